@@ -1,0 +1,172 @@
+// The scene runtime behind platform/scene.h, time.h and scene_loading.h.
+//
+// One Runtime exists per process (tests make their own); it owns the active scene, the surviving
+// objects, the clocks, delayed calls, routines and pending scene loads. The app's loop calls
+// Frame(realSeconds) once per frame; engine facilities (physics, audio, rendering) plug in as
+// RuntimeSystems and get their calls at the named points of the frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/async.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+#include "platform/time.h"
+
+namespace ml {
+
+// An engine facility that takes part in the frame. All calls on the main thread.
+class RuntimeSystem {
+ public:
+  virtual ~RuntimeSystem() = default;
+  // One fixed step of `dt` game seconds, after every FixedUpdate (physics steps here and
+  // delivers trigger/collision callbacks).
+  virtual void FixedStep(float dt) {}
+  // After LateUpdate, before destroys (audio follows its sources, cameras settle).
+  virtual void LateFrame() {}
+  // An object is about to be freed (drop handles to its components).
+  virtual void ObjectDestroyed(GameObject& object) {}
+  // A component is about to be freed.
+  virtual void ComponentDestroyed(Component& component) {}
+  // The active scene changed (after the switch-over).
+  virtual void SceneSwitched(Scene& scene) {}
+};
+
+// Time spent in each step of the last frame, in microseconds (read by bench/).
+struct FrameProfile {
+  double input = 0, fixed = 0, update = 0, routines = 0, late = 0, destroy = 0, sceneSwitch = 0;
+  int fixedSteps = 0;
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // One frame of `realSeconds` wall time (the fixed frame step in headless runs).
+  // `sampleInput` runs first (window events or the automation's queued input).
+  void Frame(double realSeconds, const std::function<void()>& sampleInput = {});
+
+  void AddSystem(RuntimeSystem* system);
+  void RemoveSystem(RuntimeSystem* system);
+
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& currentBuildScene();
+  // Replaces the active scene now (used at start-up and by tests); runs every build step.
+  bool LoadSceneNow(const std::string& name);
+  void RequestLoad(const std::string& name);
+  std::shared_ptr<SceneLoadOperation> RequestLoadAsync(const std::string& name);
+
+  // Clocks and scale.
+  double gameTime() const { return gameTime_; }
+  double realTime() const { return realTime_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  std::int64_t frameCount() const { return frameCount_; }
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr float kMaximumDeltaTime = 0.333f;
+
+  const FrameProfile& lastProfile() const { return profile_; }
+
+  // --- used by the seam implementation ---
+  void Awaken(GameObject& object);  // lifecycle when an object/component enters a running scene
+  void AwakenComponent(Component& c);
+  void ActivationChanged(GameObject& object, bool nowActive);
+  void ComponentEnabledChanged(Component& c);
+  void RequestDestroy(GameObject* object, float delay);
+  void RequestDestroy(Component* component);
+  void MakePersistent(GameObject* object);
+  GameObject* Clone(GameObject& original, Transform* parent);
+  std::vector<Component*> FindComponents(bool includeInactive, const std::function<bool(Component*)>& match);
+
+  // Delayed calls
+  void AddInvoke(Component* owner, const std::string& name, double delay, double repeat,
+                 std::function<void()> call);
+  void CancelInvoke(Component* owner, const std::string* name);
+  bool IsInvoking(const Component* owner, const std::string& name) const;
+
+  // Routines
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(Component* owner, RoutineId id);
+  void StopRoutinesOf(Component* owner);
+  std::coroutine_handle<> AdoptChild(Routine::Handle child, std::coroutine_handle<> parent);
+  std::size_t routineCount() const { return routines_.size(); }
+
+  void Post(std::function<void()> work);
+
+ private:
+  struct Invocation {
+    Component* owner;
+    std::shared_ptr<bool> ownerLife;
+    std::string name;
+    double due;
+    double repeat;  // <= 0: once
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct RoutineSlot {
+    std::uint64_t id;
+    Component* owner;
+    std::shared_ptr<bool> ownerLife;
+    Routine::Handle handle;      // the top routine; children are owned by their parents' slot
+    Routine::Handle current;     // the innermost routine currently waiting
+    bool stopped = false;
+  };
+  struct PendingLoad {
+    std::string name;
+    std::shared_ptr<SceneLoadOperation> op;  // null for a direct load
+    std::unique_ptr<Scene> scene;
+    std::size_t stepsDone = 0;
+  };
+
+  void RunStarts();
+  void RunFixedSteps();
+  void RunPass(void (Component::*call)());
+  void RunInvokes();
+  void RunRoutines();
+  bool ResumeRoutine(RoutineSlot& slot);
+  void FlushDestroys();
+  void AdvanceLoads();
+  void SwitchTo(std::unique_ptr<Scene> scene);
+  void DestroyObjectNow(GameObject* object);
+  void DisableTree(GameObject& object);
+  void EnableTree(GameObject& object);
+  void DrainPosted();
+  std::vector<Component*> LiveComponents();
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  Scene* building_ = nullptr;
+  std::vector<RuntimeSystem*> systems_;
+
+  double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  std::int64_t frameCount_ = 0;
+
+  std::vector<Invocation> invokes_;
+  std::vector<RoutineSlot> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<std::pair<GameObject*, double>> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<PendingLoad> loads_;
+
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  FrameProfile profile_;
+};
+
+}  // namespace ml
