@@ -1,0 +1,154 @@
+// Mudlark platform seam: sound.
+//
+// What it offers:
+//  - `AudioClip`: a block of PCM samples (float, -1..1, interleaved by channel) made by code. The game
+//    ships no sound files; `GeneratedClip(name)` hands out the clips the engine synthesises at start-up
+//    (engine loops, click, music, splash, glass, crash).
+//  - `AudioSource`: a component that plays a clip from its object's position. Game code sets the
+//    public fields (volume, pitch, loop, distances, Doppler level) directly, like every other
+//    component field; the engine picks them up every frame after LateUpdate, together with the
+//    object's world position and velocity.
+//  - `AudioListener`: a component on the main camera; where the player's ears are.
+//
+// Backends: OpenAL Soft when a sound device opens, otherwise (headless runs, CI) a silent backend.
+// Both keep exactly the same state, because the state lives here and not in the device: `isPlaying`,
+// `time` (advancing with real time x |pitch|, so pausing the game does not pause the sound), the
+// end of a clip that does not loop, one-shots. Tests read what would be heard.
+//
+// Units: seconds, metres (distances), volumes 0..1 (values above 1 are played as 1).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/scene.h"
+
+namespace ml {
+
+// Immutable PCM audio. Share it with `std::shared_ptr<const AudioClip>`; sources hold it while they play.
+class AudioClip {
+ public:
+  // `samples` are interleaved frames: frame i of channel c is samples[i * channels + c].
+  AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }           // sample frames per second
+  int samples() const { return frames_; }                // sample frames per channel
+  float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
+  std::span<const float> data() const { return samples_; }
+  // Unique for the life of the process; backends key their device buffers by it.
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+  int channels_;
+  int frequency_;
+  int frames_;
+  std::uint64_t id_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// A clip synthesised by the engine, made once on first request and shared. Empty for an unknown name.
+// Names: "engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel" (seamless
+// engine loops; the low ones at idle revs, the high ones at four times that), "click", "music"
+// (seamless loop), "splash", "glass_break", "crash_thud".
+AudioClipPtr GeneratedClip(std::string_view name);
+// Every name GeneratedClip knows, in the order above.
+std::span<const char* const> GeneratedClipNames();
+
+class AudioSource : public Component {
+  ML_COMPONENT(AudioSource)
+
+ public:
+  AudioSource() = default;
+  // A spawned copy gets the same settings but starts silent (and plays on awake if asked to).
+  AudioSource(const AudioSource& other);
+  ~AudioSource() override;
+
+  AudioClipPtr clip;
+  float volume = 1.0f;
+  // Playback speed and pitch factor. Negative values are played at their magnitude.
+  float pitch = 1.0f;
+  bool loop = false;
+  bool playOnAwake = true;  // start `clip` when the component is enabled
+  bool mute = false;
+  float spatialBlend = 0.0f;    // 0 = heard the same everywhere (2D), 1 = placed at the object (3D)
+  float minDistance = 1.0f;     // full volume within this distance (3D)
+  float maxDistance = 500.0f;   // the fade with distance stops here (3D)
+  float dopplerLevel = 1.0f;    // 0 = no Doppler shift, 1 = natural
+
+  // Starts `clip` from the current `time` (0 after Stop or the end of the clip).
+  void Play();
+  void Stop();   // stops and rewinds `time` to 0 (one-shots keep playing)
+  void Pause();  // keeps `time`; Play or UnPause go on from there
+  void UnPause();
+  bool isPlaying() const { return state_ == State::Playing; }
+  // Position in `clip`, seconds. Setting it while playing jumps there.
+  float time() const { return time_; }
+  void SetTime(float seconds);
+  // Plays `oneShot` once from this source's position at volume x volumeScale, alongside the main clip.
+  void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1.0f);
+  int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
+
+  void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  // Advances the clocks by `realSeconds` and pushes this source's settings to the sound device.
+  // LateUpdate calls it with the frame's real time; exposed for the engine and benchmarks.
+  void Sync(float realSeconds);
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  struct OneShot {
+    AudioClipPtr clip;
+    float volumeScale;
+    float time;
+    int voice;
+  };
+  int EnsureVoice();
+  void ReleaseVoices();
+  void PushSettings(int voice, float gainScale, bool looping) const;
+
+  State state_ = State::Stopped;
+  float time_ = 0.0f;
+  int voice_ = -1;  // the device voice of the main clip, -1 when none
+  bool playOnStart_ = false;
+  std::vector<OneShot> oneShots_;
+  glm::vec3 lastPosition_{0.0f};
+  glm::vec3 velocity_{0.0f};
+  bool hasLastPosition_ = false;
+};
+
+// The ears of the player; put one on the main camera. The latest enabled listener is the one heard.
+class AudioListener : public Component {
+  ML_COMPONENT(AudioListener)
+
+ public:
+  ~AudioListener() override;
+  // Master volume of everything heard, 0..1.
+  static float volume;
+  // The listener in use, or null.
+  static AudioListener* active();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  glm::vec3 lastPosition_{0.0f};
+  bool hasLastPosition_ = false;
+};
+
+}  // namespace ml
