@@ -1,0 +1,116 @@
+// Mudlark platform seam: input.
+//
+// What it offers
+//   Keys (with down/up edges for one frame), named axes, touches with several fingers, the mouse,
+//   the device tilt, and the two touch-control layers of the driving screen:
+//   the button layer (pedals, left/right buttons, camera drag area) and the wheel layer (the
+//   on-screen steering wheel). Each layer answers one question: the value of a named virtual
+//   axis (`TouchControls::GetAxis(layer, axis)`).
+//
+// Who feeds it
+//   The window loop (keyboard, mouse, touch, gamepad), the on-screen controls (they set the
+//   virtual axes), and in headless runs the automation script. Input is sampled once at the
+//   start of each frame; everything read during the frame sees the same values.
+//
+// Named axes (Input::GetAxis)
+//   "Vertical"   W/S or Up/Down arrows, -1..1, smoothed like engines of this kind do: it moves
+//                towards the keys' value at 3 units/s, drops back at 3 units/s, and snaps to
+//                0 when the direction reverses. GetAxisRaw gives the unsmoothed -1/0/1.
+//                A value held by the automation (`axis Vertical 1` in editor mode) is used as is.
+//   "Horizontal" A/D or Left/Right arrows, the same way.
+//   "Mouse X", "Mouse Y"   mouse movement this frame (pixels × 0.1; + right / + up).
+//   "Mouse ScrollWheel"    wheel notches this frame × 0.1 (+ away from the player).
+//   Unknown names read 0.
+//
+// Phones (and phone mode on the desktop) read the touch layers instead: the gamepad's left stick
+// and triggers and the keyboard's arrows/WASD feed the same layers there, so a desktop player
+// can drive in phone mode.
+#pragma once
+
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace ml {
+
+enum class KeyCode {
+  None = 0,
+  Escape,  // also the phone's Back button ("the device Back key")
+  Space,
+  Return,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  W,
+  A,
+  S,
+  D,
+  C,  // camera change
+  P,  // pause
+  H,  // hand brake
+  R,
+  F1,
+  F11,
+  F12,
+  LeftShift,
+  Count
+};
+
+// Key names as the automation writes them ("back", "space", "up", "f1", "w", ...).
+// Returns KeyCode::None for an unknown name.
+KeyCode KeyCodeFromName(std::string_view name);
+const char* KeyCodeName(KeyCode key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};       // pixels, origin bottom-left (y up), like the mouse
+  glm::vec2 deltaPosition{0.0f};  // pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+namespace Input {
+// Smoothed named axis (see above); 0 for unknown names.
+float GetAxis(std::string_view name);
+// Unsmoothed: -1, 0 or 1 for key axes; same as GetAxis for mouse axes.
+float GetAxisRaw(std::string_view name);
+bool GetKey(KeyCode key);      // held now
+bool GetKeyDown(KeyCode key);  // went down this frame
+bool GetKeyUp(KeyCode key);    // went up this frame
+bool anyKey();
+bool anyKeyDown();
+
+int touchCount();
+Touch GetTouch(int index);  // index 0..touchCount()-1; a default Touch when out of range
+
+glm::vec2 mousePosition();  // pixels, origin bottom-left
+bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+float GetMouseScroll();  // wheel notches this frame (+ away from the player)
+
+// Device tilt in g (x right, y up along the screen, z out of the screen); (0, 0, -1) lying flat
+// face up. On a device without an accelerometer it stays (0, 0, -1).
+glm::vec3 acceleration();
+bool accelerometerAvailable();
+}  // namespace Input
+
+// The two touch-control layers of the driving screen.
+namespace TouchControls {
+// Pedals ("Vertical" +1 forward / -1 back), left/right buttons ("Horizontal"), the camera drag
+// area ("Mouse X", "Mouse Y").
+inline constexpr std::string_view kButtonLayer = "TouchButtons";
+// The on-screen steering wheel ("Horizontal").
+inline constexpr std::string_view kWheelLayer = "SteeringWheel";
+
+// Current value of a virtual axis of a layer, -1..1 (0 when nobody feeds it).
+float GetAxis(std::string_view layer, std::string_view axis);
+// A virtual button of a layer is held (for example "Brake").
+bool GetButton(std::string_view layer, std::string_view button);
+}  // namespace TouchControls
+
+}  // namespace ml
