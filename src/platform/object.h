@@ -21,6 +21,8 @@ class Object {
 
   bool Alive() const { return *alive_ && !destroyRequested_; }
   const std::shared_ptr<bool>& LifeToken() const { return alive_; }
+  // Destroy() was called and the end of the frame has not freed it yet.
+  bool DestroyRequested() const { return destroyRequested_; }
 
   std::string name;
 
@@ -28,7 +30,6 @@ class Object {
   friend class Runtime;
   friend class Scene;
   void MarkDestroyRequested() { destroyRequested_ = true; }
-  bool DestroyRequested() const { return destroyRequested_; }
 
  private:
   std::shared_ptr<bool> alive_;

@@ -241,6 +241,8 @@ class GameObject : public Object {
 
   // Path from the root, "Canvas/Dialog/OK".
   std::string Path() const;
+  // For the runtime when it spawns copies: attach without waking.
+  void AttachDormant(std::unique_ptr<Component> c);
 
  private:
   friend class Runtime;

@@ -127,8 +127,9 @@ struct RoutineId {
 // Implemented by the runtime: the clocks that the awaitables read, and child hand-off.
 double GameClockNow();
 double RealClockNow();
-// Starts `child` as part of the routine that awaits it; returns its handle.
-std::coroutine_handle<> AdoptChildRoutine(Routine::Handle child, std::coroutine_handle<> parent);
+// Runs `child` as part of the routine that awaits it, up to its first wait. Returns false when
+// the child already finished (the parent then continues at once).
+bool AdoptChildRoutine(Routine::Handle child, std::coroutine_handle<> parent);
 
 namespace detail {
 struct WaitAwaiter {
@@ -142,8 +143,9 @@ struct ChildAwaiter {
   Routine::promise_type* p;
   Routine::Handle child;
   bool await_ready() const noexcept { return !child || child.done(); }
-  void await_suspend(std::coroutine_handle<> self) {
-    p->wait = RoutineWait{RoutineWait::Kind::Child, 0.0, nullptr, AdoptChildRoutine(child, self)};
+  bool await_suspend(std::coroutine_handle<> self) {
+    p->wait = RoutineWait{RoutineWait::Kind::Child, 0.0, nullptr, child};
+    return AdoptChildRoutine(child, self);
   }
   void await_resume() const noexcept {}
 };

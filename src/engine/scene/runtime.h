@@ -90,7 +90,8 @@ class Runtime {
   void RequestDestroy(GameObject* object, float delay);
   void RequestDestroy(Component* component);
   void MakePersistent(GameObject* object);
-  GameObject* Clone(GameObject& original, Transform* parent);
+  GameObject* Clone(GameObject& original, Transform* parent, const glm::vec3* position = nullptr,
+                    const glm::quat* rotation = nullptr);
   std::vector<Component*> FindComponents(bool includeInactive, const std::function<bool(Component*)>& match);
 
   // Delayed calls
@@ -103,8 +104,9 @@ class Runtime {
   RoutineId StartRoutine(Component* owner, Routine routine);
   void StopRoutine(Component* owner, RoutineId id);
   void StopRoutinesOf(Component* owner);
-  std::coroutine_handle<> AdoptChild(Routine::Handle child, std::coroutine_handle<> parent);
+  bool AdoptChild(Routine::Handle child, std::coroutine_handle<> parent);
   std::size_t routineCount() const { return routines_.size(); }
+  bool inFixedStep() const { return inFixedStep_; }
 
   void Post(std::function<void()> work);
 
@@ -122,8 +124,7 @@ class Runtime {
     std::uint64_t id;
     Component* owner;
     std::shared_ptr<bool> ownerLife;
-    Routine::Handle handle;      // the top routine; children are owned by their parents' slot
-    Routine::Handle current;     // the innermost routine currently waiting
+    Routine::Handle current;  // the innermost routine; its promise's `parent` leads to the top
     bool stopped = false;
   };
   struct PendingLoad {
@@ -133,20 +134,34 @@ class Runtime {
     std::size_t stepsDone = 0;
   };
 
+  struct DelayedDestroy {
+    GameObject* object;
+    std::shared_ptr<bool> life;
+    double due;
+  };
+
   void RunStarts();
   void RunFixedSteps();
   void RunPass(void (Component::*call)());
   void RunInvokes();
   void RunRoutines();
+  // Resumes the slot's innermost routine and unwinds finished children; false when it ended.
   bool ResumeRoutine(RoutineSlot& slot);
+  void DestroyRoutineChain(RoutineSlot& slot);
+  bool IsInResumeChain(const RoutineSlot* slot) const;
   void FlushDestroys();
   void AdvanceLoads();
+  bool BuildStep(PendingLoad& load);
   void SwitchTo(std::unique_ptr<Scene> scene);
+  void TearDown(Scene& scene);
   void DestroyObjectNow(GameObject* object);
+  void DestroyComponentNow(Component* c);
+  void RetireComponent(Component& c);  // OnDisable/OnDestroy, stop routines, tell systems
+  void ScrubFromLists(Component* c);
+  void CompactLists();
   void DisableTree(GameObject& object);
-  void EnableTree(GameObject& object);
   void DrainPosted();
-  std::vector<Component*> LiveComponents();
+  std::vector<Scene*> scenesOf();
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
@@ -158,9 +173,16 @@ class Runtime {
   std::int64_t frameCount_ = 0;
 
   std::vector<Invocation> invokes_;
-  std::vector<RoutineSlot> routines_;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  RoutineSlot* resuming_ = nullptr;        // the slot whose routine is running right now
+  std::vector<RoutineSlot*> resumeStack_;  // routines that started routines, outermost first
   std::uint64_t nextRoutineId_ = 1;
-  std::vector<std::pair<GameObject*, double>> destroyObjects_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Component*> updateList_;  // awoken components in creation order (null = freed)
+  std::vector<std::pair<Component*, std::shared_ptr<bool>>> pendingStart_;
+  bool listsDirty_ = false;
+  bool inFixedStep_ = false;
   std::vector<Component*> destroyComponents_;
   std::vector<PendingLoad> loads_;
 

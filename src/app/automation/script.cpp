@@ -1,0 +1,192 @@
+#include "app/automation/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace ml::automation {
+
+std::string ParseError::Describe() const { return file + ":" + std::to_string(line) + ": " + message; }
+
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string word;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          word += line[i++];
+        } else if (d == '"') {
+          closed = true;
+          break;
+        } else {
+          word += d;
+        }
+      }
+      if (!closed) {
+        error = "unterminated quote";
+        return false;
+      }
+      words.push_back(word);
+      quoted.push_back(true);
+    } else {
+      std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
+        ++i;
+      words.push_back(line.substr(start, i - start));
+      quoted.push_back(false);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
+
+// Checks one command's words; returns an error message, or "" when it is well formed.
+std::string Check(Command& c, const std::vector<std::string>& w) {
+  const std::string& verb = w[0];
+  auto need = [&](std::size_t n, const char* usage) -> std::string {
+    return w.size() == n ? "" : std::string("expected: ") + usage;
+  };
+  if (verb == "wait") {
+    c.op = Op::Wait;
+    if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
+    if (!ParseNumber(w[1], c.number) || c.number < 0) return "wait needs a number of seconds >= 0, got '" + w[1] + "'";
+    return "";
+  }
+  if (verb == "frames") {
+    c.op = Op::Frames;
+    if (auto e = need(2, "frames N"); !e.empty()) return e;
+    long long n = 0;
+    if (!ParseInt(w[1], n) || n < 0) return "frames needs a whole number >= 0, got '" + w[1] + "'";
+    c.number = static_cast<double>(n);
+    return "";
+  }
+  if (verb == "click") {
+    c.op = Op::Click;
+    if (w.size() != 2 && w.size() != 3) return "expected: click OPERATION [INT]";
+    if (w[1].find('.') == std::string::npos) return "click needs an operation as Component.Operation, got '" + w[1] + "'";
+    long long n = 0;
+    if (w.size() == 3 && !ParseInt(w[2], n)) return "click argument must be a whole number, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "key") {
+    c.op = Op::Key;
+    if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape)";
+    if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "axis") {
+    c.op = Op::Axis;
+    if (auto e = need(3, "axis NAME VALUE"); !e.empty()) return e;
+    if (!ParseNumber(w[2], c.number) || c.number < -1 || c.number > 1) return "axis value must be a number from -1 to 1, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "autopilot") {
+    c.op = Op::Autopilot;
+    if (auto e = need(2, "autopilot on|off"); !e.empty()) return e;
+    if (w[1] != "on" && w[1] != "off") return "autopilot takes on or off, got '" + w[1] + "'";
+    return "";
+  }
+  if (verb == "set") {
+    c.op = Op::SetPref;
+    if (w.size() != 4 || w[1] != "pref") return "expected: set pref KEY VALUE";
+    return "";
+  }
+  if (verb == "print") {
+    c.op = Op::Print;
+    if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log") return "print takes prefs, scene or log, got '" + w[1] + "'";
+    return "";
+  }
+  if (verb == "screenshot") {
+    c.op = Op::Screenshot;
+    return need(2, "screenshot FILE");
+  }
+  if (verb == "expect") {
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
+    const std::string& what = w[1];
+    if (what == "scene") { c.op = Op::ExpectScene; return need(3, "expect scene \"NAME\""); }
+    if (what == "pref") { c.op = Op::ExpectPref; return need(4, "expect pref KEY VALUE"); }
+    if (what == "shown") { c.op = Op::ExpectShown; return need(3, "expect shown ADDRESS"); }
+    if (what == "hidden") { c.op = Op::ExpectHidden; return need(3, "expect hidden ADDRESS"); }
+    if (what == "text") { c.op = Op::ExpectText; return need(4, "expect text ADDRESS \"TEXT\""); }
+    if (what == "log") { c.op = Op::ExpectLog; return need(3, "expect log \"TEXT\""); }
+    if (what == "field") { c.op = Op::ExpectField; return need(4, "expect field ADDRESS VALUE"); }
+    if (what == "timescale") {
+      c.op = Op::ExpectTimescale;
+      if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
+      if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
+      return "";
+    }
+    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field)";
+  }
+  return "unknown command '" + verb + "'";
+}
+
+// How many leading words name the command (the rest are its arguments).
+std::size_t CommandWords(Op op) {
+  switch (op) {
+    case Op::SetPref: return 2;
+    case Op::ExpectScene: case Op::ExpectPref: case Op::ExpectShown: case Op::ExpectHidden:
+    case Op::ExpectText: case Op::ExpectLog: case Op::ExpectTimescale: case Op::ExpectField:
+      return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+std::optional<ParseError> ParseScript(const std::string& text, const std::string& fileName, Script& out) {
+  out.file = fileName;
+  out.commands.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    std::string error;
+    if (!SplitWords(line, words, quoted, error)) return ParseError{fileName, number, error};
+    if (words.empty()) continue;
+    if (quoted[0]) return ParseError{fileName, number, "a line must start with a command, not a quoted text"};
+    Command c{};
+    c.line = number;
+    c.source = line;
+    if (std::string msg = Check(c, words); !msg.empty()) return ParseError{fileName, number, msg};
+    std::size_t skip = CommandWords(c.op);
+    c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
+    c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());
+    out.commands.push_back(std::move(c));
+  }
+  return std::nullopt;
+}
+
+}  // namespace ml::automation

@@ -1,0 +1,27 @@
+// The command line of the game binary.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ml::app {
+
+struct Options {
+  bool headless = false;
+  std::string script;                  // automation script to run
+  std::optional<int> level;            // start straight in "GamePlay" with this level
+  std::optional<int> vehicle;          // ... and this vehicle
+  std::string platform = "android";    // what the game believes it runs on
+  std::string dataDir;                 // preferences, caches, service data
+  double seconds = 0;                  // headless without a script: stop after this much real time
+  bool bench = false;                  // measure frames and report
+  int benchFrames = 3000;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+};
+
+// Parses argv. Returns an exit code when the program should stop now (0 after --help or
+// --version, 2 for a bad flag or value, with the reason printed).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);
+
+}  // namespace ml::app

@@ -1,0 +1,128 @@
+// Scene registry and loading: direct loads, background loads with a held switch-over.
+#include <algorithm>
+#include <map>
+
+#include "engine/scene/runtime.h"
+#include "platform/log.h"
+
+namespace ml {
+
+namespace {
+std::map<std::string, SceneDefinition>& Registry() {
+  static std::map<std::string, SceneDefinition> registry;
+  return registry;
+}
+
+// The operation's constructor is protected so only the runtime can make one.
+class RuntimeSceneLoad final : public SceneLoadOperation {
+ public:
+  explicit RuntimeSceneLoad(std::string name) : SceneLoadOperation(std::move(name)) {}
+  using SceneLoadOperation::Complete;
+  using SceneLoadOperation::SetProgress;
+};
+}  // namespace
+
+void RegisterScene(SceneDefinition definition) {
+  std::string name = definition.name;
+  Registry()[name] = std::move(definition);
+}
+
+bool SceneExists(const std::string& name) { return Registry().count(name) != 0; }
+
+std::vector<std::string> RegisteredSceneNames() {
+  std::vector<std::string> names;
+  for (auto& [n, d] : Registry()) names.push_back(n);
+  return names;
+}
+
+void Runtime::RequestLoad(const std::string& name) {
+  if (!SceneExists(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+    return;
+  }
+  PendingLoad load;
+  load.name = name;
+  loads_.push_back(std::move(load));
+}
+
+std::shared_ptr<SceneLoadOperation> Runtime::RequestLoadAsync(const std::string& name) {
+  if (!SceneExists(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+    return nullptr;
+  }
+  PendingLoad load;
+  load.name = name;
+  load.op = std::make_shared<RuntimeSceneLoad>(name);
+  auto op = load.op;
+  loads_.push_back(std::move(load));
+  return op;
+}
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+  if (!SceneExists(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+    return false;
+  }
+  PendingLoad load;
+  load.name = name;
+  while (BuildStep(load)) {
+  }
+  SwitchTo(std::move(load.scene));
+  return true;
+}
+
+// Runs the next build step of a load; false when every step has run.
+bool Runtime::BuildStep(PendingLoad& load) {
+  const SceneDefinition& def = Registry().at(load.name);
+  if (!load.scene) load.scene = std::make_unique<Scene>(load.name);
+  if (load.stepsDone >= def.steps.size()) return false;
+  Scene* previous = building_;
+  building_ = load.scene.get();
+  def.steps[load.stepsDone](*load.scene);
+  building_ = previous;
+  ++load.stepsDone;
+  return load.stepsDone < def.steps.size();
+}
+
+void Runtime::AdvanceLoads() {
+  if (loads_.empty()) return;
+  // A direct load wins over background loads requested before it, as it replaces the scene now.
+  auto direct = std::find_if(loads_.rbegin(), loads_.rend(), [](const PendingLoad& l) { return !l.op; });
+  if (direct != loads_.rend()) {
+    PendingLoad load = std::move(*direct);
+    loads_.clear();
+    while (BuildStep(load)) {
+    }
+    SwitchTo(std::move(load.scene));
+    return;
+  }
+  // Background loads: one build step per frame, the first ready one that is allowed switches.
+  for (std::size_t i = 0; i < loads_.size(); ++i) {
+    PendingLoad& load = loads_[i];
+    auto* op = static_cast<RuntimeSceneLoad*>(load.op.get());
+    const std::size_t total = std::max<std::size_t>(1, Registry().at(load.name).steps.size());
+    if (load.stepsDone < Registry().at(load.name).steps.size() || !load.scene) BuildStep(load);
+    op->SetProgress(0.9f * static_cast<float>(load.stepsDone) / static_cast<float>(total));
+    bool built = load.stepsDone >= Registry().at(load.name).steps.size();
+    if (built && op->allowSceneActivation) {
+      PendingLoad ready = std::move(load);
+      loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+      SwitchTo(std::move(ready.scene));
+      static_cast<RuntimeSceneLoad*>(ready.op.get())->Complete();
+      return;
+    }
+  }
+}
+
+void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
+  TearDown(*active_);
+  // Delayed calls and routines of the old scene end with it (their owners are gone).
+  std::unique_ptr<Scene> old = std::move(active_);
+  active_ = std::move(scene);
+  active_->running_ = true;
+  old.reset();
+  for (GameObject* root : active_->Roots()) Awaken(*root);
+  for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->SceneSwitched(*active_);
+}
+
+}  // namespace ml

@@ -1,0 +1,165 @@
+// The frame order and lifecycle of components, recorded as a trace of calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/runtime.h"
+#include "platform/scene.h"
+#include "platform/scene_loading.h"
+
+namespace ml {
+namespace {
+
+std::vector<std::string> g_trace;
+
+class Tracer : public Component {
+  ML_COMPONENT(Tracer)
+ public:
+  std::string id;
+  std::function<void(Tracer&)> onUpdate;
+  explicit Tracer(std::string i = "") : id(std::move(i)) {}
+  void Awake() override { g_trace.push_back("Awake:" + id); }
+  void OnEnable() override { g_trace.push_back("OnEnable:" + id); }
+  void Start() override { g_trace.push_back("Start:" + id); }
+  void FixedUpdate() override { g_trace.push_back("FixedUpdate:" + id); }
+  void Update() override {
+    g_trace.push_back("Update:" + id);
+    if (onUpdate) {
+      auto f = std::move(onUpdate);
+      onUpdate = nullptr;
+      f(*this);
+    }
+  }
+  void LateUpdate() override { g_trace.push_back("LateUpdate:" + id); }
+  void OnDisable() override { g_trace.push_back("OnDisable:" + id); }
+  void OnDestroy() override { g_trace.push_back("OnDestroy:" + id); }
+};
+
+class RuntimeLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { g_trace.clear(); }
+  Runtime rt;
+};
+
+TEST_F(RuntimeLifecycle, FrameOrderAndMidFrameCreation) {
+  GameObject* a = CreateGameObject("A");
+  a->AddComponent<Tracer>("A");
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"Awake:A", "OnEnable:A"}));
+  g_trace.clear();
+
+  // Created during Update: awoken at once, started and updated only from the next pass.
+  a->GetComponent<Tracer>()->onUpdate = [](Tracer& t) {
+    CreateGameObject("B")->AddComponent<Tracer>("B");
+  };
+  rt.Frame(0.02);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"Start:A", "FixedUpdate:A", "Update:A", "Awake:B", "OnEnable:B",
+                                               "LateUpdate:A"}));
+  g_trace.clear();
+  rt.Frame(0.02);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"Start:B", "FixedUpdate:A", "FixedUpdate:B", "Update:A",
+                                               "Update:B", "LateUpdate:A", "LateUpdate:B"}));
+}
+
+TEST_F(RuntimeLifecycle, DestroyWaitsForEndOfFrameChildrenFirst) {
+  GameObject* parent = CreateGameObject("P");
+  parent->AddComponent<Tracer>("P");
+  GameObject* child = CreateGameObject("C", parent);
+  child->AddComponent<Tracer>("C");
+  rt.Frame(0.02);
+  g_trace.clear();
+  Ref<GameObject> childRef = child;
+  parent->GetComponent<Tracer>()->onUpdate = [parent](Tracer&) { Destroy(parent); };
+  rt.Frame(0.02);
+  // Still updated in the frame of the destroy; freed after LateUpdate, children first.
+  std::vector<std::string> expected{"FixedUpdate:P", "FixedUpdate:C", "Update:P", "Update:C", "LateUpdate:P",
+                                    "LateUpdate:C", "OnDisable:C", "OnDestroy:C", "OnDisable:P", "OnDestroy:P"};
+  EXPECT_EQ(g_trace, expected);
+  EXPECT_FALSE(childRef);
+  EXPECT_TRUE(rt.activeScene().Roots().empty());
+}
+
+TEST_F(RuntimeLifecycle, HiddenObjectIsSkippedAndWokenWhenShown) {
+  GameObject* g = CreateGameObject("H");
+  g->SetActive(false);
+  g->AddComponent<Tracer>("H");
+  EXPECT_TRUE(g_trace.empty());  // an inactive object's component waits to be woken
+  rt.Frame(0.02);
+  EXPECT_TRUE(g_trace.empty());
+  g->SetActive(true);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"Awake:H", "OnEnable:H"}));
+  g->SetActive(false);
+  EXPECT_EQ(g_trace.back(), "OnDisable:H");
+}
+
+TEST_F(RuntimeLifecycle, FixedStepsFollowGameTime) {
+  GameObject* g = CreateGameObject("F");
+  auto* t = g->AddComponent<Tracer>("F");
+  (void)t;
+  auto countFixed = [] { return std::count(g_trace.begin(), g_trace.end(), "FixedUpdate:F"); };
+  for (int i = 0; i < 50; ++i) rt.Frame(0.02);
+  EXPECT_EQ(countFixed(), 50);  // exactly one step per 0.02 s frame, no rounding drift
+  g_trace.clear();
+  rt.SetTimeScale(0.5f);
+  for (int i = 0; i < 50; ++i) rt.Frame(0.02);
+  EXPECT_EQ(countFixed(), 25);
+  g_trace.clear();
+  rt.SetTimeScale(1.0f);
+  rt.Frame(1.0);  // a long frame is capped at 0.333 s of game time
+  EXPECT_EQ(countFixed(), 16);
+  EXPECT_NEAR(rt.deltaTime(), 0.333f, 1e-6);
+}
+
+// A component that refers to its child and to a component in its tree.
+class Holder : public Component {
+  ML_COMPONENT(Holder)
+ public:
+  Ref<GameObject> child;
+  Ref<Tracer> tracer;
+  Ref<GameObject> outside;
+  int value = 0;
+  void Fields(FieldVisitor& v) override {
+    v.Field("child", child);
+    v.Field("tracer", tracer);
+    v.Field("outside", outside);
+    v.Field("value", value);
+  }
+};
+
+TEST_F(RuntimeLifecycle, InstantiateRemapsReferencesInsideTheCopy) {
+  GameObject* other = CreateGameObject("Other");
+  GameObject* tmpl = CreateGameObject("Rock");
+  GameObject* part = CreateGameObject("Part", tmpl);
+  auto* tr = part->AddComponent<Tracer>("part");
+  auto* h = tmpl->AddComponent<Holder>();
+  h->child = part;
+  h->tracer = tr;
+  h->outside = other;
+  h->value = 7;
+  GameObject* copy = Instantiate(*tmpl);
+  auto* hc = copy->GetComponent<Holder>();
+  ASSERT_NE(hc, nullptr);
+  EXPECT_EQ(copy->name, "Rock(Clone)");
+  EXPECT_EQ(hc->value, 7);
+  EXPECT_EQ(hc->child.get(), &copy->transform().GetChild(0)->gameObject());
+  EXPECT_EQ(hc->tracer.get(), copy->transform().GetChild(0)->gameObject().GetComponent<Tracer>());
+  EXPECT_EQ(hc->outside.get(), other);  // outside the template: unchanged
+  EXPECT_NE(hc->tracer.get(), tr);
+}
+
+TEST_F(RuntimeLifecycle, InvokeByNameAndCancel) {
+  auto* t = CreateGameObject("I")->AddComponent<Tracer>("I");
+  int fired = 0, repeated = 0;
+  t->Invoke("Once", 1.0f, [&] { ++fired; });
+  t->InvokeRepeating("Tick", 0.5f, 0.5f, [&] { ++repeated; });
+  t->Invoke("Never", 0.1f, [&] { ADD_FAILURE(); });
+  t->CancelInvoke("Never");
+  EXPECT_TRUE(t->IsInvoking("Once"));
+  for (int i = 0; i < 100; ++i) rt.Frame(0.02);  // 2 s
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(repeated, 4);
+  EXPECT_FALSE(t->IsInvoking("Once"));
+}
+
+}  // namespace
+}  // namespace ml
