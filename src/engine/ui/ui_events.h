@@ -1,0 +1,57 @@
+// Pointer events for the UI model: the window (mouse, touches) and tests feed pointer down, move
+// and up at canvas points; this turns them into button presses and releases, clicks (release over
+// the same button), slider drags, scroll drags and text entry. Several pointers may be down at
+// once, each with its own id (a finger on the pedal and one on the steering wheel).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/ui.h"
+
+namespace ml {
+
+class UiEventSystem {
+ public:
+  // A press at `p` (canvas units). Returns true when a widget took it (the window then keeps the
+  // touch from the game's touch input).
+  bool PointerDown(int pointerId, glm::vec2 p);
+  void PointerMove(int pointerId, glm::vec2 p);
+  void PointerUp(int pointerId, glm::vec2 p);
+  // The pointer is gone without a release over anything (touch cancelled, window lost focus).
+  void PointerCancel(int pointerId);
+  // Mouse wheel over a scroll view: `steps` > 0 scrolls up/left.
+  void Scroll(glm::vec2 p, glm::vec2 steps);
+  // Typed text and editing keys go to the focused input field.
+  void TextInput(const std::string& utf8);
+  void Backspace();
+  void Submit();  // Enter: ends editing
+  InputField* focusedField() const { return focused_.get(); }
+  bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
+  // Forgets all pointers (scene switch): pressed buttons get their release.
+  void Reset();
+
+  // Distance a press must move before it becomes a scroll drag, design units.
+  static constexpr float kDragThreshold = 10.0f;
+
+ private:
+  struct PointerState {
+    Ref<Selectable> pressed;  // the widget the press started on
+    Ref<ScrollRect> scroll;   // scroll view that may take over the press as a drag
+    glm::vec2 start{0};
+    glm::vec2 last{0};
+    bool dragging = false;    // the scroll view took over
+  };
+  void Release(PointerState& s);
+  void DragSlider(Slider& slider, glm::vec2 p);
+  void Focus(InputField* field);
+  std::map<int, PointerState> pointers_;
+  Ref<InputField> focused_;
+};
+
+// The event system the window and the automation share.
+UiEventSystem& GetUiEvents();
+
+}  // namespace ml

@@ -1,0 +1,104 @@
+// Mudlark platform seam: textures and sprites.
+//
+// A Texture is a picture held on the CPU side as RGBA8 pixels, rows from the top. Whoever changes
+// the pixels calls Apply() so the renderer uploads the new content on its next draw (it compares
+// `version` with what it uploaded). Pictures come from bytes (PNG or JPEG, including untrusted
+// downloads: bad or oversized data gives nullptr and a log line, never a crash) or are drawn by
+// code: the game's UI art is generated, it ships no picture files.
+// A Sprite is a rectangle of a texture, what an Image shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace ml {
+
+// Limits for decoding untrusted pictures.
+inline constexpr int kMaxTextureSide = 8192;                         // pixels per side
+inline constexpr std::size_t kMaxPictureBytes = 64u * 1024u * 1024u;  // encoded input
+
+class Texture {
+ public:
+  Texture(int w, int h);  // transparent black; sides are held to 1..kMaxTextureSide
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // RGBA8, width * height * 4 bytes, row 0 at the top.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+  // Colour of a pixel, components 0..1; out-of-range coordinates read transparent black.
+  glm::vec4 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, glm::vec4 rgba);  // ignored outside the texture
+  void Fill(glm::vec4 rgba);
+  // Replaces size and content with a decoded picture. On failure the texture is unchanged, the
+  // reason goes to the log (and `error` when given) and false is returned.
+  bool LoadImage(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
+  // Marks the pixels changed for the renderer.
+  void Apply() { ++version_; }
+  std::uint64_t version() const { return version_; }
+
+  std::string name;
+  // For the renderer only: its handle of the uploaded copy and the version it holds.
+  mutable std::uint32_t rendererId = 0;
+  mutable std::uint64_t rendererVersion = 0;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+};
+
+struct SpriteRect {
+  float x = 0, y = 0, width = 0, height = 0;  // texture pixels, y from the top
+};
+
+class Sprite {
+ public:
+  std::shared_ptr<Texture> texture;
+  SpriteRect rect;
+  glm::vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
+  std::string name;
+  // Size in pixels.
+  glm::vec2 size() const { return {rect.width, rect.height}; }
+};
+
+// Decodes PNG or JPEG bytes (size and dimension limits above). nullptr on failure, logged.
+std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded,
+                                          std::string* error = nullptr);
+// A sprite over `rect` of `texture` (the whole texture when rect is empty); nullptr without texture.
+std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> texture, SpriteRect rect = {},
+                                     glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+
+// ---- pictures drawn by code (edges are anti-aliased; colours are 0..1 RGBA) ----
+std::shared_ptr<Texture> SolidTexture(int w, int h, glm::vec4 color);
+// A rounded rectangle filling the texture; `border` > 0 draws a ring of `borderColor` inside.
+std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec4 fill,
+                                            float border = 0.0f, glm::vec4 borderColor = {0, 0, 0, 1});
+std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring = 0.0f);
+// From `top` at row 0 to `bottom` at the last row (or left to right when horizontal).
+std::shared_ptr<Texture> GradientTexture(int w, int h, glm::vec4 top, glm::vec4 bottom,
+                                         bool horizontal = false);
+
+// Icon shapes for buttons and markers, drawn white-on-transparent in `color`.
+enum class IconShape {
+  ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Play, Pause, Home, Restart, Gear, Lock,
+  Star, Close, Check, Coin, Music, Plus, Minus, Camera, Cart, Info,
+};
+inline constexpr const char* kIconShapeNames[] = {
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play", "Pause", "Home",
+    "Restart",   "Gear",       "Lock",    "Star",      "Close", "Check", "Coin",
+    "Music",     "Plus",       "Minus",   "Camera",    "Cart",  "Info"};
+std::shared_ptr<Texture> IconTexture(IconShape shape, int size, glm::vec4 color = {1, 1, 1, 1});
+
+}  // namespace ml
