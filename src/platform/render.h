@@ -1,0 +1,222 @@
+// Mudlark platform seam: what the 3D view draws.
+//
+// Game code describes the picture with components; the window's renderer draws every active one
+// after the frame's updates (headless runs keep the same state and draw nothing):
+//  - `MeshRenderer` draws its object's `Mesh` (mesh.h) with a `Material` (colour, optional
+//    texture, emissive for lamps). Materials are shared: changing a shared material's colour
+//    recolours every renderer that uses it (the vehicle's window glass relies on this).
+//  - `Light`: the sun (directional, from its object's forward) and small point lights.
+//  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
+//    particles are simulated here on game time, so a paused game freezes them and tests can count.
+//  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
+//  - `Skybox`: sky gradient, distance fog and ambient light for the scene (defaults without one).
+//  - `ScreenOverlay`: a full-screen effect shown while its object is active (the broken glass).
+//  - `QualitySettings`: the graphics level by index, 0 "Low", 1 "Medium", 2 "High". It changes
+//    shadows, draw distance, particle counts and anti-aliasing.
+//
+// Units: metres, seconds, colours linear RGBA 0..1.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/mesh.h"
+#include "platform/scene.h"
+
+namespace ml {
+
+class Texture;  // platform/texture.h
+
+// Surface look shared by renderers. An Object, so a component field can hold it as Ref<Material>.
+class Material : public Object {
+ public:
+  Material() = default;
+  explicit Material(std::string materialName, const glm::vec4& colour = glm::vec4(1.0f)) : color(colour) {
+    name = std::move(materialName);
+  }
+  Material(const Material&) = default;
+
+  glm::vec4 color{1.0f};                 // multiplies the vertex colours; alpha < 1 is see-through
+  std::shared_ptr<Texture> texture;      // optional; multiplied in through the mesh uvs
+  glm::vec2 textureScale{1.0f, 1.0f};    // uv repeat
+  bool emissive = false;                 // drawn at full brightness, unlit (lamps, brake lights)
+  float emissionStrength = 1.0f;         // glow halo size for emissive parts, 0 for none
+  bool doubleSided = false;              // thin sheets (flags, glass) seen from both sides
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+inline MaterialPtr MakeMaterial(const std::string& name, const glm::vec4& colour = glm::vec4(1.0f)) {
+  return std::make_shared<Material>(name, colour);
+}
+
+class MeshRenderer : public Component {
+  ML_COMPONENT(MeshRenderer)
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
+  MeshRenderer(const MeshRenderer&) = default;
+
+  MeshPtr mesh;
+  MaterialPtr material;  // empty draws the vertex colours as they are
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The colour of the material (white when there is none).
+  glm::vec4 color() const { return material ? material->color : glm::vec4(1.0f); }
+  // Sets the colour of the material, creating one for this renderer when there is none.
+  void SetColor(const glm::vec4& c);
+  // Gives this renderer a material of its own (a copy) so recolouring it leaves the others alone.
+  Material& OwnMaterial();
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+};
+
+class Light : public Component {
+  ML_COMPONENT(Light)
+ public:
+  enum class Type { Directional, Point };
+  static constexpr const char* kTypeNames[] = {"Directional", "Point"};
+
+  Type type = Type::Directional;
+  glm::vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;   // point lights: metres at which the light fades to nothing
+  bool shadows = true;   // directional only, and only at High quality
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+};
+
+// One live particle (world space).
+struct Particle {
+  glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};
+  glm::vec4 colour{1.0f};
+  float size = 0.1f;      // metres, diameter
+  float age = 0.0f;       // seconds
+  float lifetime = 1.0f;  // seconds
+};
+
+class ParticleSystem : public Component {
+  ML_COMPONENT(ParticleSystem)
+ public:
+  enum class Kind { WaterSpray, Splash, Sparkle, Dust, Smoke };
+  static constexpr const char* kKindNames[] = {"WaterSpray", "Splash", "Sparkle", "Dust", "Smoke"};
+
+  // Presets per kind (colour, speed, size, lifetime, gravity, spread), applied by ApplyKind.
+  explicit ParticleSystem(Kind k = Kind::Dust) { ApplyKind(k); }
+  ParticleSystem(const ParticleSystem&) = default;
+  void ApplyKind(Kind k);
+
+  Kind kind = Kind::Dust;
+  bool emitting = false;       // continuous emission at `rate` while set
+  bool playOnAwake = false;    // start emitting when the object wakes
+  float rate = 30.0f;          // particles per second while emitting
+  int burst = 0;               // particles spawned at once by Play() (splashes, sparkles)
+  int maxParticles = 300;      // at High; Low and Medium keep a share of it
+  glm::vec4 color{1.0f};
+  float startSpeed = 2.0f;     // metres per second along the emitter's forward (+Z)
+  float spreadDegrees = 25.0f; // cone half-angle around forward
+  float startSize = 0.2f;
+  float endSizeFactor = 2.0f;  // size at the end of life, times startSize
+  float lifetime = 1.0f;
+  float gravity = 1.0f;        // times 9.81 m/s² downwards; negative rises (smoke)
+  bool worldSpace = true;      // particles stay where they were emitted when the emitter moves
+
+  // Play: start emitting and spawn `burst` particles. Stop: stop emitting (live ones fade out).
+  void Play();
+  void Stop();
+  void Emit(int count);
+  void Clear();
+  bool isPlaying() const { return emitting || !particles_.empty(); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  // The share of maxParticles the current quality level allows.
+  int particleBudget() const;
+
+  void Awake() override;
+  void Update() override;
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  void Spawn(int count);
+  std::vector<Particle> particles_;
+  float spawnCarry_ = 0.0f;   // fractional particles owed from previous frames
+  unsigned seed_ = 12345u;
+};
+
+// A water surface: an XZ rectangle of `size` centred on its object, at its object's height.
+class WaterSurface : public Component {
+  ML_COMPONENT(WaterSurface)
+ public:
+  glm::vec2 size{50.0f, 50.0f};
+  glm::vec4 color{0.16f, 0.36f, 0.42f, 0.72f};  // alpha: how see-through it is
+  float waveHeight = 0.08f;   // metres
+  float waveLength = 4.0f;    // metres
+  float waveSpeed = 1.2f;     // metres per second
+
+  // Surface height at a world point, waves included, at game time `t`.
+  float HeightAt(float x, float z, float t) const;
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+};
+
+// Sky, fog and ambient light of a scene. The first active one is used.
+class Skybox : public Component {
+  ML_COMPONENT(Skybox)
+ public:
+  glm::vec4 skyTop{0.30f, 0.52f, 0.86f, 1.0f};
+  glm::vec4 skyHorizon{0.78f, 0.86f, 0.94f, 1.0f};
+  glm::vec4 fogColor{0.74f, 0.82f, 0.90f, 1.0f};
+  float fogStart = 60.0f;     // metres from the camera where fog begins
+  float fogEnd = 600.0f;      // metres where it is full (also capped by the draw distance)
+  glm::vec4 ambient{0.42f, 0.46f, 0.52f, 1.0f};
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+};
+
+// A full-screen effect drawn over the 3D view while its object is active and it is enabled.
+class ScreenOverlay : public Component {
+  ML_COMPONENT(ScreenOverlay)
+ public:
+  enum class Kind { BrokenGlass, Tint };
+  static constexpr const char* kKindNames[] = {"BrokenGlass", "Tint"};
+
+  Kind kind = Kind::BrokenGlass;
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 0.85f};  // crack colour, or the tint
+  int seed = 7;                               // which crack pattern
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+};
+
+// What one quality level turns on.
+struct QualityPreset {
+  const char* name;
+  bool shadows;            // sun shadow map
+  int shadowMapSize;       // texels per side
+  float drawDistance;      // metres; cameras never see farther than this
+  float particleShare;     // share of each system's maxParticles
+  int msaaSamples;         // 0 = no anti-aliasing
+  float terrainDetail;     // 1 = every heightfield sample, 0.5 = every other one
+};
+
+namespace QualitySettings {
+// Selects level 0 "Low", 1 "Medium" or 2 "High"; other values are clamped into that range.
+void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+int GetQualityLevel();
+// {"Low", "Medium", "High"}
+std::span<const char* const> names();
+const QualityPreset& current();
+const QualityPreset& preset(int index);
+}  // namespace QualitySettings
+
+}  // namespace ml
