@@ -119,7 +119,9 @@ class AudioSource : public Component {
   };
   int EnsureVoice();
   void ReleaseVoices();
-  void PushSettings(int voice, float gainScale, bool looping) const;
+  // Tells the device about `voice`; with `startClip` it also (re)starts that clip at `offset`.
+  void PushSettings(int voice, float gainScale, bool looping, const AudioClipPtr& startClip = nullptr,
+                    float offset = 0.0f) const;
 
   State state_ = State::Stopped;
   float time_ = 0.0f;

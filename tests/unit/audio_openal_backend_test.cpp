@@ -1,0 +1,49 @@
+// The OpenAL backend on OpenAL Soft's null device: what a source is told arrives in the device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/openal_backend.h"
+#include "platform/audio.h"
+
+namespace ml::audio {
+namespace {
+
+std::unique_ptr<OpenAlBackend> OpenNullDevice() {
+  setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card needed
+  auto backend = OpenAlBackend::Open();
+  unsetenv("ALSOFT_DRIVERS");
+  return backend;
+}
+
+TEST(OpenAlBackend, StartsAtTheOffsetAndMirrorsSettings) {
+  auto al = OpenNullDevice();
+  if (!al) GTEST_SKIP() << "OpenAL Soft's null device is not available";
+  AudioClipPtr clip = GeneratedClip("engine_low_accel");
+  int voice = al->CreateVoice();
+  ASSERT_GE(voice, 0);
+  VoiceSettings s;
+  s.gain = 0.4f;
+  s.pitch = -4.0f;  // reverse throttle's pitch: played at its magnitude
+  s.loop = true;
+  s.spatial = true;
+  s.position = {1.0f, 2.0f, 3.0f};
+  al->Start(voice, clip, 0.5f, s);
+  OpenAlBackend::DeviceState d = al->QueryVoice(voice);
+  EXPECT_TRUE(d.playing);
+  EXPECT_NEAR(d.offsetSeconds, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(d.gain, 0.4f);
+  EXPECT_FLOAT_EQ(d.pitch, 4.0f);
+  // Forward (+z) in the game is -z for OpenAL, so left and right stay put.
+  EXPECT_EQ(d.position, glm::vec3(1.0f, 2.0f, -3.0f));
+  al->Stop(voice);
+  EXPECT_FALSE(al->QueryVoice(voice).playing);
+  al->DestroyVoice(voice);
+  EXPECT_EQ(al->voiceCount(), 0);
+  // A handle of a destroyed voice is ignored, not reused by accident.
+  al->Update(voice, s);
+  EXPECT_FALSE(al->QueryVoice(voice).playing);
+}
+
+}  // namespace
+}  // namespace ml::audio
