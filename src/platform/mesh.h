@@ -9,7 +9,8 @@
 //    the origin, in metres; and `Append` to merge several parts (each with its own colour and
 //    placement) into one mesh, which draws in one call.
 //
-// Conventions: Y up, Z forward, counter-clockwise front faces, colours linear RGBA 0..1.
+// Conventions: Y up, X right, Z forward (left-handed); a triangle (a, b, c) faces the side that
+// cross(b - a, c - a) points to; colours linear RGBA 0..1.
 // Meshes are shared with `std::shared_ptr<Mesh>`; a mesh may be drawn by many renderers.
 #pragma once
 

@@ -149,6 +149,8 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   float spawnCarry_ = 0.0f;   // fractional particles owed from previous frames
   unsigned seed_ = 12345u;
+  glm::vec3 lastEmitterPosition_{0.0f};
+  bool hasLastPosition_ = false;
 };
 
 // A water surface: an XZ rectangle of `size` centred on its object, at its object's height.

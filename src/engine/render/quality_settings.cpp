@@ -1,0 +1,35 @@
+// The three graphics levels. Low is what a first run gets, so it must still look like the game:
+// it drops the shadow map, anti-aliasing and half the particles, and draws less far.
+#include <algorithm>
+#include <array>
+
+#include "platform/render.h"
+
+namespace ml::QualitySettings {
+namespace {
+
+constexpr std::array<const char*, 3> kNames = {"Low", "Medium", "High"};
+
+constexpr std::array<QualityPreset, 3> kPresets = {{
+    {"Low", false, 0, 350.0f, 0.35f, 0, 0.5f},
+    {"Medium", false, 0, 700.0f, 0.65f, 2, 1.0f},
+    {"High", true, 2048, 1500.0f, 1.0f, 4, 1.0f},
+}};
+
+int gLevel = 0;
+
+}  // namespace
+
+void SetQualityLevel(int index, bool) { gLevel = std::clamp(index, 0, static_cast<int>(kNames.size()) - 1); }
+
+int GetQualityLevel() { return gLevel; }
+
+std::span<const char* const> names() { return kNames; }
+
+const QualityPreset& preset(int index) {
+  return kPresets[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(kPresets.size()) - 1))];
+}
+
+const QualityPreset& current() { return preset(gLevel); }
+
+}  // namespace ml::QualitySettings
