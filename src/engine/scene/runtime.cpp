@@ -92,12 +92,12 @@ void Runtime::Frame(double realSeconds, const std::function<void()>& sampleInput
   profile_.fixed = watch.LapMicros();
 
   RunStarts();
-  RunPass(&Component::Update);
+  RunPass(updateList_, &Component::Update);
   profile_.update = watch.LapMicros();
   RunInvokes();
   RunRoutines();
   profile_.routines = watch.LapMicros();
-  RunPass(&Component::LateUpdate);
+  RunPass(lateList_, &Component::LateUpdate);
   for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->LateFrame();
   profile_.late = watch.LapMicros();
   // Frees happen only here, after every callback of the frame, so nothing runs on a freed object.
@@ -114,7 +114,7 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= kFixedDeltaTime;
     inFixedStep_ = true;
     RunStarts();
-    RunPass(&Component::FixedUpdate);
+    RunPass(fixedList_, &Component::FixedUpdate);
     for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->FixedStep(kFixedDeltaTime);
     inFixedStep_ = false;
     ++profile_.fixedSteps;
@@ -134,11 +134,11 @@ void Runtime::RunStarts() {
   }
 }
 
-void Runtime::RunPass(void (Component::*call)()) {
+void Runtime::RunPass(std::vector<Component*>& list, void (Component::*call)()) {
   // Components added during the pass are beyond `n`: they join the next pass.
-  const std::size_t n = updateList_.size();
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || c->DestroyRequested() || !c->enabled_) continue;
     if (!c->gameObject_->activeInHierarchy()) continue;
     (c->*call)();
@@ -151,7 +151,12 @@ void Runtime::AwakenComponent(Component& c) {
   if (!c.gameObject_->activeInHierarchy()) return;  // woken when the object first shows
   if (!c.awoken_) {
     c.awoken_ = true;
-    if (c.WantsFrameCalls()) updateList_.push_back(&c);
+    if (c.WantsFrameCalls()) {
+      unsigned mask = c.FrameCallMask();
+      if (mask & Component::kFixedUpdate) fixedList_.push_back(&c);
+      if (mask & Component::kUpdate) updateList_.push_back(&c);
+      if (mask & Component::kLateUpdate) lateList_.push_back(&c);
+    }
     c.Awake();
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.DestroyRequested() && c.gameObject_->activeInHierarchy()) {
@@ -309,15 +314,17 @@ void Runtime::DestroyObjectNow(GameObject* object) {
 }
 
 void Runtime::ScrubFromLists(Component* c) {
-  std::replace(updateList_.begin(), updateList_.end(), c, static_cast<Component*>(nullptr));
+  for (auto* list : {&fixedList_, &updateList_, &lateList_})
+    std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
 }
 
 void Runtime::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                   [](Component* c) { return !c || c->DestroyRequested(); }),
-                    updateList_.end());
+  for (auto* list : {&fixedList_, &updateList_, &lateList_})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [](Component* c) { return !c || c->DestroyRequested(); }),
+                list->end());
 }
 
 void Runtime::TearDown(Scene& scene) {

@@ -142,7 +142,7 @@ class Runtime {
 
   void RunStarts();
   void RunFixedSteps();
-  void RunPass(void (Component::*call)());
+  void RunPass(std::vector<Component*>& list, void (Component::*call)());
   void RunInvokes();
   void RunRoutines();
   // Resumes the slot's innermost routine and unwinds finished children; false when it ended.
@@ -179,7 +179,8 @@ class Runtime {
   std::uint64_t nextRoutineId_ = 1;
   std::vector<GameObject*> destroyObjects_;
   std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<Component*> updateList_;  // awoken components in creation order (null = freed)
+  // Awoken components that take each pass, in creation order (null = freed).
+  std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<std::pair<Component*, std::shared_ptr<bool>>> pendingStart_;
   bool listsDirty_ = false;
   bool inFixedStep_ = false;

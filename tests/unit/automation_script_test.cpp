@@ -1,0 +1,80 @@
+// The automation script parser: good lines and a table of malformed ones.
+#include <gtest/gtest.h>
+
+#include "app/automation/script.h"
+
+namespace ml::automation {
+namespace {
+
+TEST(AutomationScript, ParsesEveryCommand) {
+  const char* text = R"(# a comment line
+wait 3.5
+frames 10
+click MainMenu.Play
+click LevelSelection.LevelNo 3
+key back
+key space down
+axis Vertical 1
+autopilot on
+set pref Level 3
+set pref GameOver "Crash"
+expect scene "Level Selection"   # trailing comment
+expect pref Earning 2000
+expect shown GameManager.ObjectiveDialoge
+expect hidden GameManager.ExitDialoge
+expect text GameManager.timeText " 2:05"
+expect log "Game \"Finish\""
+expect timescale 0.5
+expect field GameManager.lifes 3
+print prefs
+print scene
+screenshot out.png
+)";
+  Script s;
+  auto err = ParseScript(text, "t.mls", s);
+  ASSERT_FALSE(err) << err->Describe();
+  ASSERT_EQ(s.commands.size(), 21u);
+  EXPECT_EQ(s.commands[0].op, Op::Wait);
+  EXPECT_DOUBLE_EQ(s.commands[0].number, 3.5);
+  EXPECT_EQ(s.commands[0].line, 2);
+  EXPECT_EQ(s.commands[3].args, (std::vector<std::string>{"LevelSelection.LevelNo", "3"}));
+  EXPECT_EQ(s.commands[10].args, (std::vector<std::string>{"Level Selection"}));
+  EXPECT_EQ(s.commands[14].args[1], " 2:05");  // spaces inside quotes are kept
+  EXPECT_EQ(s.commands[15].args[0], "Game \"Finish\"");
+  EXPECT_TRUE(s.commands[9].quoted[1]);
+  EXPECT_FALSE(s.commands[8].quoted[1]);
+}
+
+struct BadLine {
+  const char* line;
+  const char* message;  // a part of the expected message
+};
+
+class MalformedLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedLine, IsRejectedWithItsLineNumber) {
+  std::string text = std::string("wait 1\n# fine so far\n") + GetParam().line + "\nwait 1\n";
+  Script s;
+  auto err = ParseScript(text, "bad.mls", s);
+  ASSERT_TRUE(err) << GetParam().line;
+  EXPECT_EQ(err->line, 3);
+  EXPECT_NE(err->message.find(GetParam().message), std::string::npos) << err->message;
+  EXPECT_EQ(err->Describe().rfind("bad.mls:3: ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedLine,
+    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
+                      BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
+                      BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
+                      BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
+                      BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
+                      BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
+                      BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
+                      BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
+                      BadLine{"expect scene \"Garage", "unterminated quote"},
+                      BadLine{"expect timescale fast", "needs a number"}, BadLine{"print everything", "prefs, scene or log"},
+                      BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
+
+}  // namespace
+}  // namespace ml::automation
