@@ -61,6 +61,9 @@ Backend& CurrentBackend();
 // Switches to the silent backend (headless runs, tests). Call before any sound plays: voices made by
 // the previous backend are not carried over.
 void UseSilentBackend();
+// Opens the sound device and plays through it from now on; false (and nothing changes) when no
+// device opens. The same caveat as UseSilentBackend about voices made before.
+bool UseOpenAlBackendIfPossible();
 // Name of the backend in use ("openal" or "silent").
 const char* BackendName();
 

@@ -44,6 +44,15 @@ void UseSilentBackend() {
   slot = std::make_unique<SilentBackend>();
 }
 
+bool UseOpenAlBackendIfPossible() {
+  auto& slot = Slot();
+  if (slot && std::string_view(slot->name()) == "openal") return true;
+  auto device = OpenAlBackend::Open();
+  if (!device) return false;
+  slot = std::move(device);
+  return true;
+}
+
 const char* BackendName() { return CurrentBackend().name(); }
 
 float DevicePitch(float pitch) {
