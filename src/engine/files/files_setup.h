@@ -1,0 +1,20 @@
+// Engine side of the files facility: where the data folder and the content folder are.
+#pragma once
+
+#include <string>
+
+namespace ml {
+
+// The data folder for this run (from `--data-dir`); created if missing. Returns false (and logs
+// a warning) when it could not be created; the path is used anyway.
+bool SetPersistentDataPath(const std::string& dir);
+// $XDG_DATA_HOME/mudlark, or ~/.local/share/mudlark when XDG_DATA_HOME is unset or relative.
+std::string DefaultDataDir();
+
+// The folder of the game's content files: $MUDLARK_CONTENT_DIR if set, else <exe dir>/../content
+// or <exe dir>/content when it exists, else the source tree's content/ folder.
+std::string ContentDir();
+// Forces ContentDir() (tests); "" returns to the lookup above.
+void SetContentDir(const std::string& dir);
+
+}  // namespace ml

@@ -1,0 +1,23 @@
+// Engine side of the web facility.
+#pragma once
+
+#include <cstddef>
+
+namespace ml {
+
+// Windowed runs call SetHeadless(false) so OpenURL hands addresses to the desktop; until then
+// (and in every headless run and test) OpenURL only logs them.
+void SetHeadless(bool headless);
+bool IsHeadless();
+
+// Limits of one download.
+inline constexpr std::size_t kWebMaxBodyBytes = 32u * 1024u * 1024u;  // 32 MiB
+inline constexpr long kWebConnectTimeoutSeconds = 15;
+// A transfer slower than 1 byte/s for this long is abandoned.
+inline constexpr long kWebStallSeconds = 30;
+
+// Aborts running downloads and stops the worker threads (the app calls this before exit; it
+// also runs at process exit). Requests still running never complete.
+void ShutdownWeb();
+
+}  // namespace ml

@@ -1,0 +1,60 @@
+// Mudlark platform seam: the web.
+//
+// WebGet downloads an http(s) address in the background; a routine waits for it and then reads
+// the body as text or bytes, or the error text:
+//
+//   auto request = WebGet(configFileUrl);
+//   co_await request;
+//   if (!request->error().empty()) { Log::Error("WWW error: " + request->error()); co_return; }
+//   std::string body = request->text();
+//
+// The transfer runs on a worker thread; the request completes on the main thread, at the start
+// of a frame, so game code never sees another thread. Errors are transport failures (no
+// connection, time-outs, a body over the size limit, an address that is not http or https) and
+// HTTP statuses of 400 and above; for an error status the body is still there.
+//
+// Application::OpenURL opens a page in the browser or the store app. Headless runs only log
+// "Open URL: <url>"; windowed runs also hand it to the desktop. Addresses other than http, https
+// and the store app's "market" scheme are refused (logged, nothing opened).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async.h"
+
+namespace ml {
+
+class WebRequest : public AsyncOperation {
+ public:
+  explicit WebRequest(std::string url) : url_(std::move(url)) {}
+
+  const std::string& url() const { return url_; }
+  // The body (empty until done). text() is the bytes as they came, read as UTF-8 text.
+  const std::string& text() const { return body_; }
+  std::vector<std::uint8_t> bytes() const { return {body_.begin(), body_.end()}; }
+  // Empty when the download succeeded.
+  const std::string& error() const { return error_; }
+  // The HTTP status (200, 404, ...); 0 when no response arrived.
+  long responseCode() const { return responseCode_; }
+
+  // Engine side: fills in the result and completes (main thread only).
+  void Finish(std::string body, std::string error, long responseCode);
+
+ private:
+  std::string url_;
+  std::string body_;
+  std::string error_;
+  long responseCode_ = 0;
+};
+
+// Starts a download of `url` (GET, no extra headers). Never returns null.
+std::shared_ptr<WebRequest> WebGet(const std::string& url);
+
+namespace Application {
+void OpenURL(const std::string& url);
+}  // namespace Application
+
+}  // namespace ml
