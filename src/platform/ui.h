@@ -312,6 +312,8 @@ class Slider : public Selectable {
   // Position of the value in the range, 0..1.
   float normalizedValue() const;
   void SetNormalizedValue(float t);
+  // Stretches fillRect and places handleRect at the value (done by every change of value).
+  void UpdateVisuals();
 
   void Fields(FieldVisitor& v) override;
 
@@ -366,7 +368,7 @@ class ScrollRect : public Component {
   ML_COMPONENT(ScrollRect)
  public:
   Ref<RectTransform> content;
-  Ref<RectTransform> viewport;  // empty: this object's own rectangle
+  Ref<RectTransform> viewport;  // the visible area (drawing clips to it); the content is its child
   bool horizontal = true;
   bool vertical = true;
   float scrollSensitivity = 40.0f;  // design units per wheel step
@@ -394,17 +396,18 @@ class ScrollListView : public Component {
                       std::function<void()> action, const std::string& operation = "");
   // Destroys every item view.
   void Clear();
-  int itemCount() const { return static_cast<int>(items_.size()); }
+  int itemCount() const;  // live item views
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }
 
  private:
+  void Relayout();
   std::vector<Ref<GameObject>> items_;
 };
 
 // ---- helpers for game code ----
 
-// The text of a label object: its own Text, else the first Text among its children.
+// The label of an object: its own Text, else the Text of its first direct child that has one.
 Text* FindLabel(GameObject& object);
 
 }  // namespace ml

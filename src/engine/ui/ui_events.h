@@ -15,8 +15,8 @@ namespace ml {
 
 class UiEventSystem {
  public:
-  // A press at `p` (canvas units). Returns true when a widget took it (the window then keeps the
-  // touch from the game's touch input).
+  // A press at `p` (canvas units). Returns true when the UI caught it, a widget or a panel that
+  // blocks touches (the window then keeps the touch from the game's own touch input).
   bool PointerDown(int pointerId, glm::vec2 p);
   void PointerMove(int pointerId, glm::vec2 p);
   void PointerUp(int pointerId, glm::vec2 p);
@@ -43,6 +43,7 @@ class UiEventSystem {
     glm::vec2 start{0};
     glm::vec2 last{0};
     bool dragging = false;    // the scroll view took over
+    bool clickable = true;    // a drag that scrolled never ends in a click
   };
   void Release(PointerState& s);
   void DragSlider(Slider& slider, glm::vec2 p);

@@ -24,8 +24,9 @@ std::vector<Button*> FindButtonsByOperation(const std::string& operation,
 // click listeners in that order. Fails with a reason when no button is bound, or every bound
 // button is hidden (not active in the hierarchy) or not interactable.
 ClickResult Click(const std::string& operation, std::optional<int> argument = std::nullopt);
-// The text shown by a label: a Text component itself, or the Text on an object or its first
-// child with one (for a component, its object). nullopt when there is none.
+// The text shown by a label: a Text (or InputField) itself; for an object, its own Text or the
+// Text of its first direct child with one; for another component, the Text on its object.
+// nullopt when there is none.
 std::optional<std::string> LabelText(Object& target);
 std::optional<std::string> ReadText(GameObject& object);
 
