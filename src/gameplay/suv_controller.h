@@ -36,6 +36,7 @@ class SuvController : public Component {
   static constexpr float kEndDelay = 2.0f;   // real seconds from a Fail / Finish to the controller
   static constexpr float kShotSeconds = 5.0f;  // real seconds of the final-jump shot
   static constexpr float kShotTimeScale = 0.5f;
+  static constexpr float kMessageSeconds = 6.0f;  // real seconds the message bar stays up
 
   Ref<AudioSource> GlassBrake;        // glass-breaking sound (played on a heavy dent)
   Ref<GameObject> WaterParticles;     // spray around the vehicle
@@ -74,7 +75,7 @@ class SuvController : public Component {
   void ShowMessage(const std::string& text);
   void SetLimits(float maxSpeed, float motorPower, float brakingTorque);
   void SlideBannerIn(RectTransform* banner);
-  void ViewFromMainCameraOnly();
+  Routine HideMessageLater();
   Routine EndOfShot();
   Routine FailLater();
   Routine CompleteLater();
@@ -84,6 +85,7 @@ class SuvController : public Component {
   bool IsFail = false;      // a "Fail" volume was entered; the crash runs once
   Ref<GameObject> tempcam;  // scene camera of the final-jump shot
   Ref<GameObject> temp;     // not used
+  RoutineId messageRoutine_;
 };
 
 }  // namespace ml
