@@ -42,7 +42,7 @@ TEST_P(UiLayout, PlacesChildInsideParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UiLayout,
+    Anchors, UiLayout,
     ::testing::Values(
         LayoutCase{"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {0.5f, 0.5f},
                    {250, 130, 100, 40}},
