@@ -1,0 +1,135 @@
+#include "scenes/ui_builders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/scene.h"
+
+namespace ml::ui {
+
+namespace {
+
+RectTransform* AddRect(GameObject* object) {
+  auto* rect = object->GetComponent<RectTransform>();
+  return rect ? rect : object->AddComponent<RectTransform>();
+}
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+  return parent->scene().CreateObject(name, parent);
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float radius) {
+  // Textures are at most 256 px a side; the renderer stretches them to the element.
+  const int w = std::max(4, std::min(256, static_cast<int>(size.x)));
+  const int h = std::max(4, std::min(256, static_cast<int>(size.y)));
+  const float r = std::min(radius * w / std::max(size.x, 1.0f), std::min(w, h) * 0.5f);
+  using Key = std::tuple<int, int, int, int, int, int, int>;
+  static std::map<Key, std::shared_ptr<Sprite>> cache;
+  const auto q = [](float c) { return static_cast<int>(std::lround(c * 255.0f)); };
+  const Key key{w, h, static_cast<int>(r), q(colour.r), q(colour.g), q(colour.b), q(colour.a)};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto sprite = CreateSprite(RoundedRectTexture(w, h, r, colour));
+  cache.emplace(key, sprite);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> IconSprite(IconShape shape) {
+  static std::map<IconShape, std::shared_ptr<Sprite>> cache;
+  if (auto it = cache.find(shape); it != cache.end()) return it->second;
+  auto sprite = CreateSprite(IconTexture(shape, 96));
+  cache.emplace(shape, sprite);
+  return sprite;
+}
+
+GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+  GameObject* object = scene.CreateObject(name);
+  object->layer = 5;  // UI
+  object->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  AddRect(object)->Stretch();
+  return object;
+}
+
+GameObject* MakeGroup(GameObject* parent, const std::string& name) {
+  GameObject* object = Child(parent, name);
+  AddRect(object)->Stretch();
+  return object;
+}
+
+GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, glm::vec2 pivot) {
+  GameObject* object = Child(parent, name);
+  AddRect(object)->Place(anchor, position, size, pivot);
+  return object;
+}
+
+GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size, glm::vec4 colour, float radius) {
+  GameObject* object = MakeRect(parent, name, anchor, position, size);
+  auto* image = object->AddComponent<Image>();
+  image->sprite = RoundedSprite(size, glm::vec4(1.0f), radius);
+  image->color = colour;
+  return object;
+}
+
+GameObject* MakeShade(GameObject* parent, const std::string& name, glm::vec4 colour) {
+  GameObject* object = MakeGroup(parent, name);
+  object->AddComponent<Image>()->color = colour;
+  return object;
+}
+
+Text* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                glm::vec2 position, glm::vec2 size, int fontSize, TextAnchor alignment) {
+  GameObject* object = MakeRect(parent, name, anchor, position, size);
+  auto* label = object->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->color = kTextColour;
+  return label;
+}
+
+Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
+                glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+  GameObject* object = MakeRect(parent, name, anchor, position, size);
+  auto* image = object->AddComponent<Image>();
+  image->sprite = IconSprite(shape);
+  image->color = colour;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption,
+                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+  GameObject* object = MakePanel(parent, name, anchor, position, size, colour, std::min(size.y * 0.3f, 24.0f));
+  auto* button = object->AddComponent<Button>();
+  button->targetGraphic = object->GetComponent<Image>();
+  if (!caption.empty())
+    MakeLabel(object, "Caption", caption, kCentre, {0, 0}, size, static_cast<int>(std::min(30.0f, size.y * 0.45f)))
+        ->bold = true;
+  return button;
+}
+
+Button* MakeIconButton(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+  Button* button = MakeButton(parent, name, "", anchor, position, size, colour);
+  MakeIcon(&button->gameObject(), "Icon", shape, kCentre, {0, 0}, size * 0.62f);
+  return button;
+}
+
+Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size) {
+  GameObject* object = MakePanel(parent, name, anchor, position, size, {0.2f, 0.24f, 0.28f, 1.0f}, size.y * 0.5f);
+  auto* slider = object->AddComponent<Slider>();
+  GameObject* fill = MakePanel(object, "Fill", kLeft, {0, 0}, size, kButtonColour, size.y * 0.5f);
+  fill->GetComponent<Image>()->raycastTarget = false;
+  slider->fillRect = fill->GetComponent<RectTransform>();
+  slider->targetGraphic = object->GetComponent<Image>();
+  return slider;
+}
+
+}  // namespace ml::ui
