@@ -1,0 +1,97 @@
+#include "driving/offroad_car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "driving/car_audio.h"
+#include "platform/log.h"
+
+namespace ml {
+
+namespace {
+// The pedal rule's sign: zero counts as forward.
+float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+// Below this a wheel is taken as stopped, so pushing the other way drives instead of braking.
+constexpr float kBrakeRpm = 20.0f;
+// Centres of mass closer than this count as equal (saves waking the body every frame).
+constexpr float kCenterOfMassEpsilon = 0.00001f;
+}  // namespace
+
+void Offroad_Wheel::Fields(FieldVisitor& v) {
+  v.Field("wheelCollider", wheelCollider);
+  v.Field("Steering", Steering);
+  v.Field("brakeTorq", brakeTorq);
+}
+
+void OffroadCarController::Fields(FieldVisitor& v) {
+  v.Field("Wheels", Wheels);
+  v.Field("MotorPower", MotorPower);
+  v.Field("SteeringAngle", SteeringAngle);
+  v.Field("BrakingTorque", BrakingTorque);
+  v.Field("MaxSpeed", MaxSpeed);
+  v.Field("IsFinish", IsFinish);
+  v.Field("CenterOfMass", CenterOfMass);
+  v.Field("useExternalInput", useExternalInput);
+}
+
+void OffroadCarController::SomethingIsWrong(const std::string& WhatExactly) {
+  Log::Error(WhatExactly);
+  SetEnabled(false);
+}
+
+void OffroadCarController::Start() {
+  m_rigidbody = GetComponent<Rigidbody>();
+  for (const Offroad_Wheel& wheel : Wheels) {
+    if (!wheel.wheelCollider) {
+      SomethingIsWrong("Some of wheels miss wheel collider");
+      return;
+    }
+  }
+  if (!m_rigidbody) SomethingIsWrong("Assign rigidbody to the car");
+}
+
+void OffroadCarController::Update() {
+  UpdateCenterOfMass();
+  DriveInput input;
+  if (useExternalInput) {
+    input = externalInput;
+  } else if (!ReadPlayerDriveInput(input, buttonSteer_)) {
+    return;  // no player controls on this platform
+  }
+  ApplyInput(input);
+}
+
+void OffroadCarController::UpdateCenterOfMass() {
+  if (!CenterOfMass || !m_rigidbody) return;
+  glm::vec3 local = transform().InverseTransformPoint(CenterOfMass->transform().position());
+  if (glm::length(local - m_rigidbody->centerOfMass()) >= kCenterOfMassEpsilon)
+    m_rigidbody->SetCenterOfMass(local);
+}
+
+void OffroadCarController::ApplyInput(const DriveInput& input) {
+  lastInput_ = input;
+  if (!m_rigidbody) return;
+  const float speed = glm::length(m_rigidbody->velocity());
+  // A MaxSpeed of 0 (or less) leaves no room to accelerate at all.
+  const float speedFactor = MaxSpeed > 0.0f ? std::clamp(speed / MaxSpeed, 0.0f, 1.0f) : 1.0f;
+  const float throttle = input.throttle;
+  for (Offroad_Wheel& wheel : Wheels) {
+    WheelCollider* wc = wheel.wheelCollider.get();
+    if (!wc) continue;  // destroyed since Start
+    wc->motorTorque = (1.0f - speedFactor) * throttle * MotorPower;
+    if (CarAudio::instance) CarAudio::instance->accelarationssound = throttle;
+    if (wheel.Steering && input.steers) wc->steerAngle = input.steer * SteeringAngle;
+
+    const float rpm = wc->rpm();
+    const bool against = SignOf(throttle) != SignOf(rpm) && std::fabs(rpm) > kBrakeRpm && throttle != 0.0f;
+    float brake = (against || input.brake) ? BrakingTorque : 0.0f;
+    wheel.brakeTorq = brake;
+    if (IsFinish) brake = BrakingTorque;
+    if (isBrake || input.handbrake) brake = BrakingTorque;
+    wc->brakeTorque = std::max(0.0f, brake);
+  }
+}
+
+}  // namespace ml

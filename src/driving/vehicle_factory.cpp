@@ -1,0 +1,131 @@
+#include "driving/vehicle_factory.h"
+
+#include <string>
+
+#include "driving/car_audio.h"
+#include "driving/offroad_car_controller.h"
+#include "driving/vehicle_body.h"
+#include "driving/vehicle_catalog.h"
+#include "driving/wheel_model.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace ml {
+
+namespace {
+
+constexpr const char* kWheelNames[kWheelCount] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+
+GameObject* Child(GameObject& parent, const char* name, const glm::vec3& at) {
+  GameObject* g = parent.scene().CreateObject(name, &parent);
+  g->transform().localPosition = at;
+  return g;
+}
+
+void AddBoxCollider(GameObject& root, const char* name, const glm::vec3& centre, const glm::vec3& size) {
+  GameObject* g = Child(root, name, centre);
+  auto* box = g->AddComponent<BoxCollider>();
+  box->size = size;
+  box->friction = 0.4f;  // body panels scrape rather than grip
+}
+
+WheelCollider* AddWheel(GameObject& root, const VehicleSpec& s, int index) {
+  // The mount sits above the wheel's resting centre by the part of the travel left at rest, so
+  // the wheel stands where the body was drawn around it.
+  glm::vec3 centre = WheelCentre(s, index);
+  glm::vec3 mount = centre + glm::vec3(0.0f, s.suspensionDistance * (1.0f - s.springTarget), 0.0f);
+  GameObject* g = Child(root, kWheelNames[index], mount);
+  auto* wc = g->AddComponent<WheelCollider>();
+  wc->radius = s.wheelRadius;
+  wc->mass = s.wheelMass;
+  wc->suspensionDistance = s.suspensionDistance;
+  wc->suspensionSpring.spring = s.spring;
+  wc->suspensionSpring.damper = s.damper;
+  wc->suspensionSpring.targetPosition = s.springTarget;
+  // Knobbly tyres: they keep most of their grip when they spin or slide.
+  wc->forwardFriction = WheelFrictionCurve{0.4f, 1.0f, 0.8f, 0.8f, s.forwardStiffness};
+  wc->sidewaysFriction = WheelFrictionCurve{0.2f, 1.0f, 0.5f, 0.75f, s.sidewaysStiffness};
+  return wc;
+}
+
+void AddMarkers(GameObject& root, const VehicleSpec& s) {
+  const float roof = RoofHeight(s);
+  const float windowLine = FloorHeight(s) + s.bodyHeight;
+  const float half = s.bodyLength * 0.5f;
+  Child(root, "CenterOfMass", s.centerOfMass);
+  Child(root, "TargetPoint", {0.0f, windowLine, 0.0f});
+  GameObject* cams = Child(root, "Cameras", {0.0f, 0.0f, 0.0f});
+  Child(*cams, "Driver", {-0.35f, windowLine + s.cabinHeight * 0.6f, half * 0.15f});
+  Child(*cams, "FrontLeft", {-3.5f, roof + 1.0f, half + 3.5f});
+  Child(*cams, "RearHigh", {0.0f, roof + 2.5f, -half - 6.0f});
+  Child(*cams, "SideRight", {5.0f, roof * 0.5f + 0.6f, 0.0f});
+  Child(*cams, "Top", {0.0f, roof + 8.0f, -3.0f});
+}
+
+void SetLayer(GameObject& g, int layer) {
+  g.layer = layer;
+  Transform& t = g.transform();
+  for (int i = 0; i < t.childCount(); ++i) SetLayer(t.GetChild(i)->gameObject(), layer);
+}
+
+}  // namespace
+
+GameObject* BuildVehicle(Scene& scene, int index) {
+  const VehicleCatalog& catalog = VehicleCatalog::Get();
+  if (!catalog.contains(index))
+    Log::Error("Vehicle " + std::to_string(index) + " is not in the line-up of " +
+               std::to_string(catalog.count()) + "; building vehicle 0");
+  return BuildVehicle(scene, catalog.at(index));
+}
+
+GameObject* BuildVehicle(Scene& scene, const VehicleSpec& spec) {
+  GameObject* root = scene.CreateObject(spec.name);
+  // Built hidden, so that in a running scene no component wakes up before its fields are set.
+  root->SetActive(false);
+  root->tag = "Player";
+
+  auto* body = root->AddComponent<Rigidbody>();
+  body->mass = spec.mass;
+  body->angularDrag = 0.1f;
+
+  VehicleBodyObjects drawn = BuildVehicleBody(*root, spec);
+  const float floor = FloorHeight(spec);
+  AddBoxCollider(*root, "BodyCollider", {0.0f, floor + spec.bodyHeight * 0.5f, 0.0f},
+                 {spec.bodyWidth, spec.bodyHeight, spec.bodyLength});
+  AddBoxCollider(*root, "CabinCollider", {0.0f, floor + spec.bodyHeight + spec.cabinHeight * 0.5f, 0.0f},
+                 {spec.bodyWidth * 0.9f, spec.cabinHeight, spec.bodyLength * 0.55f});
+  AddMarkers(*root, spec);
+
+  auto* controller = root->AddComponent<OffroadCarController>();
+  for (int w = 0; w < kWheelCount; ++w) {
+    WheelCollider* wc = AddWheel(*root, spec, w);
+    drawn.wheels[w]->AddComponent<WheelModel>()->wheelCollider = wc;
+    controller->Wheels.push_back(Offroad_Wheel{wc, /*Steering=*/w < 2, 0.0f});
+  }
+  controller->MotorPower = spec.MotorPower;
+  controller->SteeringAngle = spec.SteeringAngle;
+  controller->BrakingTorque = spec.BrakingTorque;
+  controller->MaxSpeed = spec.MaxSpeed;
+  controller->CenterOfMass = &root->transform().Find("CenterOfMass")->gameObject();
+
+  auto* engine = root->AddComponent<CarAudio>();
+  engine->lowAccelClip = GeneratedClip("engine_low_accel");
+  engine->lowDecelClip = GeneratedClip("engine_low_decel");
+  engine->highAccelClip = GeneratedClip("engine_high_accel");
+  engine->highDecelClip = GeneratedClip("engine_high_decel");
+  engine->pitchMultiplier = spec.enginePitch;
+
+  GameObject* glassSound = Child(*root, "GlassBrake", {0.0f, floor + spec.bodyHeight, 0.0f});
+  auto* glass = glassSound->AddComponent<AudioSource>();
+  glass->clip = GeneratedClip("glass_break");
+  glass->playOnAwake = false;
+  glass->spatialBlend = 1.0f;
+  glass->minDistance = 5.0f;
+
+  SetLayer(*root, kVehicleLayer);
+  root->SetActive(true);
+  return root;
+}
+
+}  // namespace ml

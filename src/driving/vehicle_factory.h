@@ -1,0 +1,36 @@
+// Builds a complete, drivable vehicle from its spec: the body from code, a rigid body with box
+// colliders, four wheel colliders with their drawn wheels, the drive controller and the engine
+// sound, and the markers and parts the level's mission triggers and cameras look for.
+//
+// Children of the vehicle, by name (each found with Transform::Find on the vehicle's root):
+//   "Body", "Windows" (its MeshRenderer holds the shared window material), "Headlights"
+//   "BodyCollider", "CabinCollider"                  box colliders of the rigid body
+//   "WheelFL", "WheelFR", "WheelRL", "WheelRR"       wheel colliders (front left first)
+//   "WheelModelFL" ... "WheelModelRR"                drawn wheels that follow them
+//   "CenterOfMass"                                   the drive controller's centre-of-mass marker
+//   "TargetPoint"                                    what the cameras look at
+//   "Cameras" with children "Driver", "FrontLeft", "RearHigh", "SideRight", "Top" (fixed
+//             viewpoints; children 1 to 3 are the ones the level's camera button uses)
+//   "HandBackLight", "CarBackLightSystem"            hand-brake and reversing lamps, hidden
+//   "WaterParticles", "EndPointParticles"            spray and finish sparkle, hidden
+//   "Glass"                                          broken-glass overlay, hidden
+//   "Arrow"                                          guide arrow over the roof
+//   "GlassBrake"                                     audio source with the glass-breaking sound
+//             (a child, so tearing down the engine sound does not take it along)
+// The root is tagged "Player" and is on kVehicleLayer with all its children.
+#pragma once
+
+#include "driving/vehicle_spec.h"
+#include "platform/scene.h"
+
+namespace ml {
+
+// The layer of every vehicle object, so camera and ground casts can leave the vehicle out.
+inline constexpr int kVehicleLayer = 8;
+
+// Vehicle `index` of the garage line-up (VehicleCatalog); an index outside it builds vehicle 0
+// and logs an error. The vehicle is active, at the scene origin, resting on y = 0 ground.
+GameObject* BuildVehicle(Scene& scene, int index);
+GameObject* BuildVehicle(Scene& scene, const VehicleSpec& spec);
+
+}  // namespace ml
