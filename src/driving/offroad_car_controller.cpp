@@ -70,27 +70,35 @@ void OffroadCarController::UpdateCenterOfMass() {
     m_rigidbody->SetCenterOfMass(local);
 }
 
+WheelDrive OffroadCarController::DriveWheel(float speed, float rpm, const DriveInput& input) const {
+  WheelDrive out;
+  // A MaxSpeed of 0 (or less) leaves no room to accelerate at all.
+  const float speedFactor = MaxSpeed > 0.0f ? std::clamp(speed / MaxSpeed, 0.0f, 1.0f) : 1.0f;
+  const float throttle = input.throttle;
+  out.motorTorque = (1.0f - speedFactor) * throttle * MotorPower;
+  // Pushing against the rolling direction brakes first; once the wheel has all but stopped the
+  // same push drives it the other way. Letting go of the throttle coasts.
+  const bool against = SignOf(throttle) != SignOf(rpm) && std::fabs(rpm) > kBrakeRpm && throttle != 0.0f;
+  out.pedalBrake = (against || input.brake) ? BrakingTorque : 0.0f;
+  out.brakeTorque = out.pedalBrake;
+  if (IsFinish || isBrake || input.handbrake) out.brakeTorque = BrakingTorque;
+  out.brakeTorque = std::max(0.0f, out.brakeTorque);
+  return out;
+}
+
 void OffroadCarController::ApplyInput(const DriveInput& input) {
   lastInput_ = input;
   if (!m_rigidbody) return;
   const float speed = glm::length(m_rigidbody->velocity());
-  // A MaxSpeed of 0 (or less) leaves no room to accelerate at all.
-  const float speedFactor = MaxSpeed > 0.0f ? std::clamp(speed / MaxSpeed, 0.0f, 1.0f) : 1.0f;
-  const float throttle = input.throttle;
   for (Offroad_Wheel& wheel : Wheels) {
     WheelCollider* wc = wheel.wheelCollider.get();
     if (!wc) continue;  // destroyed since Start
-    wc->motorTorque = (1.0f - speedFactor) * throttle * MotorPower;
-    if (CarAudio::instance) CarAudio::instance->accelarationssound = throttle;
+    WheelDrive d = DriveWheel(speed, wc->rpm(), input);
+    wc->motorTorque = d.motorTorque;
+    if (CarAudio::instance) CarAudio::instance->accelarationssound = input.throttle;
     if (wheel.Steering && input.steers) wc->steerAngle = input.steer * SteeringAngle;
-
-    const float rpm = wc->rpm();
-    const bool against = SignOf(throttle) != SignOf(rpm) && std::fabs(rpm) > kBrakeRpm && throttle != 0.0f;
-    float brake = (against || input.brake) ? BrakingTorque : 0.0f;
-    wheel.brakeTorq = brake;
-    if (IsFinish) brake = BrakingTorque;
-    if (isBrake || input.handbrake) brake = BrakingTorque;
-    wc->brakeTorque = std::max(0.0f, brake);
+    wheel.brakeTorq = d.pedalBrake;
+    wc->brakeTorque = d.brakeTorque;
   }
 }
 

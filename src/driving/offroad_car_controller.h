@@ -23,6 +23,13 @@ struct Offroad_Wheel {
   void Fields(FieldVisitor& v);
 };
 
+// What the drive rules give one wheel in one frame.
+struct WheelDrive {
+  float motorTorque = 0.0f;
+  float brakeTorque = 0.0f;  // what the wheel gets, finish and hand brake included
+  float pedalBrake = 0.0f;   // what the pedal rule alone chose (kept in Offroad_Wheel::brakeTorq)
+};
+
 class OffroadCarController : public Component {
   ML_COMPONENT(OffroadCarController)
 
@@ -54,6 +61,8 @@ class OffroadCarController : public Component {
 
   // One frame of driving with these controls (what Update does after reading the input).
   void ApplyInput(const DriveInput& input);
+  // The drive rules for one wheel: `speed` is the body's speed (m/s), `rpm` the wheel's spin.
+  WheelDrive DriveWheel(float speed, float rpm, const DriveInput& input) const;
   // Moves the rigid body's centre of mass onto the marker when it has moved.
   void UpdateCenterOfMass();
 
