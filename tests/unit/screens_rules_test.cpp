@@ -1,0 +1,100 @@
+// The screens' plain rules: stars, unlocks, the rating prompt, level pages and cash arithmetic.
+#include <climits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gameplay/game_over_rules.h"
+#include "gameplay/level_selection_rules.h"
+#include "menus/cash_rules.h"
+
+namespace ml {
+namespace {
+
+TEST(ScreensRules, StarsFromTimeLeft) {
+  struct Case {
+    int secondsLeft;
+    int previous;
+    int stars;
+  };
+  const Case cases[] = {
+      {0, 3, 1},  {5, 3, 1},   {10, 3, 1},  {11, 2, 2},  {11, 3, 3},  {12, 1, 2}, {20, 1, 2},
+      {29, 1, 2}, {30, 1, 1},  {30, 3, 3},  {31, 1, 3},  {45, 1, 3},  {-4, 3, 1}, {INT_MAX, 1, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft, c.previous), c.stars)
+        << "time " << c.secondsLeft << " previous " << c.previous;
+}
+
+TEST(ScreensRules, UnlockAfterComplete) {
+  EXPECT_EQ(result::UnlockedAfterComplete(5, 5), 6);
+  EXPECT_EQ(result::UnlockedAfterComplete(5, 3), 5);
+  EXPECT_EQ(result::UnlockedAfterComplete(15, 15), 16);  // the level selection brings it back
+  EXPECT_EQ(result::UnlockedAfterComplete(1, 1), 2);
+  EXPECT_EQ(result::UnlockedAfterComplete(INT_MAX, INT_MAX), INT_MAX);
+}
+
+TEST(ScreensRules, NextOnlyBeforeTheLastLevel) {
+  EXPECT_TRUE(result::NextAvailable(1));
+  EXPECT_TRUE(result::NextAvailable(14));
+  EXPECT_FALSE(result::NextAvailable(15));
+  EXPECT_FALSE(result::NextAvailable(16));
+}
+
+TEST(ScreensRules, RatePrompt) {
+  EXPECT_TRUE(result::ShowRatePrompt(0, 7));
+  EXPECT_TRUE(result::ShowRatePrompt(0, 1));
+  EXPECT_TRUE(result::ShowRatePrompt(1, 6));
+  EXPECT_FALSE(result::ShowRatePrompt(1, 7));
+  for (int level : {3, 6, 9, 12, 15, 18}) EXPECT_TRUE(result::ShowRatePrompt(1, level)) << level;
+  EXPECT_FALSE(result::ShowRatePrompt(2, 6));
+  EXPECT_FALSE(result::ShowRatePrompt(-1, 3));
+}
+
+TEST(ScreensRules, OutcomeNames) {
+  EXPECT_EQ(result::ParseOutcome("LevelComplete"), result::Outcome::LevelComplete);
+  EXPECT_EQ(result::ParseOutcome("Crash"), result::Outcome::Crash);
+  EXPECT_EQ(result::ParseOutcome("TimeUp"), result::Outcome::TimeUp);
+  EXPECT_EQ(result::ParseOutcome("Fuel"), result::Outcome::Fuel);
+  EXPECT_EQ(result::ParseOutcome(""), result::Outcome::None);
+  EXPECT_EQ(result::ParseOutcome("levelcomplete"), result::Outcome::None);
+}
+
+TEST(ScreensRules, UnlockedLevelClampAndPages) {
+  struct Case {
+    int stored;
+    int clamped;
+    int page;
+  };
+  const Case cases[] = {{0, 1, 0},   {-3, 1, 0},  {1, 1, 0},   {4, 4, 0},  {5, 5, 1},
+                        {6, 6, 1},   {8, 8, 1},   {9, 9, 2},   {12, 12, 2}, {13, 13, 3},
+                        {15, 15, 3}, {16, 15, 3}, {20, 15, 3}, {INT_MAX, 15, 3}};
+  for (const Case& c : cases) {
+    const int unlocked = levelpick::ClampUnlocked(c.stored);
+    EXPECT_EQ(unlocked, c.clamped) << c.stored;
+    EXPECT_EQ(levelpick::PageOfLevel(unlocked), c.page) << c.stored;
+  }
+  EXPECT_TRUE(levelpick::IsOpen(6, 6));
+  EXPECT_FALSE(levelpick::IsOpen(9, 6));
+  EXPECT_FALSE(levelpick::IsOpen(0, 6));
+}
+
+TEST(ScreensRules, CashSaturatesAndNeverGoesNegative) {
+  EXPECT_EQ(cash::AddSaturating(2000, 150), 2150);
+  EXPECT_EQ(cash::AddSaturating(INT_MAX - 100, 150), INT_MAX);
+  EXPECT_EQ(cash::AddSaturating(INT_MAX, INT_MAX), INT_MAX);
+  EXPECT_EQ(cash::AddSaturating(-500, 150), 150);  // a damaged negative balance counts as none
+  EXPECT_EQ(cash::AddSaturating(100, -50), 100);   // a reward never takes cash away
+  EXPECT_TRUE(cash::CanAfford(5000, 5000));
+  EXPECT_FALSE(cash::CanAfford(4999, 5000));
+  EXPECT_EQ(cash::ReadableCash(-7), 0);
+  EXPECT_FALSE(cash::CanAfford(-7, 1));
+  EXPECT_EQ(cash::Pay(5000, 5000), 0);
+  EXPECT_EQ(cash::Pay(INT_MAX, 1), INT_MAX - 1);
+  EXPECT_EQ(cash::Pay(10, -INT_MAX), 10);  // a damaged negative price is free, never a gain
+  EXPECT_EQ(cash::Label(2150), "2150 xp");
+  EXPECT_EQ(cash::Label(0), "0 xp");
+}
+
+}  // namespace
+}  // namespace ml
