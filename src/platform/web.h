@@ -57,4 +57,16 @@ namespace Application {
 void OpenURL(const std::string& url);
 }  // namespace Application
 
+// `base` with `key`=`value` appended to its query ('?' or '&'), the value percent-encoded, so an
+// id from a download can never change the rest of the address.
+std::string UrlWithQuery(const std::string& base, const std::string& key, const std::string& value);
+
+// Addresses from content/app.toml:
+// the store's details page of `packageId` (query key `id`);
+std::string StoreDetailsPageUrl(const std::string& packageId);
+// the store's page of the publisher (query key `id` = the developer id);
+std::string StoreDeveloperPageUrl();
+// the privacy policy document.
+std::string PrivacyPolicyUrl();
+
 }  // namespace ml

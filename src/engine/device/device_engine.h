@@ -25,7 +25,9 @@ NetworkReachability DetectReachability();
 void ResetQuitRequest();
 
 // Toasts: ShowToast queues a text; the first one in the queue is shown for kToastSeconds of real
-// time, then the next. Real time is the runtime's (the frame step in headless runs).
+// time, then the next. Real time is the runtime's (the frame step in headless runs). A toast's
+// time starts at the first ActiveToast() that returns it, so the renderer (or the headless loop)
+// calls ActiveToast() once a frame.
 inline constexpr double kToastSeconds = 2.0;
 // The toast on screen now ("" when none); drops expired ones. Main thread.
 std::string ActiveToast();

@@ -1,0 +1,276 @@
+#include "engine/prefs/sqlite_backend.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+namespace ml {
+
+namespace {
+// Marks the database as ours ("MLPR"), so a foreign database is never read as preferences.
+constexpr int kApplicationId = 0x4D4C5052;
+constexpr int kSchemaVersion = 1;
+
+// Stored type codes; part of the file format, never renumber.
+constexpr int kTypeInt = 0, kTypeFloat = 1, kTypeString = 2;
+
+int TypeCode(PrefType t) {
+  switch (t) {
+    case PrefType::Int: return kTypeInt;
+    case PrefType::Float: return kTypeFloat;
+    case PrefType::String: return kTypeString;
+  }
+  return kTypeInt;
+}
+
+// A failure while opening: a damaged or foreign file is moved aside, anything else (permissions,
+// a full disk, another process holding the lock) must leave the file alone.
+SqlitePrefsBackend::Status Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return SqlitePrefsBackend::Status::Unreadable;
+    default:
+      return SqlitePrefsBackend::Status::Unwritable;
+  }
+}
+
+std::string Describe(sqlite3* db, int code) {
+  std::string text = sqlite3_errstr(code);
+  if (db) {
+    const char* msg = sqlite3_errmsg(db);
+    if (msg && text != msg) text += std::string(": ") + msg;
+  }
+  return text;
+}
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Runs SQL that returns no rows we need. SQLITE_OK or the error code.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// First column of the first row as text ("" when no row).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  Statement s;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(s.stmt);
+  out.clear();
+  if (rc == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s.stmt, 0);
+    if (t) out = reinterpret_cast<const char*>(t);
+    return SQLITE_OK;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, long long& out) {
+  std::string text;
+  int rc = QueryText(db, sql, text);
+  if (rc == SQLITE_OK) out = text.empty() ? 0 : std::stoll(text);
+  return rc;
+}
+
+// Reads one row; nullopt when the row is not a valid value of its stored type.
+std::optional<PrefEntry> ReadRow(sqlite3_stmt* s) {
+  PrefEntry e;
+  const unsigned char* key = sqlite3_column_text(s, 0);
+  if (!key || sqlite3_column_type(s, 0) != SQLITE_TEXT) return std::nullopt;
+  e.key.assign(reinterpret_cast<const char*>(key), sqlite3_column_bytes(s, 0));
+  int type = sqlite3_column_int(s, 1);
+  int valueType = sqlite3_column_type(s, 2);
+  switch (type) {
+    case kTypeInt: {
+      if (valueType != SQLITE_INTEGER) return std::nullopt;
+      sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+      e.type = PrefType::Int;
+      e.intValue = static_cast<std::int32_t>(v);
+      return e;
+    }
+    case kTypeFloat:
+      if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
+      e.type = PrefType::Float;
+      e.floatValue = static_cast<float>(sqlite3_column_double(s, 2));
+      return e;
+    case kTypeString: {
+      if (valueType != SQLITE_TEXT) return std::nullopt;
+      const unsigned char* t = sqlite3_column_text(s, 2);
+      e.type = PrefType::String;
+      e.stringValue.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, 2));
+      return e;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+int LoadRows(sqlite3* db, std::vector<PrefEntry>& out, int& skipped) {
+  Statement s;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    if (auto e = ReadRow(s.stmt)) out.push_back(std::move(*e));
+    else ++skipped;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Checks that the database is ours (or new and empty) and creates the table when new.
+// SQLITE_OK, SQLITE_NOTADB for a foreign database, or the error code.
+int PrepareSchema(sqlite3* db, std::string& reason) {
+  long long appId = 0, tables = 0, ourTable = 0;
+  int rc = QueryInt(db, "PRAGMA application_id", appId);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+  if (rc == SQLITE_OK)
+    rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", ourTable);
+  if (rc != SQLITE_OK) return rc;
+  if (appId == kApplicationId && ourTable == 1) return SQLITE_OK;
+  if (appId != 0 || tables != 0) {
+    reason = "it is not a preference database of this game";
+    return SQLITE_NOTADB;
+  }
+  // A new file (or an empty database): create the table and mark it ours in one transaction.
+  const std::string create =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+      "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+      "COMMIT;";
+  rc = Exec(db, create.c_str());
+  if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+  return rc;
+}
+
+// The database file, journal and directory entry on stable storage.
+bool SyncDirectory(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
+SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path) {
+  OpenOutcome out;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  auto fail = [&](int code, std::string reason) {
+    out.status = Classify(code);
+    out.reason = reason.empty() ? Describe(db, code) : std::move(reason);
+    sqlite3_close(db);
+    out.entries.clear();
+    return std::move(out);
+  };
+  if (rc != SQLITE_OK) return fail(rc, "");
+  sqlite3_extended_result_codes(db, 1);
+  // Another copy of the game may hold a write lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+
+  std::string mode;
+  rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
+  if (rc != SQLITE_OK) return fail(rc, "");
+  // WAL + NORMAL: a commit is a single append to the journal without a sync. It survives the
+  // process being killed (the data is in the system's cache); Flush() syncs for power loss.
+  rc = Exec(db, "PRAGMA synchronous = NORMAL");
+  if (rc != SQLITE_OK) return fail(rc, "");
+
+  std::string check;
+  rc = QueryText(db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return fail(rc, "");
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+
+  std::string reason;
+  rc = PrepareSchema(db, reason);
+  if (rc != SQLITE_OK) return fail(rc, reason);
+  rc = LoadRows(db, out.entries, out.skippedRows);
+  if (rc != SQLITE_OK) return fail(rc, "");
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  // Take the write lock once now, so a folder that cannot take writes is found at start-up
+  // rather than at the first value the player earns.
+  rc = Exec(db, "BEGIN IMMEDIATE; COMMIT;");
+  if (rc != SQLITE_OK) {
+    Exec(db, "ROLLBACK");
+    return fail(rc, "");
+  }
+
+  auto backend = std::unique_ptr<SqlitePrefsBackend>(new SqlitePrefsBackend(db));
+  rc = sqlite3_prepare_v3(db,
+                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &backend->upsert_, nullptr);
+  if (rc != SQLITE_OK) {
+    out.status = Classify(rc);
+    out.reason = Describe(db, rc);
+    out.entries.clear();
+    return out;  // the backend's destructor closes the database
+  }
+  out.backend = std::move(backend);
+  return out;
+}
+
+std::optional<std::vector<PrefEntry>> SqlitePrefsBackend::ReadOnly(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::vector<PrefEntry> entries;
+  long long appId = 0;
+  int skipped = 0;
+  if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA application_id", appId);
+  if (rc == SQLITE_OK && appId != kApplicationId) rc = SQLITE_NOTADB;
+  if (rc == SQLITE_OK) rc = LoadRows(db, entries, skipped);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) return std::nullopt;
+  return entries;
+}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() {
+  sqlite3_finalize(upsert_);
+  sqlite3_close(db_);
+}
+
+bool SqlitePrefsBackend::Write(const PrefEntry& e) {
+  sqlite3_reset(upsert_);
+  sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsert_, 2, TypeCode(e.type));
+  switch (e.type) {
+    case PrefType::Int: sqlite3_bind_int(upsert_, 3, e.intValue); break;
+    case PrefType::Float:
+      // SQLite would store a NaN as NULL, which no longer reads as a float; 0 is what every
+      // caller would make of a NaN anyway.
+      sqlite3_bind_double(upsert_, 3, std::isnan(e.floatValue) ? 0.0 : static_cast<double>(e.floatValue));
+      break;
+    case PrefType::String:
+      sqlite3_bind_text(upsert_, 3, e.stringValue.data(), static_cast<int>(e.stringValue.size()), SQLITE_STATIC);
+      break;
+  }
+  // Outside a transaction each statement is its own commit: when step returns DONE the value
+  // is in the journal.
+  int rc = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefsBackend::Flush() {
+  // A full checkpoint syncs the journal, copies it into the database file and syncs that.
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  const char* file = sqlite3_db_filename(db_, "main");
+  bool dirOk = file && *file ? SyncDirectory(file) : true;
+  return rc == SQLITE_OK && dirOk;
+}
+
+}  // namespace ml
