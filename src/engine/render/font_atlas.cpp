@@ -1,0 +1,217 @@
+#include "engine/render/font_atlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <imstb_truetype.h>
+
+namespace ml::render {
+namespace {
+
+constexpr int kPadding = 5;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;  // distance field falls off over `kPadding` texels
+
+std::vector<std::uint32_t> Codepoints() {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
+  for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
+  for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
+                          0x2190u, 0x2192u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
+    out.push_back(c);
+  return out;
+}
+
+// Distance fields of every glyph of one face (the slow part; runs on its own thread).
+std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
+  std::vector<GlyphBitmap> out;
+  for (std::uint32_t cp : Codepoints()) {
+    int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+    if (glyph == 0 && cp != 0xFFFDu) continue;
+    GlyphBitmap b;
+    b.codepoint = cp;
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(info, glyph, &advance, &lsb);
+    b.advance = advance * scale;
+    unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, glyph, kPadding, kOnEdge, kDistanceScale, &b.w, &b.h,
+                                           &b.xoff, &b.yoff);
+    if (sdf) {
+      b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
+      stbtt_FreeSDF(sdf, nullptr);
+    } else {
+      b.w = b.h = 0;  // a space
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace
+
+const Glyph* FontFace::Find(std::uint32_t codepoint) const {
+  auto it = glyphs.find(codepoint);
+  if (it != glyphs.end()) return &it->second;
+  it = glyphs.find(0xFFFDu);
+  return it != glyphs.end() ? &it->second : nullptr;
+}
+
+float FontFace::Kerning(std::uint32_t a, std::uint32_t b) const {
+  if (!info) return 0;
+  return stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info), static_cast<int>(a),
+                                       static_cast<int>(b)) * scale;
+}
+
+FontAtlas::~FontAtlas() {
+  for (auto& f : faces_) delete static_cast<stbtt_fontinfo*>(f.info);
+}
+
+bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPath, std::string& error) {
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  if (!LoadFace(0, regularPath, error) || !LoadFace(1, boldPath, error)) return false;
+  // The distance fields take most of the start-up time: make the bold face's on a second thread.
+  auto* boldInfo = static_cast<const stbtt_fontinfo*>(faces_[1].info);
+  float boldScale = faces_[1].scale;
+  auto bold = std::async(std::launch::async, [boldInfo, boldScale] { return RenderFace(boldInfo, boldScale); });
+  std::vector<GlyphBitmap> regular = RenderFace(static_cast<const stbtt_fontinfo*>(faces_[0].info), faces_[0].scale);
+  return Pack(0, regular, error) && Pack(1, bold.get(), error);
+}
+
+bool FontAtlas::LoadFace(int index, const std::string& path, std::string& error) {
+  FontFace& face = faces_[index];
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read font " + path + " (install fonts-dejavu-core)";
+    return false;
+  }
+  face.fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto* info = new stbtt_fontinfo;
+  face.info = info;
+  if (face.fileBytes.empty() || !stbtt_InitFont(info, face.fileBytes.data(), 0)) {
+    error = "font " + path + " is not a TrueType font";
+    return false;
+  }
+  face.scale = stbtt_ScaleForPixelHeight(info, kBakeSize);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+  face.ascent = ascent * face.scale;
+  face.descent = descent * face.scale;
+  face.lineGap = gap * face.scale;
+  return true;
+}
+
+bool FontAtlas::Pack(int index, const std::vector<GlyphBitmap>& bitmaps, std::string& error) {
+  FontFace& face = faces_[index];
+  for (const GlyphBitmap& b : bitmaps) {
+    // Shelf packing, one texel apart.
+    if (penX_ + b.w + 1 > width_) {
+      penX_ = 1;
+      penY_ += rowHeight_ + 1;
+      rowHeight_ = 0;
+    }
+    if (penY_ + b.h + 1 > height_) {
+      error = "font atlas is full";
+      return false;
+    }
+    for (int y = 0; y < b.h; ++y)
+      std::copy_n(&b.pixels[static_cast<std::size_t>(y) * b.w], b.w,
+                  &pixels_[static_cast<std::size_t>(penY_ + y) * width_ + penX_]);
+    Glyph g;
+    g.uvMin = {static_cast<float>(penX_) / width_, static_cast<float>(penY_) / height_};
+    g.uvMax = {static_cast<float>(penX_ + b.w) / width_, static_cast<float>(penY_ + b.h) / height_};
+    g.offset = {static_cast<float>(b.xoff), static_cast<float>(b.yoff)};
+    g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
+    g.advance = b.advance;
+    face.glyphs[b.codepoint] = g;
+    penX_ += b.w + 1;
+    rowHeight_ = std::max(rowHeight_, b.h);
+  }
+  return true;
+}
+
+std::uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char c = byte(i);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + extra >= text.size()) {
+    ++i;
+    return extra == 0 ? c : 0xFFFDu;
+  }
+  std::uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char cont = byte(i + k);
+    if ((cont & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFDu;
+    }
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+float LineAdvance(const FontFace& face, float fontSize) {
+  return (face.ascent - face.descent + face.lineGap) * fontSize / FontAtlas::kBakeSize;
+}
+
+std::vector<TextLine> BreakLines(const FontFace& face, std::string_view text, float fontSize, float maxWidth) {
+  const float k = fontSize / FontAtlas::kBakeSize;
+  std::vector<TextLine> lines;
+  TextLine line;
+  float width = 0;
+  std::size_t lastSpace = std::string_view::npos;  // byte index of the last space in this line
+  float widthAtSpace = 0;
+  std::uint32_t previous = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t at = i;
+    std::uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\n') {
+      line.end = at;
+      line.width = width;
+      lines.push_back(line);
+      line = TextLine{i, i, 0};
+      width = 0;
+      lastSpace = std::string_view::npos;
+      previous = 0;
+      continue;
+    }
+    const Glyph* g = face.Find(cp);
+    float advance = (g ? g->advance : 0) * k + (previous ? face.Kerning(previous, cp) * k : 0);
+    if (cp == ' ') {
+      lastSpace = at;
+      widthAtSpace = width;
+    }
+    if (maxWidth > 0 && width + advance > maxWidth && cp != ' ' && width > 0) {
+      if (lastSpace != std::string_view::npos && lastSpace > line.begin) {
+        // Break at the last space: the word moves to the next line.
+        line.end = lastSpace;
+        line.width = widthAtSpace;
+        lines.push_back(line);
+        line = TextLine{lastSpace + 1, lastSpace + 1, 0};
+        i = lastSpace + 1;
+      } else {
+        line.end = at;
+        line.width = width;
+        lines.push_back(line);
+        line = TextLine{at, at, 0};
+        i = at;
+      }
+      width = 0;
+      lastSpace = std::string_view::npos;
+      previous = 0;
+      continue;
+    }
+    width += advance;
+    previous = cp;
+  }
+  line.end = text.size();
+  line.width = width;
+  lines.push_back(line);
+  return lines;
+}
+
+}  // namespace ml::render

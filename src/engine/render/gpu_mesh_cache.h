@@ -1,0 +1,46 @@
+// Vertex and index buffers of the meshes on the GPU. A mesh is uploaded the first time it is
+// drawn or prepared and again only when its version changes; buffers of meshes that no longer
+// exist are freed by Sweep().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/gl.h"
+#include "platform/mesh.h"
+
+namespace ml::render {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::uint64_t version = 0;
+  std::weak_ptr<Mesh> source;
+};
+
+class GpuMeshCache {
+ public:
+  GpuMeshCache() = default;
+  GpuMeshCache(const GpuMeshCache&) = delete;
+  GpuMeshCache& operator=(const GpuMeshCache&) = delete;
+  ~GpuMeshCache();
+
+  // The buffers for `mesh`, uploading it when new or changed; nullptr for an empty or broken mesh.
+  const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+  // Frees the buffers of meshes that are gone.
+  void Sweep();
+  std::size_t size() const { return meshes_.size(); }
+  std::size_t uploads() const { return uploads_; }
+
+ private:
+  void Upload(const Mesh& mesh, GpuMesh& gpu);
+  static void Free(GpuMesh& gpu);
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;  // by Mesh::id()
+  std::size_t uploads_ = 0;
+};
+
+// Vertex attribute slots shared by every 3D shader.
+enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3 };
+
+}  // namespace ml::render

@@ -1,0 +1,594 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/shaders.h"
+#include "engine/render/terrain_mesh.h"
+#include "engine/scene/runtime.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace ml::render {
+namespace {
+
+// Fractal value noise for the ground detail texture, 0..255.
+std::vector<std::uint8_t> DetailNoise(int size) {
+  auto lattice = [](int x, int y, int period) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>(h & 0xffff) / 65535.0f;
+  };
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float v = 0, amp = 0.5f, total = 0;
+      for (int octave = 0; octave < 5; ++octave) {
+        int cell = size >> (octave + 2);
+        if (cell < 1) break;
+        int period = size / cell;
+        float fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
+        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float tx = fx - ix, ty = fy - iy;
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        float a = lattice(ix, iy, period), b = lattice(ix + 1, iy, period);
+        float c = lattice(ix, iy + 1, period), d = lattice(ix + 1, iy + 1, period);
+        v += amp * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
+        total += amp;
+        amp *= 0.55f;
+      }
+      auto g = static_cast<std::uint8_t>(std::clamp(v / total, 0.0f, 1.0f) * 255.0f);
+      std::size_t i = (static_cast<std::size_t>(y) * size + x) * 4;
+      px[i] = px[i + 1] = px[i + 2] = g;
+      px[i + 3] = 255;
+    }
+  }
+  return px;
+}
+
+void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
+  glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = row3 + row0;
+  planes[1] = row3 - row0;
+  planes[2] = row3 + row1;
+  planes[3] = row3 - row1;
+  planes[4] = row3 + row2;
+  planes[5] = row3 - row2;
+  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
+}
+
+float MaxScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+constexpr int kSpriteFloats = 9;  // position 3, corner 2, colour 4
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  GLuint textures[] = {detailTexture_, whiteTexture_, shadowTexture_};
+  glDeleteTextures(3, textures);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  GLuint samplers[] = {repeatSampler_, clampSampler_};
+  glDeleteSamplers(2, samplers);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+  if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) return false;
+  if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
+
+  glGenSamplers(1, &repeatSampler_);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glGenSamplers(1, &clampSampler_);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  const int detailSize = 256;
+  auto noise = DetailNoise(detailSize);
+  glGenTextures(1, &detailTexture_);
+  UploadRgba(detailTexture_, detailSize, detailSize, noise.data(), true);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  UploadRgba(whiteTexture_, 1, 1, white, true);
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  const GLsizei stride = kSpriteFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+
+  waterGrid_ = std::make_shared<Mesh>(MeshBuilder::Plane({1.0f, 1.0f}, 96));
+  meshes_.Get(waterGrid_);
+  return true;
+}
+
+void SceneRenderer::Prepare(Runtime& runtime) {
+  std::size_t meshesBefore = meshes_.uploads(), texturesBefore = textures_.uploads();
+  std::unordered_map<const Terrain*, TerrainEntry> keep;
+  runtime.FindComponents(true, [&](Component* c) {
+    if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+      meshes_.Get(m->mesh);
+      if (m->material && m->material->texture) textures_.Get(m->material->texture);
+    } else if (auto* t = dynamic_cast<Terrain*>(c)) {
+      if (t->terrainData) {
+        meshes_.Get(TerrainMesh(*t));
+        keep[t] = terrainMeshes_[t];
+      }
+    } else if (auto* i = dynamic_cast<Image*>(c)) {
+      if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture);
+    } else if (auto* r = dynamic_cast<RawImage*>(c)) {
+      if (r->texture) textures_.Get(r->texture);
+    }
+    return false;
+  });
+  // Terrains of the scene that was left are gone: drop their meshes.
+  terrainMeshes_ = std::move(keep);
+  meshes_.Sweep();
+  textures_.Sweep();
+  Log::Info("Renderer prepared " + std::to_string(meshes_.uploads() - meshesBefore) + " meshes and " +
+            std::to_string(textures_.uploads() - texturesBefore) + " textures");
+}
+
+const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) {
+  TerrainEntry& e = terrainMeshes_[&terrain];
+  int step = QualitySettings::current().terrainDetail < 0.75f ? 2 : 1;
+  glm::vec4 signature = terrain.grassColor + terrain.rockColor * 2.0f + terrain.sandColor * 3.0f +
+                        glm::vec4(terrain.waterLevel, terrain.rockSlopeDegrees, 0, 0);
+  if (!e.mesh || e.data != terrain.terrainData.get() || e.step != step || e.signature != signature) {
+    e.data = terrain.terrainData.get();
+    e.step = step;
+    e.signature = signature;
+    e.mesh = BuildTerrainMesh(terrain, step);
+  }
+  return e.mesh;
+}
+
+SceneRenderer::CameraView SceneRenderer::MakeView(const Camera& camera) const {
+  CameraView v;
+  v.view = camera.worldToCameraMatrix();
+  v.projection = camera.projectionMatrix();
+  v.viewProjection = v.projection * v.view;
+  const Transform& t = camera.transform();
+  v.position = t.position();
+  v.forward = t.forward();
+  v.right = t.right();
+  v.up = t.up();
+  v.farClip = camera.effectiveFarClip();
+  ExtractPlanes(v.viewProjection, v.planes);
+  return v;
+}
+
+void SceneRenderer::Render(const RenderWorld& world, int width, int height, float time) {
+  stats_ = SceneStats{};
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // the view mirrors Z (see camera.cpp), so outward faces wind clockwise
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  if (world.cameras.empty()) {
+    // Nothing looks at the world: show the sky colour rather than garbage.
+    glViewport(0, 0, width, height);
+    glClearColor(world.sky.horizon.r, world.sky.horizon.g, world.sky.horizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  for (Camera* camera : world.cameras) RenderCamera(world, *camera, width, height, time);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height,
+                                 float time) {
+  CameraView view = MakeView(camera);
+  const QualityPreset& q = QualitySettings::current();
+  shadowsOn_ = q.shadows && world.sun.shadows;
+  if (shadowsOn_) RenderShadowMap(world, view);
+
+  int x = static_cast<int>(std::lround(camera.rect.x * width));
+  int y = static_cast<int>(std::lround(camera.rect.y * height));
+  int w = std::max(1, static_cast<int>(std::lround(camera.rect.z * width)));
+  int h = std::max(1, static_cast<int>(std::lround(camera.rect.w * height)));
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+      glClearColor(world.sky.horizon.r, world.sky.horizon.g, world.sky.horizon.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
+  }
+  DrawOpaque(world, view);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(world, view);
+  DrawTransparent(world, view, time);
+}
+
+void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& view) {
+  const QualityPreset& q = QualitySettings::current();
+  int size = std::max(q.shadowMapSize, 256);
+  if (size != shadowSize_) {
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+  }
+  // The shadowed area: a box around the part of the view nearest the camera, where the vehicle is.
+  const float radius = 55.0f;
+  glm::vec3 centre = view.position + view.forward * (radius * 0.6f);
+  glm::vec3 dir = world.sun.direction;
+  glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(centre - dir * 150.0f, centre, up);
+  // Snap the box to whole texels so shadow edges do not crawl while the camera moves.
+  float texel = 2.0f * radius / static_cast<float>(size);
+  glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+  glm::vec2 snap = glm::vec2(std::round(origin.x / texel) * texel - origin.x,
+                             std::round(origin.y / texel) * texel - origin.y);
+  glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f);
+  lightProjection = glm::translate(glm::mat4(1.0f), glm::vec3(snap / radius, 0.0f)) * lightProjection;
+  lightViewProjection_ = lightProjection * lightView;
+
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadow_.Use();
+  shadow_.Set("uLightViewProjection", lightViewProjection_);
+  glm::vec4 lightPlanes[6];
+  ExtractPlanes(lightViewProjection_, lightPlanes);
+  for (MeshRenderer* m : world.meshes) {
+    if (!m->castShadows || (m->material && m->material->emissive)) continue;
+    const GpuMesh* gpu = meshes_.Get(m->mesh);
+    if (!gpu) continue;
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    const Bounds& b = m->mesh->bounds();
+    glm::vec3 c = glm::vec3(model * glm::vec4(b.center(), 1.0f));
+    float r = glm::length(b.extents()) * MaxScale(model);
+    bool inside = true;
+    for (auto& p : lightPlanes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) inside = false;
+    if (!inside) continue;
+    shadow_.Set("uModel", model);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& view) {
+  lit_.Use();
+  lit_.Set("uViewProjection", view.viewProjection);
+  lit_.Set("uLightViewProjection", lightViewProjection_);
+  lit_.Set("uSunDirection", world.sun.direction);
+  lit_.Set("uSunColour", world.sun.colour);
+  glm::vec3 ambient = world.sky.ambient;
+  lit_.Set("uSkyAmbient", ambient * 1.1f);
+  lit_.Set("uGroundAmbient", ambient * 0.55f);
+  lit_.Set("uCameraPosition", view.position);
+  lit_.Set("uFogColour", world.sky.fog);
+  float fogEnd = std::min(world.sky.fogEnd, view.farClip);
+  lit_.Set("uFogRange", glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd));
+  lit_.Set("uShadows", shadowsOn_ ? 1 : 0);
+  lit_.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  lit_.Set("uTexture", 0);
+  lit_.Set("uDetail", 1);
+  lit_.Set("uShadowMap", 2);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, detailTexture_);
+  glBindSampler(1, repeatSampler_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+  glBindSampler(2, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glBindSampler(0, repeatSampler_);
+
+  // The four point lights nearest the camera.
+  std::vector<PointLightState> lights = world.pointLights;
+  std::sort(lights.begin(), lights.end(), [&](const PointLightState& a, const PointLightState& b) {
+    return glm::length(a.position - view.position) < glm::length(b.position - view.position);
+  });
+  int count = std::min<int>(4, static_cast<int>(lights.size()));
+  lit_.Set("uPointCount", count);
+  for (int i = 0; i < count; ++i) {
+    std::string index = "[" + std::to_string(i) + "]";
+    lit_.Set(("uPointPosition" + index).c_str(), lights[i].position);
+    lit_.Set(("uPointColour" + index).c_str(), lights[i].colour);
+    lit_.Set(("uPointRange" + index).c_str(), lights[i].range);
+  }
+}
+
+bool SceneRenderer::Visible(const CameraView& view, const Mesh& mesh, const glm::mat4& model) const {
+  const Bounds& b = mesh.bounds();
+  glm::vec3 c = glm::vec3(model * glm::vec4(b.center(), 1.0f));
+  float r = glm::length(b.extents()) * MaxScale(model);
+  for (const glm::vec4& p : view.planes)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model) {
+  const Material* mat = renderer.material.get();
+  lit_.Set("uModel", model);
+  lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  lit_.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
+  lit_.Set("uEmissive", mat && mat->emissive ? 1 : 0);
+  GLuint tex = mat ? textures_.Get(mat->texture) : 0;
+  lit_.Set("uHasTexture", tex ? 1 : 0);
+  if (tex) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    lit_.Set("uTextureScale", mat->textureScale);
+  }
+  bool twoSided = mat && mat->doubleSided;
+  if (twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  if (twoSided) glEnable(GL_CULL_FACE);
+  if (tex) glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  ++stats_.drawCalls;
+  stats_.triangles += gpu.indexCount / 3;
+}
+
+void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view) {
+  SetLitUniforms(world, view);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  lit_.Set("uGroundDetail", 1);
+  lit_.Set("uHasTexture", 0);
+  lit_.Set("uEmissive", 0);
+  lit_.Set("uMaterial", glm::vec4(1.0f));
+  for (Terrain* t : world.terrains) {
+    const std::shared_ptr<Mesh>& mesh = TerrainMesh(*t);
+    const GpuMesh* gpu = meshes_.Get(mesh);
+    if (!gpu) continue;
+    glm::mat4 model = t->transform().localToWorldMatrix();
+    lit_.Set("uModel", model);
+    lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3;
+  }
+  lit_.Set("uGroundDetail", 0);
+  for (MeshRenderer* m : world.meshes) {
+    if (m->material && m->material->color.a < 0.999f) continue;  // drawn with the see-through ones
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!Visible(view, *m->mesh, model)) {
+      ++stats_.culled;
+      continue;
+    }
+    const GpuMesh* gpu = meshes_.Get(m->mesh);
+    if (gpu) DrawMesh(*m, *gpu, model);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSky(const RenderWorld& world, const CameraView& view) {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  sky_.Set("uInverseViewProjection", glm::inverse(view.viewProjection));
+  sky_.Set("uSkyTop", world.sky.top);
+  sky_.Set("uSkyHorizon", world.sky.horizon);
+  sky_.Set("uFogColour", world.sky.fog);
+  sky_.Set("uSunDirection", world.sun.direction);
+  sky_.Set("uSunColour", world.sun.colour);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawTransparent(const RenderWorld& world, const CameraView& view, float time) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawWater(world, view, time);
+
+  // See-through meshes, farthest first.
+  std::vector<std::pair<float, MeshRenderer*>> sorted;
+  for (MeshRenderer* m : world.meshes) {
+    if (!m->material || m->material->color.a >= 0.999f || m->material->color.a <= 0.0f) continue;
+    glm::vec3 p = m->transform().position();
+    sorted.emplace_back(glm::dot(p - view.position, view.forward), m);
+  }
+  if (!sorted.empty()) {
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    SetLitUniforms(world, view);
+    lit_.Set("uGroundDetail", 0);
+    glDepthMask(GL_FALSE);
+    for (auto& [d, m] : sorted) {
+      glm::mat4 model = m->transform().localToWorldMatrix();
+      if (!Visible(view, *m->mesh, model)) continue;
+      if (const GpuMesh* gpu = meshes_.Get(m->mesh)) DrawMesh(*m, *gpu, model);
+    }
+    glDepthMask(GL_TRUE);
+  }
+  DrawParticles(world, view);
+  DrawGlows(world, view);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawWater(const RenderWorld& world, const CameraView& view, float time) {
+  struct Sheet {
+    glm::mat4 model;
+    glm::vec4 colour;
+    glm::vec3 wave;
+  };
+  std::vector<Sheet> sheets;
+  for (WaterSurface* w : world.waters) {
+    glm::vec3 p = w->transform().position();
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), p) * glm::scale(glm::mat4(1.0f), glm::vec3(w->size.x, 1, w->size.y));
+    float k = 6.2831853f / std::max(w->waveLength, 0.01f);
+    sheets.push_back({model, w->color, {w->waveHeight, k, w->waveSpeed}});
+  }
+  for (Terrain* t : world.terrains) {
+    if (!t->drawWater || !t->terrainData) continue;
+    const HeightfieldData& d = *t->terrainData;
+    glm::vec3 corner = t->transform().position();
+    glm::vec3 centre = corner + glm::vec3(d.sizeX * 0.5f, t->waterLevel, d.sizeZ * 0.5f);
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), glm::vec3(d.sizeX, 1, d.sizeZ));
+    sheets.push_back({model, t->waterColor, {0.06f, 6.2831853f / 4.0f, 1.0f}});
+  }
+  if (sheets.empty()) return;
+  const GpuMesh* gpu = meshes_.Get(waterGrid_);
+  if (!gpu) return;
+  water_.Use();
+  water_.Set("uViewProjection", view.viewProjection);
+  water_.Set("uTime", time);
+  water_.Set("uSkyColour", glm::mix(world.sky.horizon, world.sky.top, 0.35f));
+  water_.Set("uSunDirection", world.sun.direction);
+  water_.Set("uSunColour", world.sun.colour);
+  water_.Set("uCameraPosition", view.position);
+  water_.Set("uFogColour", world.sky.fog);
+  float fogEnd = std::min(world.sky.fogEnd, view.farClip);
+  water_.Set("uFogRange", glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd));
+  glDisable(GL_CULL_FACE);  // seen from below when the camera dips under
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(gpu->vao);
+  for (const Sheet& s : sheets) {
+    water_.Set("uModel", s.model);
+    water_.Set("uColour", s.colour);
+    water_.Set("uWave", s.wave);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::FlushSprites(bool additive) {
+  if (spriteData_.empty()) return;
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float)), spriteData_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteData_.size() / kSpriteFloats));
+  spriteData_.clear();
+  ++stats_.drawCalls;
+}
+
+namespace {
+void PushSprite(std::vector<float>& out, const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+                float halfSize, const glm::vec4& colour) {
+  const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  for (const glm::vec2& c : corners) {
+    glm::vec3 p = centre + (right * c.x + up * c.y) * halfSize;
+    out.insert(out.end(), {p.x, p.y, p.z, c.x, c.y, colour.r, colour.g, colour.b, colour.a});
+  }
+}
+}  // namespace
+
+void SceneRenderer::DrawParticles(const RenderWorld& world, const CameraView& view) {
+  if (world.particles.empty()) return;
+  sprite_.Use();
+  sprite_.Set("uViewProjection", view.viewProjection);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (ParticleSystem* system : world.particles) {
+    bool sparkle = system->kind == ParticleSystem::Kind::Sparkle;
+    sprite_.Set("uSparkle", sparkle ? 1 : 0);
+    for (const Particle& p : system->particles()) {
+      float t = std::clamp(p.age / std::max(p.lifetime, 0.001f), 0.0f, 1.0f);
+      float size = p.size * (1.0f + (system->endSizeFactor - 1.0f) * t);
+      glm::vec4 colour = p.colour;
+      // Fade in quickly, out slowly.
+      colour.a *= std::min(1.0f, t * 8.0f) * (1.0f - t) * (1.0f - t * 0.3f);
+      PushSprite(spriteData_, p.position, view.right, view.up, size * 0.5f, colour);
+      ++stats_.particles;
+    }
+    FlushSprites(sparkle);
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawGlows(const RenderWorld& world, const CameraView& view) {
+  for (MeshRenderer* m : world.meshes) {
+    const Material* mat = m->material.get();
+    if (!mat || !mat->emissive || mat->emissionStrength <= 0.0f) continue;
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    const Bounds& b = m->mesh->bounds();
+    glm::vec3 centre = glm::vec3(model * glm::vec4(b.center(), 1.0f));
+    if (glm::dot(centre - view.position, view.forward) < 0.0f) continue;
+    float size = glm::length(b.extents()) * MaxScale(model) * 2.2f * mat->emissionStrength;
+    glm::vec4 colour(glm::vec3(mat->color), 0.55f);
+    // Pull the glow a little towards the camera so the lamp's own mesh does not hide it.
+    glm::vec3 towards = glm::normalize(view.position - centre) * std::min(size * 0.5f, 0.3f);
+    PushSprite(spriteData_, centre + towards, view.right, view.up, size, colour);
+  }
+  if (spriteData_.empty()) return;
+  sprite_.Use();
+  sprite_.Set("uViewProjection", view.viewProjection);
+  sprite_.Set("uSparkle", 0);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  FlushSprites(true);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace ml::render

@@ -1,0 +1,101 @@
+// The 3D view: every enabled camera, lowest depth first, draws the sky, the terrain, the meshes,
+// the water, the particles and the lamp glows into its viewport, with the sun's shadow map at
+// High quality and multisampled anti-aliasing where the quality level asks for it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/gpu_textures.h"
+#include "engine/render/render_world.h"
+#include "engine/render/shader_program.h"
+
+namespace ml {
+class Runtime;
+}
+
+namespace ml::render {
+
+struct SceneStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int culled = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Builds every program and the generated textures. False with a reason when the driver fails.
+  bool Init(std::string& error);
+  // Uploads every mesh and picture of the scenes, including those on hidden objects, so that
+  // showing an object later never stalls a frame.
+  void Prepare(Runtime& runtime);
+  // Draws the 3D view into the currently bound framebuffer of `width` x `height` pixels.
+  void Render(const RenderWorld& world, int width, int height, float time);
+
+  const SceneStats& stats() const { return stats_; }
+  GpuTextures& textures() { return textures_; }
+  GpuMeshCache& meshes() { return meshes_; }
+  // Sampler objects for 3D (repeat) and UI (clamp) drawing.
+  GLuint repeatSampler() const { return repeatSampler_; }
+  GLuint clampSampler() const { return clampSampler_; }
+
+ private:
+  struct CameraView {
+    glm::mat4 view, projection, viewProjection;
+    glm::vec3 position, forward, right, up;
+    float farClip;
+    glm::vec4 planes[6];  // frustum, normals pointing inwards
+  };
+  CameraView MakeView(const Camera& camera) const;
+  void RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time);
+  void RenderShadowMap(const RenderWorld& world, const CameraView& view);
+  void SetLitUniforms(const RenderWorld& world, const CameraView& view);
+  void DrawOpaque(const RenderWorld& world, const CameraView& view);
+  void DrawTransparent(const RenderWorld& world, const CameraView& view, float time);
+  void DrawSky(const RenderWorld& world, const CameraView& view);
+  void DrawWater(const RenderWorld& world, const CameraView& view, float time);
+  void DrawParticles(const RenderWorld& world, const CameraView& view);
+  void DrawGlows(const RenderWorld& world, const CameraView& view);
+  void DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model);
+  bool Visible(const CameraView& view, const Mesh& mesh, const glm::mat4& model) const;
+  const std::shared_ptr<Mesh>& TerrainMesh(const Terrain& terrain);
+  void FlushSprites(bool additive);
+
+  ShaderProgram lit_, shadow_, sky_, water_, sprite_;
+  GpuMeshCache meshes_;
+  GpuTextures textures_;
+  GLuint repeatSampler_ = 0, clampSampler_ = 0;
+  GLuint detailTexture_ = 0, whiteTexture_ = 0;
+  GLuint emptyVao_ = 0;
+  // Shadow map (made when High first needs it).
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  glm::mat4 lightViewProjection_{1.0f};
+  bool shadowsOn_ = false;
+  // Terrain meshes by terrain component, rebuilt when the data or the detail level changes.
+  struct TerrainEntry {
+    const HeightfieldData* data = nullptr;
+    int step = 0;
+    glm::vec4 signature{0.0f};
+    std::shared_ptr<Mesh> mesh;
+  };
+  std::unordered_map<const Terrain*, TerrainEntry> terrainMeshes_;
+  std::shared_ptr<Mesh> waterGrid_;
+  // Streaming sprite buffer for particles and glows.
+  GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  std::vector<float> spriteData_;
+  SceneStats stats_;
+};
+
+}  // namespace ml::render

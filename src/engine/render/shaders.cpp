@@ -1,0 +1,273 @@
+#include "engine/render/shaders.h"
+
+namespace ml::render::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUv;
+out vec4 vLightClip;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColour = aColour;
+  vUv = aUv;
+  vLightClip = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec2 vUv;
+in vec4 vLightClip;
+uniform vec4 uMaterial;
+uniform int uEmissive;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
+uniform int uGroundDetail;       // terrain: world-space detail texture
+uniform sampler2D uDetail;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uSunDirection;      // direction the light travels
+uniform vec3 uSunColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;          // start, end (metres)
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColour[4];
+uniform float uPointRange[4];
+out vec4 fragColour;
+
+float SunShadow(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
+  float bias = 0.0008 + 0.002 * slope;
+  float sum = 0.0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - bias));
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 base = vColour * uMaterial;
+  if (uHasTexture != 0) base *= texture(uTexture, vUv * uTextureScale);
+  if (uGroundDetail != 0) {
+    float d = texture(uDetail, vWorld.xz * 0.19).r * 0.6 + texture(uDetail, vWorld.xz * 0.023).r * 0.4;
+    base.rgb *= 0.78 + 0.44 * d;
+  }
+  vec3 colour;
+  if (uEmissive != 0) {
+    colour = base.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 light = ambient + uSunColour * sun * SunShadow(n);
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uPointCount) break;
+      vec3 toLight = uPointPosition[i] - vWorld;
+      float dist = length(toLight);
+      float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+      light += uPointColour[i] * fall * fall * max(dot(n, toLight / max(dist, 0.001)), 0.0);
+    }
+    colour = base.rgb * light;
+  }
+  float dist = length(vWorld - uCameraPosition);
+  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  colour = mix(colour, uFogColour, fog * fog * (3.0 - 2.0 * fog));
+  fragColour = vec4(colour, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColour;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+out vec4 fragColour;
+void main() {
+  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = dir.y;
+  vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
+  // Below the horizon the distance haze takes over (the ground normally covers it).
+  sky = mix(sky, uFogColour, clamp(-up * 6.0, 0.0, 1.0));
+  float toSun = max(dot(dir, -uSunDirection), 0.0);
+  sky += uSunColour * (pow(toSun, 600.0) * 1.6 + pow(toSun, 12.0) * 0.18);
+  fragColour = vec4(sky, 1.0);
+}
+)";
+
+const char* const kWaterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform float uTime;
+uniform vec3 uWave;   // height, wave number (2 pi / length), speed
+out vec3 vWorld;
+out vec3 vNormal;
+float Height(vec2 p) {
+  float k = uWave.y;
+  float w1 = sin(k * (p.x + uWave.z * uTime));
+  float w2 = sin(k * 0.7 * (p.y * 0.8 - p.x * 0.6) + uWave.z * uTime * k * 0.9);
+  return uWave.x * 0.5 * (w1 + w2);
+}
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  float h = Height(world.xz);
+  float e = 0.25;
+  float hx = Height(world.xz + vec2(e, 0.0));
+  float hz = Height(world.xz + vec2(0.0, e));
+  world.y += h;
+  vWorld = world.xyz;
+  vNormal = normalize(vec3(h - hx, e, h - hz));
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kWaterFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColour;
+uniform vec3 uSkyColour;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform float uTime;
+out vec4 fragColour;
+void main() {
+  vec3 n = normalize(vNormal);
+  // Small ripples on top of the mesh waves.
+  n = normalize(n + 0.06 * vec3(sin(vWorld.x * 3.1 + uTime * 2.3), 0.0, cos(vWorld.z * 2.7 - uTime * 1.9)));
+  vec3 view = normalize(uCameraPosition - vWorld);
+  float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+  vec3 colour = mix(uColour.rgb * (0.55 + 0.45 * max(dot(n, -uSunDirection), 0.0)), uSkyColour, fresnel * 0.7);
+  vec3 h = normalize(view - uSunDirection);
+  colour += uSunColour * pow(max(dot(n, h), 0.0), 120.0) * 0.9;
+  float alpha = mix(uColour.a, 1.0, fresnel * 0.6);
+  float dist = length(vWorld - uCameraPosition);
+  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  colour = mix(colour, uFogColour, fog);
+  fragColour = vec4(colour, alpha);
+}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;   // -1..1 across the sprite
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColour;
+void main() {
+  vCorner = aCorner;
+  vColour = aColour;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec2 vCorner;
+in vec4 vColour;
+uniform int uSparkle;
+out vec4 fragColour;
+void main() {
+  float r = length(vCorner);
+  if (r > 1.0) discard;
+  float soft = 1.0 - smoothstep(0.35, 1.0, r);
+  if (uSparkle != 0) {
+    // A bright core with a four-pointed glint.
+    float star = max(0.0, 1.0 - abs(vCorner.x * vCorner.y) * 18.0) * (1.0 - r);
+    soft = clamp(pow(1.0 - r, 3.0) * 1.5 + star, 0.0, 1.0);
+  }
+  fragColour = vec4(vColour.rgb, vColour.a * soft);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;   // pixels, origin top-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aMode;      // 0 texture, 1 distance-field text
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out float vMode;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vMode = aMode;
+  vec2 ndc = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0);
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in float vMode;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+  if (vMode > 0.5) {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d), 0.0001) * 0.75;
+    float a = smoothstep(0.5 - w, 0.5 + w, d);
+    fragColour = vec4(vColour.rgb, vColour.a * a);
+  } else {
+    fragColour = texture(uTexture, vUv) * vColour;
+  }
+}
+)";
+
+}  // namespace ml::render::shaders
