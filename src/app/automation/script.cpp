@@ -1,5 +1,7 @@
 #include "app/automation/script.h"
 
+#include "app/automation/pref_values.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -67,8 +69,15 @@ bool ParseInt(const std::string& s, long long& out) {
 
 bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
 
+// A value must fit its key's type, so a typo fails before anything runs.
+std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
+  PrefValue v;
+  std::string error;
+  return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
+}
+
 // Checks one command's words; returns an error message, or "" when it is well formed.
-std::string Check(Command& c, const std::vector<std::string>& w) {
+std::string Check(Command& c, const std::vector<std::string>& w, const std::vector<bool>& quoted) {
   const std::string& verb = w[0];
   auto need = [&](std::size_t n, const char* usage) -> std::string {
     return w.size() == n ? "" : std::string("expected: ") + usage;
@@ -117,7 +126,7 @@ std::string Check(Command& c, const std::vector<std::string>& w) {
   if (verb == "set") {
     c.op = Op::SetPref;
     if (w.size() != 4 || w[1] != "pref") return "expected: set pref KEY VALUE";
-    return "";
+    return CheckPrefValue(w[2], w[3], quoted[3]);
   }
   if (verb == "print") {
     c.op = Op::Print;
@@ -133,7 +142,11 @@ std::string Check(Command& c, const std::vector<std::string>& w) {
     if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
     const std::string& what = w[1];
     if (what == "scene") { c.op = Op::ExpectScene; return need(3, "expect scene \"NAME\""); }
-    if (what == "pref") { c.op = Op::ExpectPref; return need(4, "expect pref KEY VALUE"); }
+    if (what == "pref") {
+      c.op = Op::ExpectPref;
+      if (auto e = need(4, "expect pref KEY VALUE"); !e.empty()) return e;
+      return CheckPrefValue(w[2], w[3], quoted[3]);
+    }
     if (what == "shown") { c.op = Op::ExpectShown; return need(3, "expect shown ADDRESS"); }
     if (what == "hidden") { c.op = Op::ExpectHidden; return need(3, "expect hidden ADDRESS"); }
     if (what == "text") { c.op = Op::ExpectText; return need(4, "expect text ADDRESS \"TEXT\""); }
@@ -180,7 +193,7 @@ std::optional<ParseError> ParseScript(const std::string& text, const std::string
     Command c{};
     c.line = number;
     c.source = line;
-    if (std::string msg = Check(c, words); !msg.empty()) return ParseError{fileName, number, msg};
+    if (std::string msg = Check(c, words, quoted); !msg.empty()) return ParseError{fileName, number, msg};
     std::size_t skip = CommandWords(c.op);
     c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
     c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());

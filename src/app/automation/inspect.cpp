@@ -1,0 +1,139 @@
+#include "app/automation/inspect.h"
+
+#include <cstdio>
+
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
+
+namespace ml::automation {
+
+std::string FormatFloat(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+GameObject* ObjectOf(Object* target) {
+  if (!target) return nullptr;
+  if (auto* g = dynamic_cast<GameObject*>(target)) return g;
+  if (auto* c = dynamic_cast<Component*>(target)) return &c->gameObject();
+  return nullptr;
+}
+
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+class Collector final : public FieldVisitor {
+ public:
+  explicit Collector(std::vector<FieldEntry>& out, std::string prefix = "") : out_(out), prefix_(std::move(prefix)) {}
+  void Visit(const char* n, bool& v) override { Add(n, v ? "true" : "false"); }
+  void Visit(const char* n, int& v) override { Add(n, std::to_string(v)); }
+  void Visit(const char* n, float& v) override { Add(n, FormatFloat(v)); }
+  void Visit(const char* n, std::string& v) override { Add(n, Quote(v)); }
+  void Visit(const char* n, glm::vec3& v) override {
+    Add(n, "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")");
+  }
+  void Visit(const char* n, glm::vec4& v) override {
+    Add(n, "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ", " + FormatFloat(v.w) + ")");
+  }
+  void VisitEnum(const char* n, int& v, std::span<const char* const> names) override {
+    Add(n, v >= 0 && static_cast<std::size_t>(v) < names.size() ? names[static_cast<std::size_t>(v)] : std::to_string(v));
+  }
+  void VisitRef(const char* n, RefBase& r) override {
+    Object* target = r.GetObject();
+    FieldEntry e{Name(n), "null", target, true};
+    if (GameObject* g = ObjectOf(target)) {
+      // A label shows its text, anything else the path of its object.
+      if (auto text = ui::LabelText(*target)) e.text = Quote(*text);
+      else e.text = g->Path();
+    }
+    out_.push_back(std::move(e));
+  }
+  void VisitList(const char* n, std::size_t count, const std::function<void(FieldVisitor&, std::size_t)>& at) override {
+    for (std::size_t i = 0; i < count; ++i) {
+      Collector element(out_, Name(n) + "[" + std::to_string(i) + "]");
+      at(element, i);
+    }
+  }
+  void VisitRecord(const char* n, const std::function<void(FieldVisitor&)>& fields) override {
+    Collector inner(out_, Name(n) + ".");
+    fields(inner);
+  }
+
+ private:
+  // Elements of a list are visited with an empty name: the prefix is then the whole name.
+  std::string Name(const char* n) const { return *n ? prefix_ + n : prefix_; }
+  void Add(const char* n, std::string text) { out_.push_back({Name(n), std::move(text), nullptr, false}); }
+  std::vector<FieldEntry>& out_;
+  std::string prefix_;
+};
+
+Component* FindComponent(const std::string& typeName) {
+  auto all = FindComponentsByTypeName(typeName, true);
+  if (all.empty()) return nullptr;
+  // Prefer one whose object is shown; among equals the latest created (scene singletons).
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->gameObject().activeInHierarchy()) return *it;
+  return all.back();
+}
+
+}  // namespace
+
+std::vector<FieldEntry> ListFields(Component& component) {
+  std::vector<FieldEntry> out;
+  Collector c(out);
+  component.Fields(c);
+  return out;
+}
+
+Resolved Resolve(const std::string& address) {
+  Resolved r;
+  auto dot = address.find('.');
+  if (dot != std::string::npos) {
+    std::string type = address.substr(0, dot);
+    std::string field = address.substr(dot + 1);
+    if (Component* c = FindComponent(type)) {
+      r.component = c;
+      for (auto& f : ListFields(*c)) {
+        if (f.name != field) continue;
+        r.field = f;
+        r.object = ObjectOf(f.target);
+        if (f.isReference && !r.object) r.error = address + " is empty (null)";
+        return r;
+      }
+      r.error = "component " + type + " has no public field '" + field + "'";
+      return r;
+    }
+    r.error = "no component " + type + " in the scene";
+  }
+  Runtime& rt = Runtime::Current();
+  if (GameObject* g = rt.activeScene().Find(address)) {
+    r.object = g;
+    r.error.clear();
+    return r;
+  }
+  if (GameObject* g = rt.persistentScene().Find(address)) {
+    r.object = g;
+    r.error.clear();
+    return r;
+  }
+  if (r.error.empty()) r.error = "no object or component field named '" + address + "'";
+  return r;
+}
+
+void PrintScene(std::ostream& out) {
+  Runtime& rt = Runtime::Current();
+  out << "scene " << rt.activeScene().name() << "\n";
+  for (Scene* s : {&rt.activeScene(), &rt.persistentScene()}) {
+    for (GameObject* g : s->AllObjects()) {
+      out << (s == &rt.persistentScene() ? "[DontDestroyOnLoad] " : "") << g->Path()
+          << (g->activeSelf() ? " active" : " inactive") << " tag=" << g->tag << " layer=" << g->layer << "\n";
+      for (auto& c : g->components()) {
+        for (auto& f : ListFields(*c)) out << "  " << c->TypeName() << "." << f.name << " = " << f.text << "\n";
+      }
+    }
+  }
+}
+
+}  // namespace ml::automation

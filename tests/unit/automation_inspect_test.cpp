@@ -1,0 +1,103 @@
+// Addressing the live game as scripts do: Component.field, object paths, and `print scene`.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/automation/inspect.h"
+#include "engine/scene/runtime.h"
+#include "platform/ui.h"
+
+namespace ml::automation {
+namespace {
+
+enum class Mode { Free, Rotating };
+constexpr const char* kModeNames[] = {"Free", "Rotating"};
+
+struct LevelRow {
+  std::string LevelNo;
+  Ref<GameObject> LevelParent;
+  void Fields(FieldVisitor& v) {
+    v.Field("LevelNo", LevelNo);
+    v.Field("LevelParent", LevelParent);
+  }
+};
+
+class Controller : public Component {
+  ML_COMPONENT(Controller)
+ public:
+  float mytime = 87.42f;
+  int lifes = 3;
+  bool isTime = false;
+  glm::vec3 offset{1, 0.5f, -2};
+  Mode mode = Mode::Rotating;
+  Ref<GameObject> ObjectiveDialoge;
+  Ref<Text> timeText;
+  Ref<GameObject> missing;
+  std::vector<Ref<GameObject>> LifeImages;
+  std::vector<LevelRow> Levels;
+  void Fields(FieldVisitor& v) override {
+    v.Field("mytime", mytime);
+    v.Field("lifes", lifes);
+    v.Field("isTime", isTime);
+    v.Field("offset", offset);
+    v.Field("mode", mode, kModeNames);
+    v.Field("ObjectiveDialoge", ObjectiveDialoge);
+    v.Field("timeText", timeText);
+    v.Field("missing", missing);
+    v.Field("LifeImages", LifeImages);
+    v.Field("Levels", Levels);
+  }
+};
+
+class Inspect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* root = CreateGameObject("Manager");
+    c = root->AddComponent<Controller>();
+    GameObject* canvas = CreateGameObject("Canvas");
+    c->ObjectiveDialoge = CreateGameObject("ObjectiveDialoge", canvas);
+    GameObject* label = CreateGameObject("timeText", canvas);
+    c->timeText = label->AddComponent<Text>();
+    c->timeText->text = " 2:05";
+    c->LifeImages = {CreateGameObject("Life0", canvas), CreateGameObject("Life1", canvas)};
+    c->Levels.push_back({"Level 1", CreateGameObject("Level1")});
+    c->ObjectiveDialoge->SetActive(false);
+  }
+  Runtime rt;
+  Controller* c = nullptr;
+};
+
+TEST_F(Inspect, ResolvesFieldsListsRecordsAndPaths) {
+  Resolved r = Resolve("Controller.ObjectiveDialoge");
+  ASSERT_EQ(r.object, c->ObjectiveDialoge.get());
+  EXPECT_EQ(Resolve("Controller.timeText").field->text, "\" 2:05\"");
+  EXPECT_EQ(Resolve("Controller.timeText").object->name, "timeText");
+  EXPECT_EQ(Resolve("Controller.LifeImages[1]").object->name, "Life1");
+  EXPECT_EQ(Resolve("Controller.Levels[0].LevelParent").object->name, "Level1");
+  EXPECT_EQ(Resolve("Controller.mytime").field->text, "87.42");
+  EXPECT_EQ(Resolve("Controller.mode").field->text, "Rotating");
+  EXPECT_EQ(Resolve("Controller.offset").field->text, "(1, 0.5, -2)");
+  EXPECT_EQ(Resolve("Canvas/Life0").object, c->LifeImages[0].get());
+}
+
+TEST_F(Inspect, ExplainsWhatIsMissing) {
+  EXPECT_NE(Resolve("Controller.nothing").error.find("no public field 'nothing'"), std::string::npos);
+  EXPECT_NE(Resolve("Nobody.field").error.find("no component Nobody"), std::string::npos);
+  Resolved empty = Resolve("Controller.missing");
+  EXPECT_EQ(empty.object, nullptr);
+  EXPECT_NE(empty.error.find("empty"), std::string::npos);
+}
+
+TEST_F(Inspect, PrintSceneListsObjectsAndFields) {
+  std::ostringstream out;
+  PrintScene(out);
+  std::string s = out.str();
+  EXPECT_NE(s.find("Canvas/ObjectiveDialoge inactive tag=Untagged layer=0"), std::string::npos) << s;
+  EXPECT_NE(s.find("  Controller.mytime = 87.42\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("  Controller.ObjectiveDialoge = Canvas/ObjectiveDialoge\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("  Controller.missing = null\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("  Controller.Levels[0].LevelNo = \"Level 1\"\n"), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace ml::automation
