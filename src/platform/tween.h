@@ -73,7 +73,8 @@ namespace Tween {
 inline constexpr float kDefaultDuration = 1.0f;  // seconds, when a caller gives none
 
 // Shakes the object's local scale by up to `amount` (added to the scale) and back to where it was.
-// `vibrato`: shakes over the whole duration.
+// `vibrato`: half-swings over the whole duration. A new punch on an object that is still shaking
+// replaces the old one and returns to the same resting scale. The ease setting does not apply.
 TweenHandle PunchScale(GameObject& target, glm::vec3 amount, float duration = kDefaultDuration,
                        int vibrato = 10);
 // Scales the object's local scale to `to`.

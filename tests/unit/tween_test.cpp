@@ -82,6 +82,18 @@ TEST_F(Tweens, PunchShakesTheScaleAndReturnsItToWhereItWas) {
   EXPECT_EQ(obj->transform().localScale, glm::vec3(0.8f));
 }
 
+TEST_F(Tweens, PunchRestartedMidShakeStillEndsAtTheOriginalScale) {
+  Tween::PunchScale(*obj, {1.5f, 1.5f, 0}, 1.0f);
+  for (int i = 0; i < 3; ++i) {
+    rt.Frame(0.03);
+    Tween::PunchScale(*obj, {1.5f, 1.5f, 0}, 1.0f);  // opened again and again mid-shake
+  }
+  EXPECT_NE(obj->transform().localScale.x, 1.0f);
+  Run(12);
+  EXPECT_EQ(obj->transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
 TEST_F(Tweens, PingPongPulseRunsWithoutEndUntilKilled) {
   obj->transform().localScale = glm::vec3(1.0f);
   bool completed = false;

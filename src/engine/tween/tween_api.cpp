@@ -52,10 +52,17 @@ namespace Tween {
 TweenHandle PunchScale(GameObject& target, glm::vec3 amount, float duration, int vibrato) {
   Transform* t = &target.transform();
   glm::vec3 base = t->localScale;
+  // A dialog opened again while its punch still shakes: start from the scale the first punch
+  // would have returned to, or repeated punches would leave it bigger or smaller each time.
+  if (TweenState* running = TweenRunner::Get().FindPunch(target)) {
+    base = running->punchBase;
+    running->finished = true;
+  }
   TweenState s;
   s.target = s.host = &target;
   s.duration = duration;
   s.punchVibrato = vibrato > 0 ? vibrato : 1;
+  s.punchBase = base;
   s.apply = [t, base, amount](float k) { t->localScale = base + amount * k; };
   return Start(std::move(s));
 }

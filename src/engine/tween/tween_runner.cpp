@@ -105,6 +105,13 @@ int TweenRunner::Kill(Object& target) {
   return count;
 }
 
+TweenState* TweenRunner::FindPunch(Object& target) {
+  for (auto* list : {&tweens_, &added_})
+    for (TweenState& s : *list)
+      if (!s.finished && s.punchVibrato > 0 && s.target == &target) return &s;
+  return nullptr;
+}
+
 bool TweenRunner::IsTweening(Object& target) {
   for (auto* list : {&tweens_, &added_})
     for (TweenState& s : *list)

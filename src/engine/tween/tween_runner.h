@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/scene.h"
 #include "platform/tween.h"
 
@@ -25,6 +27,7 @@ struct TweenState {
   float delay = 0.0f;
   Ease ease = Ease::Linear;
   int punchVibrato = 0;          // > 0: a punch, shaped by PunchShake instead of the ease
+  glm::vec3 punchBase{1.0f};     // the scale a punch returns to
   bool realTime = false;
   int loops = 1;                 // -1: without end
   int loopsDone = 0;
@@ -47,6 +50,8 @@ class TweenRunner : public Component {
   TweenState& Add(TweenState state);
   TweenState* Lookup(TweenId id);
   int Kill(Object& target);
+  // The running punch of `target`, if any.
+  TweenState* FindPunch(Object& target);
   bool IsTweening(Object& target);
   int ActiveCount() const;
   // Advances every tween by its clock's frame time.
