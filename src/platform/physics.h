@@ -25,7 +25,8 @@
 //   Enter is delivered in the step where the overlap starts, Stay in every step while it lasts
 //   (including the first), Exit in the step after it ended. A fast body that crosses a thin
 //   trigger within one step still gets Enter (that step) and Exit (the next). When a collider is
-//   disabled, hidden or destroyed while overlapping, the side that is still there gets Exit.
+//   disabled or hidden while overlapping, the side that is still there gets Exit at the next
+//   step; a destroyed collider ends its overlaps without Exit (there is nothing left to pass).
 //   Callbacks go to enabled components of active objects: the collider's own object, and the
 //   object of its Rigidbody when the collider sits on a child.
 //
@@ -332,10 +333,14 @@ struct WheelFrictionCurve {
   float Evaluate(float slip) const;  // grip coefficient at |slip|
 };
 
+// The suspension: force = preload + spring × compression + damper × compression speed.
+// The preload is just enough that the body's own weight never sinks a wheel past
+// `targetPosition` of its travel: a light body rests at load / spring of compression, a heavy
+// one at targetPosition.
 struct JointSpring {
-  float spring = 35000.0f;     // N/m
-  float damper = 4500.0f;      // N·s/m
-  float targetPosition = 0.5f;  // rest point along the travel: 0 fully extended, 1 fully compressed
+  float spring = 35000.0f;      // N/m
+  float damper = 4500.0f;       // N·s/m
+  float targetPosition = 0.5f;  // 0 fully extended .. 1 fully compressed
   void Fields(FieldVisitor& v);
 };
 
@@ -346,8 +351,11 @@ struct WheelHit {
   glm::vec3 forwardDir{0.0f, 0.0f, 1.0f};
   glm::vec3 sidewaysDir{1.0f, 0.0f, 0.0f};
   float force = 0.0f;         // suspension load pushing the wheel onto the ground (N)
-  float forwardSlip = 0.0f;   // + when the tyre spins faster than the road moves (wheel spin)
-  float sidewaysSlip = 0.0f;  // + when the contact slides to the wheel's right
+  // Slip speed over road speed (road speed floored at 1 m/s), as wheel colliders of this kind
+  // report it: forward + when braking (tyre slower than the road), - when spinning up;
+  // sideways + when the contact slides to the wheel's right.
+  float forwardSlip = 0.0f;
+  float sidewaysSlip = 0.0f;
   Collider* collider = nullptr;  // what the wheel stands on (valid this frame)
 };
 
@@ -367,6 +375,9 @@ class WheelCollider final : public Component {
   float radius = 0.5f;              // m
   float wheelDampingRate = 0.25f;   // N·m·s of spin damping
   float suspensionDistance = 0.3f;  // m of travel
+  // Tyre forces act this far above the contact point along the suspension (m); raising it
+  // towards the centre of mass lessens body roll in turns.
+  float forceAppPointDistance = 0.0f;
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction;
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};

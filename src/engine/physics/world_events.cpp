@@ -1,0 +1,288 @@
+// Trigger overlaps and new contacts, found after the step and delivered once the world is
+// settled. Nothing here runs game code until DispatchEvents, and DispatchEvents only follows
+// pointers whose life tokens say they are still there.
+#include <algorithm>
+
+#include "engine/physics/world_impl.h"
+
+namespace ml {
+
+namespace {
+
+// Calls `call` on every enabled component of the collider's object and, when the collider
+// sits on a child of a body, of the body's object too.
+template <class Call>
+void DeliverTo(Collider& self, Call&& call) {
+  GameObject* targets[2] = {&self.gameObject(), nullptr};
+  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+    targets[1] = &rb->gameObject();
+  for (GameObject* g : targets) {
+    if (!g || !g->Alive() || !g->activeInHierarchy()) continue;
+    // A callback may add or remove components: walk a copy.
+    std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
+    for (auto& c : g->components()) list.emplace_back(c.get(), c->LifeToken());
+    for (auto& [c, life] : list) {
+      if (!*life || !c->Alive() || !c->isActiveAndEnabled()) continue;
+      call(*c);
+    }
+  }
+}
+
+bool Usable(const TriggerPairs::Side& s) {
+  return s.collider && s.life && *s.life && s.collider->Alive();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::uint32_t PhysicsWorldImpl::ColliderIndexOf(const btCollisionObject* object, int childIndex) const {
+  if (!object) return kNoRecord;
+  const int kind = object->getUserIndex2();
+  const int index = object->getUserIndex3();
+  if (kind == int(OwnerKind::Collider)) {
+    if (index < 0 || std::size_t(index) >= colliders_.size() || !colliders_[index]->live) return kNoRecord;
+    return std::uint32_t(index);
+  }
+  if (kind != int(OwnerKind::Body) || index < 0 || std::size_t(index) >= bodies_.size()) return kNoRecord;
+  const BodyRecord& b = *bodies_[index];
+  if (!b.live) return kNoRecord;
+  for (std::uint32_t ci : b.parts)
+    if (colliders_[ci]->childIndex == childIndex) return ci;
+  return b.parts.size() == 1 ? b.parts.front() : kNoRecord;
+}
+
+Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  const std::uint32_t i = ColliderIndexOf(object, childIndex);
+  return i == kNoRecord ? nullptr : colliders_[i]->collider;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Triggers
+
+namespace {
+
+// Which body (record index) an object moves with, or kNoRecord for static things.
+std::uint32_t BodyOfObject(const btCollisionObject* o,
+                           const std::vector<std::unique_ptr<ColliderRecord>>& colliders) {
+  const int kind = o->getUserIndex2();
+  const int index = o->getUserIndex3();
+  if (kind == int(OwnerKind::Body)) return std::uint32_t(index);
+  if (kind == int(OwnerKind::Collider) && index >= 0 && std::size_t(index) < colliders.size())
+    return colliders[index]->owner;
+  return kNoRecord;
+}
+
+struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorldImpl& world;
+  const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
+  const btCollisionObject* trigger;
+  std::uint32_t triggerBody;
+  std::vector<std::uint32_t> found;
+
+  TriggerContacts(const PhysicsWorldImpl& w, const std::vector<std::unique_ptr<ColliderRecord>>& c,
+                  const btCollisionObject* t, std::uint32_t body)
+      : world(w), colliders(c), trigger(t), triggerBody(body) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == trigger || (o->getUserIndex() & kFlagNoContact)) return false;
+    const std::uint32_t body = BodyOfObject(o, colliders);
+    if (triggerBody != kNoRecord && body == triggerBody) return false;  // its own body
+    // A trigger event needs a body on at least one side.
+    return triggerBody != kNoRecord || body != kNoRecord;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool firstIsTrigger = w0->getCollisionObject() == trigger;
+    const btCollisionObject* other = firstIsTrigger ? w1->getCollisionObject() : w0->getCollisionObject();
+    const std::uint32_t ci = world.ColliderIndexOf(other, firstIsTrigger ? i1 : i0);
+    if (ci != kNoRecord) found.push_back(ci);
+    return 0;
+  }
+};
+
+// Every trigger the segment crosses (for bodies too fast to be caught overlapping one).
+struct TriggersAlong final : btCollisionWorld::RayResultCallback {
+  const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
+  std::uint32_t body;
+  std::vector<std::uint32_t> found;
+
+  TriggersAlong(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::uint32_t b)
+      : colliders(c), body(b) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!(o->getUserIndex() & kFlagTrigger)) return false;
+    return BodyOfObject(o, colliders) != body;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    if (r.m_collisionObject->getUserIndex2() == int(OwnerKind::Collider))
+      found.push_back(std::uint32_t(r.m_collisionObject->getUserIndex3()));
+    return m_closestHitFraction;  // keep going: every crossing counts
+  }
+};
+
+}  // namespace
+
+void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) {
+  for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRecord& t = *colliders_[i];
+    if (!t.live || !t.asTrigger || !t.object) continue;
+    if (t.owner != kNoRecord && !bodies_[t.owner]->rb->detectCollisions) continue;
+    TriggerContacts cb(*this, colliders_, t.object.get(), t.owner);
+    world_->contactTest(t.object.get(), cb);
+    const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};
+    for (std::uint32_t ci : cb.found) {
+      const ColliderRecord& o = *colliders_[ci];
+      out.push_back(TriggerPairs::Pair::Make(self, {o.collider, o.life, {ci, o.generation}}));
+    }
+  }
+}
+
+void PhysicsWorldImpl::GatherSweptTriggerPairs(std::vector<TriggerPairs::Pair>& out) {
+  for (std::uint32_t bi = 0; bi < bodies_.size(); ++bi) {
+    BodyRecord& b = *bodies_[bi];
+    if (!b.live || !b.body || !b.sweptValid || !b.rb->detectCollisions) continue;
+    const glm::vec3 to = ToGlm(b.body->getCenterOfMassPosition());
+    if (glm::distance(b.comBeforeStep, to) < 0.01f) continue;
+    // The body is represented by its first shape (what an overlap would have reported).
+    std::uint32_t rep = kNoRecord;
+    for (std::uint32_t ci : b.parts)
+      if (colliders_[ci]->shape) { rep = ci; break; }
+    if (rep == kNoRecord) continue;
+    TriggersAlong cb(colliders_, bi);
+    world_->rayTest(ToBt(b.comBeforeStep), ToBt(to), cb);
+    const ColliderRecord& r = *colliders_[rep];
+    for (std::uint32_t ti : cb.found) {
+      const ColliderRecord& t = *colliders_[ti];
+      if (!t.live) continue;
+      out.push_back(TriggerPairs::Pair::Make({t.collider, t.life, {ti, t.generation}},
+                                             {r.collider, r.life, {rep, r.generation}}));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts
+
+void PhysicsWorldImpl::GatherCollisions() {
+  struct Found {
+    ContactKey key;
+    std::vector<ContactPoint> contacts;  // as seen from key.a
+    glm::vec3 impulseOnA{0.0f};
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+  };
+  std::vector<Found> found;
+  auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return rb ? ToGlm(rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition())) : glm::vec3(0.0f);
+  };
+
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    for (int j = 0; j < man->getNumContacts(); ++j) {
+      const btManifoldPoint& cp = man->getContactPoint(j);
+      if (cp.getDistance() > 0.01f) continue;
+      std::uint32_t i0 = ColliderIndexOf(o0, cp.m_index0), i1 = ColliderIndexOf(o1, cp.m_index1);
+      if (i0 == kNoRecord || i1 == kNoRecord || i0 == i1) continue;
+      const bool flip = i1 < i0;
+      const std::uint32_t a = flip ? i1 : i0, b = flip ? i0 : i1;
+      const ContactKey key{a, colliders_[a]->generation, b, colliders_[b]->generation};
+      auto it = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.key == key; });
+      if (it == found.end()) {
+        found.push_back({key, {}, {}, {}, {}});
+        it = found.end() - 1;
+        const btVector3 p = cp.getPositionWorldOnB();
+        it->velocityA = velocityAt(flip ? o1 : o0, p);
+        it->velocityB = velocityAt(flip ? o0 : o1, p);
+      }
+      // Bullet's normal points from body 1 to body 0.
+      const glm::vec3 n = ToGlm(cp.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
+      ContactPoint point;
+      point.point = ToGlm(cp.getPositionWorldOnB());
+      point.normal = n;
+      point.separation = float(cp.getDistance());
+      point.thisCollider = colliders_[a]->collider;
+      point.otherCollider = colliders_[b]->collider;
+      it->contacts.push_back(point);
+      it->impulseOnA += n * float(cp.getAppliedImpulse());
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+
+  touchingNext_.clear();
+  collisionEvents_.clear();
+  auto otherBody = [&](std::uint32_t ci) -> Rigidbody* {
+    const std::uint32_t owner = colliders_[ci]->owner;
+    return owner == kNoRecord ? nullptr : bodies_[owner]->rb;
+  };
+  for (Found& f : found) {
+    touchingNext_.push_back(f.key);
+    if (std::binary_search(touching_.begin(), touching_.end(), f.key)) continue;
+    const ColliderRecord& A = *colliders_[f.key.a];
+    const ColliderRecord& B = *colliders_[f.key.b];
+    Collision seenByA;
+    seenByA.collider = B.collider;
+    seenByA.gameObject = &B.collider->gameObject();
+    seenByA.rigidbody = otherBody(f.key.b);
+    seenByA.transform = &B.collider->transform();
+    seenByA.relativeVelocity = f.velocityB - f.velocityA;
+    seenByA.impulse = f.impulseOnA;
+    seenByA.contacts = f.contacts;
+    Collision seenByB;
+    seenByB.collider = A.collider;
+    seenByB.gameObject = &A.collider->gameObject();
+    seenByB.rigidbody = otherBody(f.key.a);
+    seenByB.transform = &A.collider->transform();
+    seenByB.relativeVelocity = f.velocityA - f.velocityB;
+    seenByB.impulse = -f.impulseOnA;
+    for (ContactPoint p : f.contacts) {
+      p.normal = -p.normal;
+      std::swap(p.thisCollider, p.otherCollider);
+      seenByB.contacts.push_back(p);
+    }
+    collisionEvents_.push_back({A.collider, A.life, B.life, std::move(seenByA)});
+    collisionEvents_.push_back({B.collider, B.life, A.life, std::move(seenByB)});
+  }
+  touching_.swap(touchingNext_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::DispatchEvents() {
+  const auto triggerEvents = triggerPairs_.Update(std::move(pendingPairs_));
+  pendingPairs_.clear();
+  auto collisions = std::move(collisionEvents_);
+  collisionEvents_.clear();
+
+  for (const auto& e : triggerEvents) {
+    const TriggerPairs::Side* sides[2] = {&e.pair.a, &e.pair.b};
+    for (int s = 0; s < 2; ++s) {
+      const TriggerPairs::Side& self = *sides[s];
+      const TriggerPairs::Side& other = *sides[1 - s];
+      if (!Usable(self) || !other.collider || !other.life || !*other.life) continue;
+      // Entering and staying need the other side to be there; leaving may follow its hiding.
+      if (e.kind != TriggerPairs::Kind::Exit && !other.collider->Alive()) continue;
+      Collider& o = *other.collider;
+      DeliverTo(*self.collider, [&](Component& c) {
+        switch (e.kind) {
+          case TriggerPairs::Kind::Enter: c.OnTriggerEnter(o); break;
+          case TriggerPairs::Kind::Stay: c.OnTriggerStay(o); break;
+          case TriggerPairs::Kind::Exit: c.OnTriggerExit(o); break;
+        }
+      });
+    }
+  }
+  for (PendingCollision& pc : collisions) {
+    if (!*pc.selfLife || !*pc.otherLife || !pc.self->Alive()) continue;
+    DeliverTo(*pc.self, [&](Component& c) { c.OnCollisionEnter(pc.collision); });
+  }
+}
+
+}  // namespace ml
