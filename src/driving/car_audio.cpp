@@ -43,6 +43,10 @@ void CarAudio::Fields(FieldVisitor& v) {
 
 void CarAudio::Start() { instance = this; }
 
+void CarAudio::OnDisable() {
+  if (m_StartedSound) StopSound();
+}
+
 void CarAudio::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

@@ -42,6 +42,9 @@ class CarAudio : public Component {
   void Fields(FieldVisitor& v) override;
   void Start() override;
   void Update() override;
+  // Hiding the vehicle silences its sources; tearing them down lets the next frame shown build
+  // them anew instead of leaving the vehicle mute.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

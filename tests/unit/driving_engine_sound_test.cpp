@@ -107,6 +107,16 @@ TEST_F(EngineSoundTest, FarCameraTearsTheSoundDownAndNearCameraBuildsItAnew) {
   EXPECT_GT(starts.size(), 1u) << "each loop starts at its own random position";
 }
 
+TEST_F(EngineSoundTest, HiddenAndShownAgainTheVehicleStillSounds) {
+  rt.Frame(0.02);
+  sound->gameObject().SetActive(false);
+  rt.Frame(0.02);
+  sound->gameObject().SetActive(true);
+  rt.Frame(0.02);
+  ASSERT_EQ(SourceCount(), 4);
+  for (AudioSource* s : sound->gameObject().GetComponents<AudioSource>()) EXPECT_TRUE(s->isPlaying());
+}
+
 TEST_F(EngineSoundTest, LastStartedSoundIsTheInstance) {
   rt.Frame(0.02);
   EXPECT_EQ(CarAudio::instance.get(), sound);
