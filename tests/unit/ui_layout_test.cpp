@@ -124,6 +124,25 @@ TEST(UiLayoutTree, DrawOrderFollowsCanvasSortOrderThenSiblingOrderAndSkipsHidden
   EXPECT_EQ(names, (std::vector<std::string>{"Bottom", "B1", "B1a", "B2", "Top", "T1"}));
 }
 
+TEST(UiLayoutTree, CanvasFitsWideAndNarrowScreensKeepingTheDesignAreaVisible) {
+  Runtime rt;
+  GameObject* canvas = MakeCanvas();
+  GameObject* corner = CurrentScene().CreateObject("Pause", canvas);
+  corner->AddComponent<RectTransform>()->Place({1, 0}, {-50, 50}, {80, 80});
+
+  EXPECT_FLOAT_EQ(FitUiCanvasToScreen({2400, 1080}), 1.5f);  // a 20:9 phone
+  EXPECT_FLOAT_EQ(UiCanvasSize().x, 1600.0f);
+  EXPECT_NEAR(CanvasRectOf(*corner).center().x, 1550, 1e-3);  // follows the right edge
+  glm::vec2 p = ScreenToCanvas({2325, 75}, {2400, 1080});
+  EXPECT_NEAR(p.x, 1550, 1e-3);
+  EXPECT_NEAR(p.y, 50, 1e-3);
+
+  FitUiCanvasToScreen({1024, 768});  // 4:3: taller canvas, full design width
+  EXPECT_FLOAT_EQ(UiCanvasSize().x, 1280.0f);
+  EXPECT_NEAR(UiCanvasSize().y, 960.0f, 1e-3);
+  SetUiCanvasSize({kCanvasDesignWidth, kCanvasDesignHeight});
+}
+
 TEST(UiLayoutTree, CanvasGroupAlphaMultipliesDownTheTree) {
   Runtime rt;
   GameObject* canvas = MakeCanvas();

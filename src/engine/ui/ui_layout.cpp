@@ -134,6 +134,22 @@ void SetUiCanvasSize(glm::vec2 size) {
   if (size.x > 0 && size.y > 0) g_canvasSize = size;
 }
 
+float FitUiCanvasToScreen(glm::vec2 pixels) {
+  if (pixels.x <= 0 || pixels.y <= 0) return 1.0f;
+  float aspect = pixels.x / pixels.y;
+  const float design = kCanvasDesignWidth / kCanvasDesignHeight;
+  if (aspect >= design)
+    SetUiCanvasSize({kCanvasDesignHeight * aspect, kCanvasDesignHeight});
+  else
+    SetUiCanvasSize({kCanvasDesignWidth, kCanvasDesignWidth / aspect});
+  return pixels.y / g_canvasSize.y;
+}
+
+glm::vec2 ScreenToCanvas(glm::vec2 pixel, glm::vec2 screenPixels) {
+  if (screenPixels.x <= 0 || screenPixels.y <= 0) return pixel;
+  return pixel * (g_canvasSize / screenPixels);
+}
+
 UiPlacement PlaceInParent(const RectTransform* rt, const UiRect& parent) {
   // An object without a RectTransform fills its parent.
   glm::vec2 anchorMin{0, 0}, anchorMax{1, 1}, position{0, 0}, sizeDelta{0, 0}, pivot{0.5f, 0.5f};

@@ -51,6 +51,12 @@ struct UiNode {
 // keeping the height at 720).
 glm::vec2 UiCanvasSize();
 void SetUiCanvasSize(glm::vec2 size);
+// For the window: fits the canvas to a screen of `pixels` so the whole 1280 x 720 design area
+// shows: a wider screen widens the canvas (height stays 720), a narrower one makes it taller
+// (width stays 1280); edge-anchored elements follow the edges. Returns pixels per design unit.
+float FitUiCanvasToScreen(glm::vec2 pixels);
+// A screen pixel position (origin top-left) as a canvas point, for the canvas fitted above.
+glm::vec2 ScreenToCanvas(glm::vec2 pixel, glm::vec2 screenPixels);
 
 // Root canvases of the active and surviving scenes, bottom first (sort order, then creation).
 std::vector<Canvas*> SortedCanvases();
