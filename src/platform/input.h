@@ -111,6 +111,10 @@ inline constexpr std::string_view kWheelLayer = "SteeringWheel";
 float GetAxis(std::string_view layer, std::string_view axis);
 // A virtual button of a layer is held (for example "Brake").
 bool GetButton(std::string_view layer, std::string_view button);
+// Fed by the on-screen controls (pedals, left/right buttons, the steering wheel): the value a
+// control gives its layer's virtual axis (-1..1, 0 on release) and a held virtual button.
+void SetAxis(std::string_view layer, std::string_view axis, float value);
+void SetButton(std::string_view layer, std::string_view button, bool down);
 }  // namespace TouchControls
 
 }  // namespace ml
