@@ -45,7 +45,7 @@ class ContentNode {
   ContentNode operator[](std::string_view key) const;   // member of a table (absent if none)
   std::size_t size() const;                              // array elements or table members
   ContentNode at(std::size_t index) const;               // array element (absent if none)
-  std::vector<std::string> keys() const;                 // table keys in file order
+  std::vector<std::string> keys() const;                 // table keys, sorted
 
   std::optional<double> asNumber() const;       // a float or an integer
   std::optional<std::int64_t> asInt() const;    // an integer only

@@ -1,0 +1,184 @@
+// Downloads against a loopback server: text and bytes, error statuses, refused connections,
+// the size limit and addresses that are not web addresses; and opening URLs.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "engine/scene/runtime.h"
+#include "engine/web/url_scheme.h"
+#include "engine/web/web_engine.h"
+#include "platform/scene.h"
+#include "platform/web.h"
+#include "services_test_helpers.h"
+
+namespace ml {
+namespace {
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server_.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"Version": 3})", "application/json");
+    });
+    server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
+    });
+    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
+    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Runs frames until the request is done (or 10 s of wall time pass).
+void RunUntilDone(Runtime& rt, const std::shared_ptr<WebRequest>& request) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!request->isDone() && std::chrono::steady_clock::now() < until) {
+    rt.Frame(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A port with nothing listening: bind a socket to a free port, note it, close it.
+std::string RefusedUrl() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/descriptor.json";
+}
+
+TEST(WebGet, DownloadsTextAndBytes) {
+  LoopbackServer server;
+  Runtime rt;
+  auto text = WebGet(server.url("/descriptor.json"));
+  auto icon = WebGet(server.url("/icon.png"));
+  EXPECT_FALSE(text->isDone()) << "completes on a frame, never inside the call";
+  RunUntilDone(rt, text);
+  RunUntilDone(rt, icon);
+  ASSERT_TRUE(text->isDone());
+  EXPECT_EQ(text->error(), "");
+  EXPECT_EQ(text->responseCode(), 200);
+  EXPECT_EQ(text->text(), R"({"Version": 3})");
+  ASSERT_TRUE(icon->isDone());
+  EXPECT_EQ(icon->bytes(), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 1, 0xff}));
+}
+
+TEST(WebGet, FollowsRedirects) {
+  LoopbackServer server;
+  Runtime rt;
+  auto r = WebGet(server.url("/moved"));
+  RunUntilDone(rt, r);
+  EXPECT_EQ(r->error(), "");
+  EXPECT_EQ(r->text(), R"({"Version": 3})");
+}
+
+TEST(WebGet, ErrorsCarryATextAndTheStatus) {
+  LoopbackServer server;
+  Runtime rt;
+  auto missing = WebGet(server.url("/nothing.json"));
+  auto refused = WebGet(RefusedUrl());
+  auto notWeb = WebGet("file:///etc/passwd");
+  auto huge = WebGet(server.url("/huge"));
+  for (auto& r : {missing, refused, notWeb, huge}) RunUntilDone(rt, r);
+
+  EXPECT_EQ(missing->responseCode(), 404);
+  EXPECT_EQ(missing->error(), "HTTP 404 Not Found");
+  EXPECT_EQ(refused->responseCode(), 0);
+  EXPECT_NE(refused->error().find("onnect"), std::string::npos) << refused->error();
+  EXPECT_NE(notWeb->error().find("not an http or https address"), std::string::npos) << notWeb->error();
+  EXPECT_TRUE(notWeb->text().empty());
+  EXPECT_NE(huge->error().find("larger than 32 MiB"), std::string::npos) << huge->error();
+  EXPECT_TRUE(huge->text().empty());
+}
+
+class Fetcher : public Component {
+  ML_COMPONENT(Fetcher)
+ public:
+  std::string url, got, error;
+  bool finished = false;
+  Routine Fetch() {
+    auto request = WebGet(url);
+    co_await request;
+    got = request->text();
+    error = request->error();
+    finished = true;
+  }
+};
+
+TEST(WebGet, ARoutineWaitsForTheDownload) {
+  LoopbackServer server;
+  Runtime rt;
+  auto* fetcher = CreateGameObject("fetcher")->AddComponent<Fetcher>();
+  fetcher->url = server.url("/descriptor.json");
+  fetcher->StartCoroutine(fetcher->Fetch());
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fetcher->finished && std::chrono::steady_clock::now() < until) {
+    rt.Frame(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(fetcher->finished);
+  EXPECT_EQ(fetcher->error, "");
+  EXPECT_EQ(fetcher->got, R"({"Version": 3})");
+}
+
+TEST(WebGet, ARuntimeEndingMidDownloadIsSafe) {
+  LoopbackServer server;
+  std::shared_ptr<WebRequest> r;
+  {
+    Runtime rt;
+    r = WebGet(server.url("/huge"));
+  }
+  // The worker finishes into nothing; nothing touches the runtime that is gone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(r->isDone());
+}
+
+TEST(OpenUrl, HeadlessOnlyLogsAndOddSchemesAreRefused) {
+  SetHeadless(true);
+  testing::LogSince log;
+  Application::OpenURL("https://store.mudlark.example/apps/details?id=com.mudlark.offroad");
+  Application::OpenURL("market://details?id=com.mudlark.offroad");
+  Application::OpenURL("file:///etc/passwd");
+  Application::OpenURL("javascript:alert(1)");
+  Application::OpenURL("https://x.example/a b");
+  EXPECT_EQ(log.at(LogLevel::Info),
+            (std::vector<std::string>{"Open URL: https://store.mudlark.example/apps/details?id=com.mudlark.offroad",
+                                      "Open URL: market://details?id=com.mudlark.offroad"}));
+  EXPECT_EQ(log.at(LogLevel::Warning).size(), 3u);
+}
+
+TEST(UrlScheme, WebAddressesOnly) {
+  EXPECT_TRUE(IsWebUrl("http://a.example/x"));
+  EXPECT_TRUE(IsWebUrl("HTTPS://a.example"));
+  EXPECT_FALSE(IsWebUrl("https:a.example"));
+  EXPECT_FALSE(IsWebUrl("ftp://a.example/x"));
+  EXPECT_FALSE(IsWebUrl("a.example/x"));
+  EXPECT_FALSE(IsWebUrl("http://a.example/\n"));
+  EXPECT_FALSE(IsWebUrl(""));
+}
+
+}  // namespace
+}  // namespace ml
