@@ -120,11 +120,20 @@ LevelInfo* GameManager::CurrentLevel() {
 void GameManager::PlaceLevelAndVehicle() {
   if (Levels.empty()) {
     Log::Error("GameManager: the scene has no levels");
+    levelMissing_ = true;
     return;
   }
   LevelNo = ClampedIndex(keys::Level, Prefs().GetInt(keys::Level), 1,
                          static_cast<int>(Levels.size())) - 1;
   LevelInfo& level = Levels[LevelNo];
+  if (!level.LevelParent) {
+    // Its content could not be built (the reason was logged then): refuse to start it.
+    Log::Error("GameManager: level " + std::to_string(LevelNo + 1) +
+               " could not be built; back to the level selection");
+    levelMissing_ = true;
+    SceneManager::LoadScene("Level Selection");
+    return;
+  }
   Show(level.LevelParent, true);
   if (Objectivetext) Objectivetext->text = level.LevelObjective;
   if (level.startPointLevel) {
@@ -184,6 +193,7 @@ void GameManager::ShowSteeringWidget() {
 }
 
 void GameManager::Start() {
+  if (levelMissing_) return;
   if (LevelInfo* level = CurrentLevel()) mytime = level->LevelTime;
   gameCalculation();
   const int tutorial = Prefs().GetInt(keys::Tutorial);

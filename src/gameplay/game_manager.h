@@ -154,6 +154,7 @@ class GameManager : public Component {
   bool isExit = false;
   bool gameOver = false;
   bool Istimewarn = false;
+  bool levelMissing_ = false;  // the chosen level could not be built; nothing runs
 };
 
 }  // namespace ml
