@@ -1,0 +1,54 @@
+// Draws the UI model (platform/ui.h) over the 3D view: images (with fill amounts and
+// preserved aspect), raw images, labels, the pressed and disabled looks of widgets, clipping
+// inside scroll views; then the screen overlays (broken glass) below it and the toast above it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/gpu_textures.h"
+#include "engine/render/ui_batch.h"
+#include "engine/ui/ui_layout.h"
+#include "platform/render.h"
+
+namespace ml::render {
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(std::string& error);
+  // `scale` = screen pixels per canvas unit.
+  void Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
+              GpuTextures& textures, GLuint sampler);
+  int drawCalls() const { return batch_.drawCalls(); }
+
+  // Lays out `text` in `rect` (canvas units, through `toCanvas`) and emits its glyphs. Public for
+  // the toast and tests of text placement.
+  void DrawText(const std::string& text, int fontSize, bool bold, TextAnchor alignment, const UiRect& rect,
+                const UiMatrix& toPixels, const glm::vec4& colour);
+
+ private:
+  void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures);
+  void DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels, const glm::vec4& colour,
+                 GpuTextures& textures);
+  void DrawOverlay(const ScreenOverlay& overlay, int width, int height);
+  void DrawToast(int width, int height, float scale);
+  void RoundedRect(const UiRect& pixels, float radius, const glm::vec4& colour);
+  ClipRect ClipFor(const UiNode& node, const UiMatrix& toPixels) const;
+
+  UiBatch batch_;
+  FontAtlas font_;
+  GLuint fontTexture_ = 0, circleTexture_ = 0;
+  // Canvas bounds of scroll-view viewports this frame, for clipping their content.
+  std::unordered_map<const GameObject*, UiRect> viewports_;
+  std::unordered_map<const Graphic*, glm::vec4> tints_;
+  std::unordered_map<int, std::vector<std::array<glm::vec2, 2>>> cracks_;  // by seed, unit square
+};
+
+}  // namespace ml::render

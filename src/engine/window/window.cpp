@@ -1,0 +1,373 @@
+#include "engine/window/window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "engine/imgui/imgui_layer.h"
+#include "engine/render/frame_targets.h"
+#include "engine/render/gl.h"
+#include "engine/render/render_world.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/window/window_input.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace ml {
+namespace {
+
+double Milliseconds(std::uint64_t from, std::uint64_t to) {
+  return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Watches for scene switches so the new scene's meshes and pictures are uploaded before its
+// first frame is drawn.
+class SceneWatch final : public RuntimeSystem {
+ public:
+  void SceneSwitched(Scene&) override { switched = true; }
+  void ObjectDestroyed(GameObject&) override {}
+  bool switched = true;
+};
+
+std::string DescribeContext() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string("OpenGL ") + (version ? version : "?") + ", " + (renderer ? renderer : "?");
+}
+
+// What a display that cannot make a 3.3 core context offers instead, for the error line.
+std::string ProbeFallbackContext(SDL_Window* window) {
+  SDL_GL_ResetAttributes();
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) return std::string("no OpenGL context at all (") + SDL_GetError() + ")";
+  std::string found = DescribeContext();
+  SDL_GL_DeleteContext(context);
+  return found;
+}
+
+}  // namespace
+
+struct Window::Impl {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  render::SceneRenderer scene;
+  render::UiRenderer ui;
+  render::FrameTargets targets;
+  render::RenderWorld world;
+  ImGuiLayer imgui;
+  WindowInput input;
+  SceneWatch watch;
+  Runtime* watched = nullptr;
+  Runtime* lastRuntime = nullptr;
+  FrameTimes times;
+  bool profiling = false;
+  bool focused = true;
+  bool fullscreen = false;
+  bool inspector = false;
+  bool closed = false;
+  bool screenshotRequested = false;
+  std::string description;
+
+  ~Impl() {
+    // The runtime may already be gone when the window closes last.
+    if (watched && Runtime::HasCurrent() && &Runtime::Current() == watched) watched->RemoveSystem(&watch);
+  }
+  glm::ivec2 Drawable() const {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+  }
+  void Sync() {
+    if (profiling) glFinish();
+  }
+  void DrawFrame(Runtime& runtime);
+  void HandleEvent(const SDL_Event& e);
+  void SaveF12Screenshot();
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() {
+  if (!impl_) return;
+  SDL_Window* window = impl_->window;
+  SDL_GLContext context = impl_->context;
+  impl_.reset();  // GL objects go while the context is still current
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    error = "no display: DISPLAY and WAYLAND_DISPLAY are not set; run with --headless to play without a window";
+    return nullptr;
+  }
+  // Touches are delivered as touches; the mouse is not faked from them (the UI handles both).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 320), std::max(options.height, 180), flags);
+  if (!impl->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    error = "OpenGL 3.3 core (or OpenGL ES 3.0) is needed; this display offers " +
+            ProbeFallbackContext(impl->window);
+    SDL_DestroyWindow(impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    error = "OpenGL 3.3 core (or OpenGL ES 3.0) is needed; this display offers " + DescribeContext();
+    SDL_GL_DeleteContext(impl->context);
+    SDL_DestroyWindow(impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
+  impl->description = DescribeContext();
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  impl->fullscreen = options.fullscreen;
+  std::string why;
+  if (!impl->scene.Init(why) || !impl->ui.Init(why) || !impl->imgui.Init(impl->window, impl->context, why)) {
+    error = "the renderer could not start: " + why;
+    SDL_Window* w = impl->window;
+    SDL_GLContext c = impl->context;
+    impl.reset();
+    SDL_GL_DeleteContext(c);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
+  Log::Info("Window opened: " + impl->description);
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+void Window::Impl::HandleEvent(const SDL_Event& e) {
+  bool panel = imgui.ProcessEvent(e);
+  switch (e.type) {
+    case SDL_QUIT: closed = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (options.pauseOnFocusLoss && focused) {
+            focused = false;
+            input.ReleaseAll();  // nothing stays pressed while the game is away
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: focused = true; break;
+        case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F1) {
+        inspector = !inspector;
+        break;
+      }
+      if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        break;
+      }
+      if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
+        screenshotRequested = true;
+        break;
+      }
+      if (!panel) input.Key(e.key);
+      break;
+    case SDL_KEYUP:
+      input.Key(e.key);  // releases always arrive, so no key sticks under a panel
+      break;
+    case SDL_TEXTINPUT:
+      if (!panel) input.Text(e.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: input.MouseButton(e.button, panel); break;
+    case SDL_MOUSEMOTION: input.MouseMotion(e.motion, panel); break;
+    case SDL_MOUSEWHEEL: input.MouseWheel(e.wheel, panel); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: input.Finger(e.tfinger); break;
+    case SDL_CONTROLLERDEVICEADDED: input.ControllerAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: input.ControllerRemoved(e.cdevice.which); break;
+    default: break;
+  }
+}
+
+bool Window::PumpEvents() {
+  Impl& w = *impl_;
+  glm::ivec2 drawable = w.Drawable();
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(w.window, &ww, &wh);
+  float scale = static_cast<float>(drawable.y) / kCanvasDesignHeight;
+  w.input.SetGeometry(glm::vec2(drawable) / glm::vec2(std::max(ww, 1), std::max(wh, 1)), drawable, scale);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) w.HandleEvent(e);
+  w.input.PollGamepad();
+  return !w.closed;
+}
+
+void Window::Idle() { SDL_WaitEventTimeout(nullptr, 50); }
+
+void Window::Impl::DrawFrame(Runtime& runtime) {
+  std::uint64_t t0 = SDL_GetPerformanceCounter();
+  if (watched != &runtime) {
+    if (watched) watched->RemoveSystem(&watch);
+    runtime.AddSystem(&watch);
+    watched = &runtime;
+    watch.switched = true;
+  }
+  if (watch.switched) {
+    watch.switched = false;
+    scene.Prepare(runtime);
+    input.ReleaseAll();
+  }
+  glm::ivec2 size = Drawable();
+  Camera::SetScreenSize(size.x, size.y);
+  float uiScale = static_cast<float>(size.y) / kCanvasDesignHeight;
+  SetUiCanvasSize({static_cast<float>(size.x) / uiScale, kCanvasDesignHeight});
+
+  render::GatherWorld(runtime, world);
+  targets.Begin3D(size.x, size.y, QualitySettings::current().msaaSamples);
+  scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
+  targets.End3D();
+  Sync();
+  std::uint64_t t1 = SDL_GetPerformanceCounter();
+  ui.Render(world.overlays, size.x, size.y, uiScale, scene.textures(), scene.clampSampler());
+  Sync();
+  std::uint64_t t2 = SDL_GetPerformanceCounter();
+  imgui.Frame(runtime, uiScale, inspector);
+  if (imgui.inspectorClosed()) inspector = false;
+  Sync();
+  std::uint64_t t3 = SDL_GetPerformanceCounter();
+  times.scene3d = Milliseconds(t0, t1);
+  times.ui = Milliseconds(t1, t2);
+  times.panels = Milliseconds(t2, t3);
+}
+
+void Window::Render(Runtime& runtime) {
+  Impl& w = *impl_;
+  std::uint64_t start = SDL_GetPerformanceCounter();
+  w.lastRuntime = &runtime;
+  w.DrawFrame(runtime);
+  if (w.screenshotRequested) {
+    w.screenshotRequested = false;
+    w.SaveF12Screenshot();
+  }
+  std::uint64_t beforeSwap = SDL_GetPerformanceCounter();
+  SDL_GL_SwapWindow(w.window);
+  std::uint64_t end = SDL_GetPerformanceCounter();
+  w.times.present = Milliseconds(beforeSwap, end);
+  w.times.total = Milliseconds(start, end);
+}
+
+namespace {
+bool WritePng(const std::string& path, int width, int height, std::string& error) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows start at the bottom; PNG rows at the top.
+  std::vector<std::uint8_t> flipped(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the picture is opaque
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
+                                                           SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) error = IMG_GetError();
+  SDL_FreeSurface(surface);
+  return ok;
+}
+}  // namespace
+
+bool Window::SaveScreenshot(const std::string& pngPath) {
+  Impl& w = *impl_;
+  // Draw the current state again into the back buffer (without showing it) and read that, so the
+  // picture is exactly one whole frame with its UI whatever the swap did to the old buffer.
+  if (w.lastRuntime) w.DrawFrame(*w.lastRuntime);
+  glm::ivec2 size = w.Drawable();
+  std::string error;
+  if (!WritePng(pngPath, size.x, size.y, error)) {
+    Log::Error("Screenshot failed: " + pngPath + ": " + error);
+    return false;
+  }
+  Log::Info("Screenshot saved: " + pngPath);
+  return true;
+}
+
+void Window::Impl::SaveF12Screenshot() {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  std::string folder = pictures && *pictures ? pictures : ".";
+  std::string path = folder + "/mudlark-" + stamp + ".png";
+  glm::ivec2 size = Drawable();
+  std::string error;
+  if (WritePng(path, size.x, size.y, error)) Log::Info("Screenshot saved: " + path);
+  else Log::Error("Screenshot failed: " + path + ": " + error);
+}
+
+bool Window::suspended() const { return impl_->options.pauseOnFocusLoss && !impl_->focused; }
+bool Window::focused() const { return impl_->focused; }
+void Window::SetFullscreen(bool on) {
+  impl_->fullscreen = on;
+  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+bool Window::fullscreen() const { return impl_->fullscreen; }
+glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
+const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }
+void Window::SetProfiling(bool on) { impl_->profiling = on; }
+void Window::SetInspectorOpen(bool open) { impl_->inspector = open; }
+bool Window::inspectorOpen() const { return impl_->inspector; }
+std::string Window::glDescription() const { return impl_->description; }
+
+}  // namespace ml
