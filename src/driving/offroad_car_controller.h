@@ -54,7 +54,8 @@ class OffroadCarController : public Component {
 
   // The controls applied in the last frame (for the inspector and tests).
   const DriveInput& lastInput() const { return lastInput_; }
-  Rigidbody* rigidbody() const { return m_rigidbody.get(); }
+  // The vehicle's rigid body (looked up on the object until the controller has started).
+  Rigidbody* rigidbody() const { return m_rigidbody ? m_rigidbody.get() : GetComponent<Rigidbody>(); }
 
   // Writes `WhatExactly` to the error log and switches the controller off for good.
   void SomethingIsWrong(const std::string& WhatExactly);
