@@ -1,0 +1,131 @@
+// The "GamePlay" scene: every level and every vehicle of the garage, the main camera with its two
+// behaviours, the sun and sky, the UI, and the level controller that turns it all into the one
+// mission the player chose. Built one step per frame behind the loading panel: the set-up, the
+// UI, the vehicles, each of the fifteen levels, and the wiring of the level controller.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driving/camera_offroad_controller.h"
+#include "driving/vehicle_catalog.h"
+#include "driving/vehicle_factory.h"
+#include "gameplay/autopilot.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_builder.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/follow_camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/scene_loading.h"
+#include "scenes/gameplay_hud.h"
+#include "scenes/gameplay_vehicles.h"
+
+namespace ml {
+
+namespace {
+
+// What the steps of one build hand each other.
+struct Build {
+  GameManager* gm = nullptr;
+  GameObject* splash = nullptr;
+  std::vector<LevelInfo> levels = std::vector<LevelInfo>(kLevelCount);
+};
+std::map<const Scene*, Build> g_builds;
+
+void BuildSunAndSky(Scene& scene) {
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  light->intensity = 1.1f;
+  scene.CreateObject("Sky")->AddComponent<Skybox>();
+}
+
+void BuildMainCamera(Scene& scene, GameManager& gm) {
+  GameObject* camera = scene.CreateObject("MainCam");
+  camera->tag = "MainCamera";
+  auto* view = camera->AddComponent<Camera>();
+  view->fieldOfView = 60.0f;
+  view->nearClipPlane = 0.3f;
+  view->farClipPlane = 800.0f;  // the ramp warning opens it to 1000
+  camera->AddComponent<OffroadCameraController>()->SetEnabled(false);
+  camera->AddComponent<FollowCamera>();
+  // The level's music plays from the camera, and stops with it at the finish.
+  auto* music = camera->AddComponent<AudioSource>();
+  music->clip = GeneratedClip("music");
+  music->loop = true;
+  music->playOnAwake = true;
+  camera->AddComponent<AudioListener>();
+  gm.MainCam = camera;
+  gm.GameMusic = music;
+}
+
+void StepSetUp(Scene& scene) {
+  Build& build = g_builds[&scene] = Build{};
+  // First in the scene, so the level controller is set up before anything else wakes.
+  build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  BuildSunAndSky(scene);
+  BuildMainCamera(scene, *build.gm);
+  GameObject* click = scene.CreateObject("ClickSound");
+  auto* clickSound = click->AddComponent<AudioSource>();
+  clickSound->clip = GeneratedClip("click");
+  clickSound->playOnAwake = false;
+  build.gm->ClickSound = clickSound;
+  build.gm->SpawnPos = scene.CreateObject("SpawnPos");
+  build.splash = BuildWaterSplashTemplate(scene);
+}
+
+void StepUi(Scene& scene) { BuildGameplayHud(scene, *g_builds[&scene].gm); }
+
+void StepVehicles(Scene& scene) {
+  Build& build = g_builds[&scene];
+  GameObject* parent = scene.CreateObject("Cars");
+  const int count = VehicleCatalog::Get().count();
+  for (int i = 0; i < count; ++i) {
+    GameObject* vehicle = BuildVehicle(scene, i);
+    if (!vehicle) continue;
+    vehicle->transform().SetParent(&parent->transform(), false);
+    AttachMissionTriggers(*vehicle, build.splash);
+    vehicle->SetActive(false);  // the level controller shows the chosen one
+    build.gm->Cars.push_back(vehicle);
+  }
+}
+
+SceneBuildStep StepLevel(int number) {
+  return [number](Scene& scene) {
+    std::string error;
+    GameObject* root = BuildLevel(scene, number, error);
+    if (!root) {
+      Log::Error("GamePlay: level " + std::to_string(number) + " is not playable: " + error);
+      return;
+    }
+    g_builds[&scene].levels[number - 1] = LevelInfoOf(*root);
+  };
+}
+
+void StepWire(Scene& scene) {
+  auto it = g_builds.find(&scene);
+  if (it == g_builds.end()) return;
+  Build& build = it->second;
+  build.gm->Levels = std::move(build.levels);
+  // The level autopilot waits switched off until the automation or the player turns it on.
+  AddAutopilot(build.gm->gameObject());
+  g_builds.erase(it);
+}
+
+std::vector<SceneBuildStep> GameplaySteps() {
+  std::vector<SceneBuildStep> steps{StepSetUp, StepUi, StepVehicles};
+  for (int n = 1; n <= kLevelCount; ++n) steps.push_back(StepLevel(n));
+  steps.push_back(StepWire);
+  return steps;
+}
+
+const bool registered = [] {
+  RegisterScene(SceneDefinition{"GamePlay", GameplaySteps()});
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace ml
