@@ -181,6 +181,11 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
   // Another copy of the game may hold a write lock for a moment.
   sqlite3_busy_timeout(db, 2000);
 
+  // The game is the only user of its preferences: holding the file's locks for the whole run
+  // saves three lock calls per commit and keeps the journal index in memory instead of a
+  // shared file. A second copy of the game finds the file locked and runs without saving.
+  rc = Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
+  if (rc != SQLITE_OK) return fail(rc, "");
   std::string mode;
   rc = QueryText(db, "PRAGMA journal_mode = WAL", mode);
   if (rc != SQLITE_OK) return fail(rc, "");
