@@ -41,6 +41,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/mesh.h"  // Bounds
 #include "platform/scene.h"
 
 namespace ml {
@@ -155,17 +156,6 @@ class Rigidbody final : public Component {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Axis-aligned box in world space.
-struct Bounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 extents{0.0f};  // half size
-  glm::vec3 min() const { return center - extents; }
-  glm::vec3 max() const { return center + extents; }
-  glm::vec3 size() const { return extents * 2.0f; }
-  bool Contains(const glm::vec3& p) const;
-  bool Intersects(const Bounds& o) const;
-};
-
 // Common base of every shape. `enabled()` / SetEnabled() switch it on and off.
 class Collider : public Component {
  public:
@@ -215,7 +205,7 @@ class BoxCollider final : public Collider {
   void SetSize(const glm::vec3& s) { size = s; MarkShapeDirty(); }
 
  protected:
-  Bounds LocalBounds() const override { return {center, size * 0.5f}; }
+  Bounds LocalBounds() const override { return {center - size * 0.5f, center + size * 0.5f}; }
 };
 
 class SphereCollider final : public Collider {
@@ -226,7 +216,7 @@ class SphereCollider final : public Collider {
   void Fields(FieldVisitor& v) override;
 
  protected:
-  Bounds LocalBounds() const override { return {center, glm::vec3(radius)}; }
+  Bounds LocalBounds() const override { return {center - glm::vec3(radius), center + glm::vec3(radius)}; }
 };
 
 class CapsuleCollider final : public Collider {

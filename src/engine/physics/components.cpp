@@ -23,30 +23,22 @@ btRigidBody* BulletBody(const PhysicsHandle& h) {
   return b ? b->body.get() : nullptr;
 }
 
+Bounds FromCentre(const glm::vec3& c, const glm::vec3& e) { return {c - e, c + e}; }
+
 // Bounds of a local box under a transform (with scale).
 Bounds TransformBounds(const Transform& t, const Bounds& local) {
   const glm::mat4 m = t.localToWorldMatrix();
-  const glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.0f));
+  const glm::vec3 c = glm::vec3(m * glm::vec4(local.center(), 1.0f));
+  const glm::vec3 le = local.extents();
   glm::vec3 e(0.0f);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * local.extents[j];
-  return {c, e};
+    for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * le[j];
+  return FromCentre(c, e);
 }
 
 constexpr const char* kAxisNames[] = {"X", "Y", "Z"};
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Bounds
-
-bool Bounds::Contains(const glm::vec3& p) const {
-  return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-  return glm::all(glm::lessThanEqual(glm::abs(center - o.center), extents + o.extents));
-}
 
 // ---------------------------------------------------------------------------------------------
 // Rigidbody
@@ -241,7 +233,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 Bounds Collider::bounds() const {
   if (PhysicsWorldImpl* w = World()) {
     Bounds b = w->ColliderBounds(*this);
-    if (b.extents != glm::vec3(0.0f)) return b;
+    if (b.size() != glm::vec3(0.0f)) return b;
   }
   return TransformBounds(transform(), LocalBounds());
 }
@@ -262,7 +254,7 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& worldPoint) const {
     return len <= r ? worldPoint : c + d * (r / len);
   }
   const Bounds b = bounds();
-  return glm::clamp(worldPoint, b.min(), b.max());
+  return glm::clamp(worldPoint, b.min, b.max);
 }
 
 bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
@@ -298,7 +290,7 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
 Bounds CapsuleCollider::LocalBounds() const {
   glm::vec3 e(radius);
   e[static_cast<int>(direction)] = std::max(radius, height * 0.5f);
-  return {center, e};
+  return FromCentre(center, e);
 }
 
 void MeshCollider::Fields(FieldVisitor& v) {
@@ -339,7 +331,7 @@ Bounds MeshCollider::LocalBounds() const {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  return {lo, hi};
 }
 
 void TerrainCollider::Fields(FieldVisitor& v) { ColliderFields(v); }
@@ -347,8 +339,7 @@ void TerrainCollider::Fields(FieldVisitor& v) { ColliderFields(v); }
 Bounds TerrainCollider::LocalBounds() const {
   if (!terrainData || !terrainData->valid()) return {};
   const float lo = terrainData->MinHeight(), hi = terrainData->MaxHeight();
-  return {glm::vec3(terrainData->sizeX * 0.5f, (lo + hi) * 0.5f, terrainData->sizeZ * 0.5f),
-          glm::vec3(terrainData->sizeX * 0.5f, (hi - lo) * 0.5f, terrainData->sizeZ * 0.5f)};
+  return {glm::vec3(0.0f, lo, 0.0f), glm::vec3(terrainData->sizeX, hi, terrainData->sizeZ)};
 }
 
 // ---------------------------------------------------------------------------------------------

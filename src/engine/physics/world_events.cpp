@@ -267,8 +267,9 @@ void PhysicsWorldImpl::DispatchEvents() {
       const TriggerPairs::Side& self = *sides[s];
       const TriggerPairs::Side& other = *sides[1 - s];
       if (!Usable(self) || !other.collider || !other.life || !*other.life) continue;
-      // Entering and staying need the other side to be there; leaving may follow its hiding.
-      if (e.kind != TriggerPairs::Kind::Exit && !other.collider->Alive()) continue;
+      // Entering and staying need the other side to take part still (a callback may have
+      // hidden it); leaving may follow its hiding.
+      if (e.kind != TriggerPairs::Kind::Exit && !other.collider->isActiveAndEnabled()) continue;
       Collider& o = *other.collider;
       DeliverTo(*self.collider, [&](Component& c) {
         switch (e.kind) {

@@ -169,8 +169,7 @@ Bounds PhysicsWorldImpl::ColliderBounds(const Collider& c) {
   } else {
     return Bounds{};
   }
-  const glm::vec3 mn = ToGlm(lo), mx = ToGlm(hi);
-  return {(mn + mx) * 0.5f, (mx - mn) * 0.5f};
+  return {ToGlm(lo), ToGlm(hi)};
 }
 
 // ---------------------------------------------------------------------------------------------
