@@ -1,0 +1,158 @@
+// Trigger and contact callbacks: order across steps, fast bodies, hiding and destroying.
+#include "physics_test_world.h"
+
+namespace ml::physics_test {
+namespace {
+
+class PhysicsEvents : public PhysicsFixture {
+ protected:
+  std::vector<std::string> log;
+
+  // A gravity-free body moving along +x at `speed`, starting at x = `startX`.
+  GameObject* Mover(float startX, float speed, glm::vec3 size = {1, 1, 1}) {
+    GameObject* g = Box("Mover", {startX, 5, 0}, size, 10.0f);
+    auto* rb = g->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity({speed, 0, 0});
+    auto* r = g->AddComponent<Recorder>();
+    r->log = &log;
+    r->prefix = "mover.";
+    return g;
+  }
+  Recorder* Watch(GameObject* g, const std::string& prefix) {
+    auto* r = g->AddComponent<Recorder>();
+    r->log = &log;
+    r->prefix = prefix;
+    return r;
+  }
+  // Steps one at a time, tagging each step's callbacks with its number.
+  std::vector<std::string> StepLog(int steps) {
+    std::vector<std::string> out;
+    for (int i = 0; i < steps; ++i) {
+      log.clear();
+      Steps(1);
+      for (auto& s : log) out.push_back(std::to_string(i) + " " + s);
+    }
+    return out;
+  }
+};
+
+TEST_F(PhysicsEvents, EnterStayExitInStepOrderOnBothSides) {
+  // A 1 m box at 5 m/s moves 0.1 m a step; the 1 m trigger at x = 0 spans x -0.5..0.5,
+  // so the box overlaps it while its centre is within (-1, 1).
+  Watch(Trigger("Gate", {0, 5, 0}, {1, 4, 4}), "gate.");
+  Mover(-1.25f, 5.0f);
+  const auto steps = StepLog(30);
+  auto first = [&](const std::string& what) {
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      if (steps[i].find(what) != std::string::npos) return int(i);
+    return -1;
+  };
+  auto stepOf = [&](int index) { return std::stoi(steps[index]); };
+  const int enter = first("gate.Enter:Mover"), exit = first("gate.Exit:Mover");
+  ASSERT_GE(enter, 0);
+  ASSERT_GE(exit, 0);
+  EXPECT_GE(first("mover.Enter:Gate"), 0);
+  EXPECT_GE(first("mover.Exit:Gate"), 0);
+  // Enters after ~2.5 steps (x from -1.25 past -1), leaves ~20 steps later; Stay every step between.
+  EXPECT_NEAR(stepOf(enter), 2, 1);
+  EXPECT_NEAR(stepOf(exit) - stepOf(enter), 20, 1);
+  int stays = 0;
+  for (auto& s : steps) stays += s.find("gate.Stay:Mover") != std::string::npos;
+  EXPECT_EQ(stays, stepOf(exit) - stepOf(enter));
+  // Within the first step: Enter before Stay.
+  EXPECT_LT(enter, first("gate.Stay:Mover"));
+  for (auto& s : steps) EXPECT_EQ(std::count(steps.begin(), steps.end(), s), 1) << s;  // no doubles
+}
+
+TEST_F(PhysicsEvents, FastBodyThroughThinTriggerStillEntersAndExits) {
+  // 150 m/s covers 3 m per step: the 5 cm gate is never overlapped at a step's end.
+  Watch(Trigger("Gate", {0, 5, 0}, {0.05f, 4, 4}), "gate.");
+  Mover(-1.4f, 150.0f, {0.2f, 0.2f, 0.2f});
+  const auto steps = StepLog(4);
+  EXPECT_EQ(steps, (std::vector<std::string>{"0 gate.Enter:Mover", "0 mover.Enter:Gate", "0 gate.Stay:Mover",
+                                             "0 mover.Stay:Gate", "1 gate.Exit:Mover", "1 mover.Exit:Gate"}));
+}
+
+TEST_F(PhysicsEvents, StaticTriggerIgnoresStaticColliders) {
+  // No body on either side: no events, as in every engine of this kind.
+  Watch(Trigger("Gate", {0, 0, 0}, {2, 2, 2}), "gate.");
+  Box("Rock", {0, 0, 0}, {1, 1, 1});
+  Steps(3);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsEvents, HidingTheTriggerGivesTheBodyAnExit) {
+  GameObject* gate = Trigger("Gate", {0, 5, 0}, {4, 4, 4});
+  Watch(gate, "gate.");
+  Mover(0.0f, 0.0f);
+  Steps(2);
+  log.clear();
+  gate->SetActive(false);
+  Steps(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"mover.Exit:Gate"}));
+  log.clear();
+  gate->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"gate.Enter:Mover", "mover.Enter:Gate", "gate.Stay:Mover",
+                                           "mover.Stay:Gate"}));
+}
+
+TEST_F(PhysicsEvents, DestroyingAndHidingInsideTheCallbacksIsSafe) {
+  GameObject* gate = Trigger("Gate", {0, 5, 0}, {4, 4, 4});
+  GameObject* mover = Mover(0.0f, 0.0f);
+  // The gate destroys both objects on entry; the mover then hides the gate in its own Enter.
+  Watch(gate, "gate.")->hook = [&](const std::string& kind, Collider& other) {
+    Destroy(&other.gameObject());
+    Destroy(gate);
+  };
+  mover->GetComponent<Recorder>()->hook = [&](const std::string&, Collider& other) {
+    other.gameObject().SetActive(false);
+  };
+  Steps(1);
+  // Destroy takes effect at the end of the frame, so the mover still hears its Enter; nothing
+  // reaches or mentions the hidden gate after that.
+  EXPECT_EQ(log, (std::vector<std::string>{"gate.Enter:Mover", "mover.Enter:Gate"}));
+  Steps(5);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(rt.activeScene().Find("Gate"), nullptr);
+  EXPECT_EQ(rt.activeScene().Find("Mover"), nullptr);
+  EXPECT_EQ(physics.colliderCount(), 0);
+  EXPECT_EQ(physics.bodyCount(), 0);
+}
+
+TEST_F(PhysicsEvents, TriggerOnAChildOfTheBodyReportsToTheBodyToo) {
+  GameObject* car = Box("Car", {0, 5, 0}, {1, 1, 1}, 10.0f);
+  car->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* sensor = CreateGameObject("Sensor", car);
+  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  Watch(car, "car.");
+  Watch(sensor, "sensor.");
+  Box("Crate", {0, 5, 0}, {0.5f, 0.5f, 0.5f});  // static, inside the sensor and the car
+  Steps(1);
+  EXPECT_NE(std::find(log.begin(), log.end(), "car.Enter:Crate"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "sensor.Enter:Crate"), log.end());
+}
+
+TEST_F(PhysicsEvents, CollisionEnterOnceWithTheOtherSide) {
+  GameObject* ground = Ground();
+  ground->tag = "Water";
+  Watch(ground, "ground.");
+  GameObject* crate = Box("Crate", {0, 2, 0}, {1, 1, 1}, 5.0f);
+  Recorder* r = Watch(crate, "crate.");
+  Steps(100);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "crate.Collide:Ground"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ground.Collide:Crate"), 1);
+  ASSERT_EQ(r->collisions.size(), 1u);
+  const Collision& c = r->collisions.front();
+  EXPECT_TRUE(c.CompareTag("Water"));
+  EXPECT_EQ(c.rigidbody, nullptr);  // the ground is static
+  ASSERT_FALSE(c.contacts.empty());
+  EXPECT_GT(c.contacts.front().normal.y, 0.9f);  // pointing from the ground up to the crate
+  EXPECT_GT(c.impulse.y, 0.0f);
+  // It came to rest on the ground.
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace ml::physics_test
