@@ -1,0 +1,34 @@
+// The ground of a level: seeded noise, the hand-placed features of the level file, and a road
+// flattened along the route so every level can be driven from start to finish.
+//
+// Order of shaping: noise, then the features in file order, then the road. The road follows the
+// land but is pinned where the route says (a ford through a river, the shore at the ramp) and never
+// gets steeper than the level's grade, so it cuts through what the features raised and fills what
+// they dug.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gameplay/level_definition.h"
+#include "platform/terrain.h"
+
+namespace ml {
+
+struct GeneratedTerrain {
+  std::shared_ptr<HeightfieldData> data;  // normalised heights for the terrain components
+  float minHeight = 0.0f;                 // world y of the terrain object (the lowest sample)
+  int resolution = 0;
+  float size = 0.0f;
+  std::vector<float> metres;              // world heights, row-major by z
+
+  // World height of the ground at (x, z), bilinear; clamped at the edges.
+  float HeightAt(float x, float z) const;
+};
+
+GeneratedTerrain GenerateTerrain(const TerrainDefinition& terrain, const std::vector<RoutePoint>& route);
+
+// Seeded smooth noise in -1..1 (fractal value noise), for the ground and tests.
+float TerrainNoise(int seed, float x, float z);
+
+}  // namespace ml
