@@ -1,23 +1,20 @@
 #include "app/app.h"
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/automation/runner.h"
 #include "app/automation/script.h"
+#include "app/bench_report.h"
 #include "app/command_line.h"
-#include "engine/log/log_capture.h"
+#include "app/engine_host.h"
+#include "app/loops.h"
 #include "engine/scene/runtime.h"
-#include "platform/log.h"
-#include "platform/scene_loading.h"
 
 namespace ml::app {
 
 namespace {
-// Headless runs step real time by this much a frame, so "2 s" is exactly 100 frames.
-constexpr double kHeadlessFrameSeconds = 0.02;
-
 std::optional<automation::Script> LoadScript(const std::string& path, int& exitCode) {
   std::ifstream in(path);
   if (!in) {
@@ -40,18 +37,23 @@ std::optional<automation::Script> LoadScript(const std::string& path, int& exitC
 int Run(int argc, char** argv) {
   Options options;
   if (auto code = ParseCommandLine(argc, argv, options)) return *code;
+  // A malformed script is an error before anything starts.
   int exitCode = 0;
   std::optional<automation::Script> script;
   if (!options.script.empty()) {
     script = LoadScript(options.script, exitCode);
     if (!script) return exitCode;
   }
-  InitLogging("", false);
-  Runtime runtime;
-  std::string first = RegisteredSceneNames().empty() ? "" : RegisteredSceneNames().front();
-  if (!first.empty()) runtime.LoadSceneNow(first);
-  for (int i = 0; i < 10; ++i) runtime.Frame(kHeadlessFrameSeconds);
-  return exitCode;
+  if (!options.headless) {
+    std::string why;
+    if (!WindowCanOpen(why)) {
+      std::cerr << "mudlark: " << why << "\n";
+      return 2;
+    }
+  }
+  EngineHost host(options);
+  if (options.headless) return RunHeadless(host, options, std::move(script));
+  return RunWindowed(host, options, std::move(script));
 }
 
 }  // namespace ml::app

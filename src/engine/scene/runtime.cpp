@@ -41,21 +41,21 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-  for (auto& slot : routines_) {
-    // Destroy innermost first; parents own nothing of their children's frames.
-    for (std::coroutine_handle<> h = slot->current; h;) {
-      auto typed = Routine::Handle::from_address(h.address());
-      std::coroutine_handle<> parent = typed.promise().parent;
-      h.destroy();
-      h = parent;
-    }
-  }
-  routines_.clear();
-  TearDown(*active_);
-  TearDown(*persistent_);
-  active_.reset();
-  persistent_.reset();
+  Shutdown();
   if (g_current == this) g_current = nullptr;
+}
+
+void Runtime::Shutdown() {
+  for (auto& slot : routines_) DestroyRoutineChain(*slot);
+  routines_.clear();
+  invokes_.clear();
+  loads_.clear();
+  if (active_) TearDown(*active_);
+  if (persistent_) TearDown(*persistent_);
+  active_ = std::make_unique<Scene>("");
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  active_->running_ = true;
+  persistent_->running_ = true;
 }
 
 Runtime& Runtime::Current() { return *g_current; }

@@ -51,6 +51,10 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // Ends every scene (OnDisable/OnDestroy, systems told) while the systems still exist; the
+  // destructor does this too, but the app calls it first so systems can go before the runtime.
+  void Shutdown();
+
   static Runtime& Current();
   static bool HasCurrent();
 

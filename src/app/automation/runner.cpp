@@ -1,0 +1,183 @@
+#include "app/automation/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "app/automation/inspect.h"
+#include "app/automation/pref_values.h"
+#include "core/pref_keys.h"
+#include "engine/input/input_system.h"
+#include "engine/log/log_capture.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
+#include "platform/prefs.h"
+#include "platform/scene_loading.h"
+#include "platform/time.h"
+
+namespace ml::automation {
+
+ScriptRunner::ScriptRunner(Script script, RunnerHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {
+  if (!hooks_.out) hooks_.out = &std::cout;
+  if (!hooks_.err) hooks_.err = &std::cerr;
+}
+
+Advance ScriptRunner::Next() {
+  while (!failed_ && next_ < script_.commands.size()) {
+    const Command& c = script_.commands[next_++];
+    if (c.op == Op::Wait) return {Advance::Kind::RealSeconds, c.number};
+    if (c.op == Op::Frames) return {Advance::Kind::Frames, c.number};
+    if (!Execute(c)) {
+      failed_ = true;
+      break;
+    }
+  }
+  return {Advance::Kind::Done, 0};
+}
+
+bool ScriptRunner::Fail(const Command& c, const std::string& expected, const std::string& found) {
+  *hooks_.err << script_.file << ":" << c.line << ": " << c.source << "\n"
+              << "  expected: " << expected << "\n"
+              << "  found:    " << found << "\n";
+  return false;
+}
+
+bool ScriptRunner::Error(const Command& c, const std::string& message) {
+  *hooks_.err << script_.file << ":" << c.line << ": " << c.source << "\n  " << message << "\n";
+  return false;
+}
+
+bool ScriptRunner::Execute(const Command& c) {
+  switch (c.op) {
+    case Op::Click: return Click(c);
+    case Op::Key: return Key(c);
+    case Op::Axis:
+      GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number));
+      return true;
+    case Op::Autopilot: return Autopilot(c);
+    case Op::SetPref: return SetPref(c);
+    case Op::ExpectScene: {
+      std::string active = SceneManager::ActiveSceneName();
+      return active == c.args[0] ? true : Fail(c, "scene \"" + c.args[0] + "\"", "scene \"" + active + "\"");
+    }
+    case Op::ExpectPref: return ExpectPref(c);
+    case Op::ExpectShown: return ExpectShown(c, true);
+    case Op::ExpectHidden: return ExpectShown(c, false);
+    case Op::ExpectText: return ExpectText(c);
+    case Op::ExpectLog: return ExpectLog(c);
+    case Op::ExpectField: return ExpectField(c);
+    case Op::ExpectTimescale: {
+      float ts = Time::timeScale();
+      return std::abs(ts - c.number) <= 1e-6 * std::max(1.0, std::abs(c.number))
+                 ? true
+                 : Fail(c, "timescale " + FormatFloat(c.number), "timescale " + FormatFloat(ts));
+    }
+    case Op::Print: Print(c); return true;
+    case Op::Screenshot: {
+      if (!hooks_.screenshot) {
+        *hooks_.err << script_.file << ":" << c.line << ": screenshot skipped (no window in a headless run)\n";
+        return true;
+      }
+      std::string error;
+      return hooks_.screenshot(c.args[0], error) ? true : Error(c, "screenshot failed: " + error);
+    }
+    case Op::Wait:
+    case Op::Frames: return true;
+  }
+  return true;
+}
+
+bool ScriptRunner::Click(const Command& c) {
+  std::optional<int> arg;
+  if (c.args.size() == 2) arg = std::stoi(c.args[1]);
+  ui::ClickResult r = ui::Click(c.args[0], arg);
+  if (r.ok) return true;
+  return Error(c, "cannot click " + c.args[0] + (arg ? " " + c.args[1] : "") + ": " + r.reason);
+}
+
+bool ScriptRunner::Key(const Command& c) {
+  KeyCode key = c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape;
+  InputSystem& input = GetInputSystem();
+  if (c.args.size() == 1)
+    input.PressKey(key);
+  else
+    input.SetKey(key, c.args[1] == "down");
+  return true;
+}
+
+bool ScriptRunner::Autopilot(const Command& c) {
+  auto all = FindComponentsByTypeName("Autopilot", true);
+  if (all.empty()) return Error(c, "no Autopilot in scene \"" + SceneManager::ActiveSceneName() + "\"");
+  for (Component* a : all) a->SetEnabled(c.args[0] == "on");
+  return true;
+}
+
+bool ScriptRunner::SetPref(const Command& c) {
+  PrefValue v;
+  std::string error;
+  if (!ParsePrefValue(c.args[0], c.args[1], c.quoted[1], v, error)) return Error(c, error);
+  WritePref(c.args[0], v);
+  return true;
+}
+
+bool ScriptRunner::ExpectPref(const Command& c) {
+  PrefValue want;
+  std::string error;
+  if (!ParsePrefValue(c.args[0], c.args[1], c.quoted[1], want, error)) return Error(c, error);
+  PrefValue found = ReadPref(c.args[0], want.kind);
+  if (PrefValuesEqual(want, found)) return true;
+  return Fail(c, c.args[0] + " = " + FormatPrefValue(want), c.args[0] + " = " + FormatPrefValue(found) +
+                                                                (Prefs().HasKey(c.args[0]) ? "" : " (never written)"));
+}
+
+bool ScriptRunner::ExpectShown(const Command& c, bool shown) {
+  Resolved r = Resolve(c.args[0]);
+  if (!r.object) return Fail(c, c.args[0] + (shown ? " shown" : " hidden"), r.error);
+  bool isShown = r.object->activeInHierarchy();
+  if (isShown == shown) return true;
+  std::string why = isShown ? "shown" : (r.object->activeSelf() ? "hidden (a parent is hidden)" : "hidden");
+  return Fail(c, c.args[0] + (shown ? " shown" : " hidden"), c.args[0] + " " + why);
+}
+
+bool ScriptRunner::ExpectText(const Command& c) {
+  Resolved r = Resolve(c.args[0]);
+  if (!r.object) return Fail(c, "text \"" + c.args[1] + "\"", r.error);
+  std::optional<std::string> text = ui::LabelText(*r.object);
+  if (!text) return Fail(c, "text \"" + c.args[1] + "\"", c.args[0] + " (" + r.object->Path() + ") has no label");
+  return *text == c.args[1] ? true : Fail(c, "text \"" + c.args[1] + "\"", "text \"" + *text + "\"");
+}
+
+bool ScriptRunner::ExpectField(const Command& c) {
+  Resolved r = Resolve(c.args[0]);
+  if (!r.field) return Fail(c, c.args[0] + " = " + c.args[1], r.error.empty() ? c.args[0] + " is not a field" : r.error);
+  std::string want = c.quoted[1] ? "\"" + c.args[1] + "\"" : c.args[1];
+  return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
+}
+
+bool ScriptRunner::ExpectLog(const Command& c) {
+  auto lines = CapturedLogLines();
+  for (std::size_t i = logCursor_; i < lines.size(); ++i) {
+    if (lines[i].text.find(c.args[0]) != std::string::npos) {
+      logCursor_ = i + 1;
+      return true;
+    }
+  }
+  std::string last = lines.empty() ? "(no log lines)" : "last line: \"" + lines.back().text + "\"";
+  return Fail(c, "a log line containing \"" + c.args[0] + "\" since the last expect log", last);
+}
+
+void ScriptRunner::Print(const Command& c) {
+  std::ostream& out = *hooks_.out;
+  if (c.args[0] == "prefs") {
+    auto entries = Prefs().Entries();
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.key < b.key; });
+    for (auto& e : entries) out << e.Describe() << "\n";
+  } else if (c.args[0] == "scene") {
+    PrintScene(out);
+  } else {
+    for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
+  }
+  out.flush();
+}
+
+}  // namespace ml::automation

@@ -1,0 +1,56 @@
+// Runs a parsed automation script against the live game, between frames.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/automation/script.h"
+
+namespace ml::automation {
+
+// What the main loop should do before asking the runner again.
+struct Advance {
+  enum class Kind { Frames, RealSeconds, Done } kind = Kind::Done;
+  double amount = 0;
+};
+
+struct RunnerHooks {
+  // Saves a picture of the window; empty in headless runs.
+  std::function<bool(const std::string& path, std::string& error)> screenshot;
+  std::ostream* out = nullptr;  // print output (stdout by default)
+  std::ostream* err = nullptr;  // failures (stderr by default)
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Script script, RunnerHooks hooks);
+
+  // Runs commands up to the next one that needs time to pass.
+  Advance Next();
+  bool failed() const { return failed_; }
+  int exitCode() const { return failed_ ? 1 : 0; }
+
+ private:
+  bool Execute(const Command& c);  // false: the run has failed
+  bool Fail(const Command& c, const std::string& expected, const std::string& found);
+  bool Error(const Command& c, const std::string& message);
+  bool ExpectPref(const Command& c);
+  bool ExpectText(const Command& c);
+  bool ExpectShown(const Command& c, bool shown);
+  bool ExpectLog(const Command& c);
+  bool ExpectField(const Command& c);
+  bool SetPref(const Command& c);
+  bool Click(const Command& c);
+  bool Key(const Command& c);
+  bool Autopilot(const Command& c);
+  void Print(const Command& c);
+
+  Script script_;
+  RunnerHooks hooks_;
+  std::size_t next_ = 0;
+  std::size_t logCursor_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace ml::automation

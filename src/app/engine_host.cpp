@@ -1,0 +1,64 @@
+#include "app/engine_host.h"
+
+#include "core/pref_keys.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/device/device_engine.h"
+#include "engine/files/files_setup.h"
+#include "engine/log/log_capture.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs_setup.h"
+#include "engine/scene/runtime.h"
+#include "engine/web/web_engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene_loading.h"
+
+namespace ml::app {
+
+namespace {
+constexpr const char* kSplashScene = "Splash";
+constexpr const char* kGameplayScene = "GamePlay";
+}  // namespace
+
+EngineHost::EngineHost(const Options& options) {
+  dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  bool folderOk = SetPersistentDataPath(dataDir_);
+  // Headless runs keep stderr for script failures and prints; the log still goes to the file.
+  InitLogging(folderOk ? Files::Combine(dataDir_, "mudlark.log") : "", options.headless);
+  SetRuntimePlatform(ParseRuntimePlatform(options.platform).value_or(RuntimePlatform::Android));
+  SetHeadless(options.headless);
+  if (options.headless) audio::UseSilentBackend();
+  // The runtime first: the preference store may show a toast, which is timed in real time.
+  runtime_ = std::make_unique<Runtime>();
+  physics_ = std::make_unique<PhysicsWorld>(*runtime_);
+  OpenPreferenceStore(dataDir_);
+}
+
+EngineHost::~EngineHost() {
+  ShutdownWeb();
+  Prefs().Flush();
+  // Scenes end while the physics world their colliders live in still exists; then the world,
+  // then the runtime it is part of.
+  runtime_->Shutdown();
+  physics_.reset();
+  runtime_.reset();
+}
+
+void EngineHost::LoadFirstScene(const Options& options) {
+  if (options.level) {
+    // Development start: the gameplay scene reads these exactly as after the level selection;
+    // it clamps values outside the game's ranges itself.
+    Prefs().SetInt(keys::Level, *options.level);
+    Prefs().SetInt(keys::Vehicle, options.vehicle.value_or(0));
+    runtime_->LoadSceneNow(kGameplayScene);
+    return;
+  }
+  if (SceneExists(kSplashScene)) {
+    runtime_->LoadSceneNow(kSplashScene);
+  } else {
+    Log::Error(std::string("The first scene '") + kSplashScene + "' is missing from this build");
+  }
+}
+
+}  // namespace ml::app

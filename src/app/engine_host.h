@@ -1,0 +1,37 @@
+// Starts the engine facilities in the right order for one run of the game, and stops them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace ml {
+class Runtime;
+class PhysicsWorld;
+}  // namespace ml
+
+namespace ml::app {
+
+class EngineHost {
+ public:
+  // Data folder, log, preferences, device settings, runtime and physics. Never fails: problems
+  // with the data folder are logged and the game runs on in-memory preferences.
+  explicit EngineHost(const Options& options);
+  ~EngineHost();
+  EngineHost(const EngineHost&) = delete;
+  EngineHost& operator=(const EngineHost&) = delete;
+
+  Runtime& runtime() { return *runtime_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // The first scene: "GamePlay" with --level, otherwise the splash scene.
+  void LoadFirstScene(const Options& options);
+
+ private:
+  std::string dataDir_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<PhysicsWorld> physics_;
+};
+
+}  // namespace ml::app
