@@ -15,7 +15,7 @@ namespace {
 
 struct SoundScene {
   SoundScene() {
-    GameObject* car = CreateGameObject("Car");
+    car = CreateGameObject("Car");
     for (const char* name : {"engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel"}) {
       auto* s = car->AddComponent<AudioSource>();
       s->playOnAwake = false;
@@ -37,7 +37,8 @@ struct SoundScene {
     }
   }
   void Frame(float dt, float t) {
-    // The engine blend changes every frame, as it does while driving.
+    // The vehicle moves and its engine blend changes every frame, as they do while driving.
+    car->transform().SetPosition({0.0f, 0.0f, t * 20.0f});
     for (int i = 0; i < 4; ++i) {
       sources[i]->pitch = 1.0f + t * 0.1f;
       sources[i]->volume = 0.25f * static_cast<float>(i + 1);
@@ -47,6 +48,7 @@ struct SoundScene {
     for (AudioSource* s : sources) s->Sync(dt);
   }
   Runtime rt;
+  GameObject* car = nullptr;
   std::vector<AudioSource*> sources;
   std::vector<AudioSource*> oneShots;
 };

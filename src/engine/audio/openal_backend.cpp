@@ -86,9 +86,11 @@ int OpenAlBackend::CreateVoice() {
   if (index >= static_cast<int>(sources_.size())) {
     sources_.resize(index + 1, 0);
     playingClips_.resize(index + 1);
+    sent_.resize(index + 1);
   }
   sources_[index] = source;
   playingClips_[index].reset();
+  sent_[index] = Sent{};
   return handle;
 }
 
@@ -171,25 +173,38 @@ void OpenAlBackend::Seek(int voice, float offsetSeconds) {
 }
 
 void OpenAlBackend::Update(int voice, const VoiceSettings& v) {
-  ALuint s = SourceOf(voice);
-  if (!s) return;
-  alSourcef(s, AL_GAIN, std::clamp(v.gain, 0.0f, 1.0f));
-  alSourcef(s, AL_PITCH, DevicePitch(v.pitch));
-  alSourcei(s, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+  int index = pool_.IndexOf(voice);
+  if (index < 0) return;
+  ALuint s = sources_[index];
+  Sent& last = sent_[index];
+  const VoiceSettings& was = last.settings;
+  const bool all = !last.valid;
+  if (all || v.gain != was.gain) alSourcef(s, AL_GAIN, std::clamp(v.gain, 0.0f, 1.0f));
+  if (all || v.pitch != was.pitch) alSourcef(s, AL_PITCH, DevicePitch(v.pitch));
+  if (all || v.loop != was.loop) alSourcei(s, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+  const bool placement = all || v.spatial != was.spatial;
   if (v.spatial) {
-    alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSource3f(s, AL_POSITION, v.position.x, v.position.y, Mirror(v.position.z));
-    alSource3f(s, AL_VELOCITY, v.velocity.x, v.velocity.y, Mirror(v.velocity.z));
-    alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, v.minDistance));
-    alSourcef(s, AL_MAX_DISTANCE, std::max(v.minDistance, v.maxDistance));
-    alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
-  } else {
+    if (placement) {
+      alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+      alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+    }
+    if (placement || v.position != was.position)
+      alSource3f(s, AL_POSITION, v.position.x, v.position.y, Mirror(v.position.z));
+    if (placement || v.velocity != was.velocity)
+      alSource3f(s, AL_VELOCITY, v.velocity.x, v.velocity.y, Mirror(v.velocity.z));
+    if (placement || v.minDistance != was.minDistance || v.maxDistance != was.maxDistance) {
+      alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, v.minDistance));
+      alSourcef(s, AL_MAX_DISTANCE, std::max(v.minDistance, v.maxDistance));
+    }
+  } else if (placement) {
     // Heard at the listener: no distance fade and no Doppler.
     alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSource3f(s, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
   }
+  last.valid = true;
+  last.settings = v;
 }
 
 void OpenAlBackend::SetListener(const ListenerSettings& l) {

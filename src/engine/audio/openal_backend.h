@@ -55,6 +55,13 @@ class OpenAlBackend final : public Backend {
   VoicePool pool_;
   std::vector<unsigned int> sources_;       // by voice index
   std::vector<AudioClipPtr> playingClips_;  // by voice index: keeps a started clip's buffer alive
+  // What each voice was last told, so a frame sends the device only what changed (each AL call
+  // takes the context's lock).
+  struct Sent {
+    bool valid = false;
+    VoiceSettings settings;
+  };
+  std::vector<Sent> sent_;
   std::unordered_map<std::uint64_t, Buffer> buffers_;
 };
 
