@@ -276,7 +276,7 @@ void PhysicsWorldImpl::Step(float dt) {
     if (!b->live || !b->body) continue;
     ApplyBodySettings(*b);
     SyncBodyIn(*b, dt);
-    ApplyGravity(*b, dt);
+    if (b->wheels.empty()) ApplyGravity(*b, dt);  // wheeled bodies get it amid the suspension
     ApplyPendingForces(*b, dt);
   }
   for (auto& b : bodies_)

@@ -4,7 +4,7 @@
 // Per wheel and step:
 //  1. a ray from the mount down the suspension finds the ground and the compression;
 //  2. the suspension pushes the body up along the suspension axis (preload + spring + damper,
-//     with a hard stop at full compression);
+//     with a hard stop at full compression); the body's gravity for the step comes in here;
 //  3. motor torque spins the wheel; then the tyre and the brake are solved together, twice over
 //     all wheels, as a small block: if grip and brake can hold, the wheel rolls with the road
 //     (or stops, braked) and the body gets whatever impulse that takes; otherwise the tyre slides
@@ -16,6 +16,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/world_impl.h"
 
 namespace ml {
@@ -26,7 +28,10 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* self;
   int child = -1;
   WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* body)
-      : ClosestRayResultCallback(from, to), self(body) {}
+      : ClosestRayResultCallback(from, to), self(body) {
+    // The default cast against convex shapes is off by up to the collision margin.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return o != self && !(o->getUserIndex() & (kFlagTrigger | kFlagNoContact));
@@ -188,18 +193,25 @@ void PhysicsWorldImpl::StepWheels(BodyRecord& b, float dt) {
     // A stiff damper must not more than stop this wheel's share of the body in one step.
     const float damperCap = massUp / float(std::max(grounded, 1)) / dt;
     const float damper = std::min(std::max(0.0f, sp.damper), damperCap) * closing;
-    float impulse = std::max(0.0f, preload + k * s.compression + damper) * dt;
-    Push(body, s.groundBody, s.point, s.up * impulse);
+    s.load = std::max(0.0f, preload + k * s.compression + damper) * dt;
+    Push(body, s.groundBody, s.point, s.up * s.load);
+  }
+  // Gravity only now: the damper above must see the body's own motion, not this step's pull,
+  // while the stops and the tyres below must hold against it.
+  ApplyGravity(b, dt);
+  for (WheelState& s : states) {
+    if (!s.grounded || !dynamic) continue;
+    const float travel = std::max(0.0f, s.wheel->suspensionDistance);
     if (s.penetration > 0 || s.compression >= travel - 1e-4f) {
+      const float massUp = 1.0f / std::max(1e-9f, Denominator(body, s.groundBody, s.point, s.up));
       // Bottomed out: stop the approach like a contact and push out of the overlap.
       const float still = -float((VelocityAt(&body, s.point) - VelocityAt(s.groundBody, s.point)).dot(s.up));
       const float need = still + 0.2f * s.penetration / dt;
       if (need > 0) {
         Push(body, s.groundBody, s.point, s.up * (need * massUp));
-        impulse += need * massUp;
+        s.load += need * massUp;
       }
     }
-    s.load = impulse;
   }
 
   // 3. Motor, spin damping, brake budget and tyre axes.

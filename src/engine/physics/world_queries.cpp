@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/world_impl.h"
 
 namespace ml {
@@ -46,7 +48,10 @@ struct FilteredRay final : btCollisionWorld::RayResultCallback {
   bool all;
   std::vector<RayHitRecord> hits;
 
-  FilteredRay(CastFilter f, bool everyHit) : filter(f), all(everyHit) {}
+  FilteredRay(CastFilter f, bool everyHit) : filter(f), all(everyHit) {
+    // The default cast against convex shapes is off by up to the collision margin.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.WantsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
