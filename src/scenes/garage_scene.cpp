@@ -1,0 +1,181 @@
+// The "Garage" scene: a showroom floor with a turning display stand, every vehicle of the line-up
+// (content/vehicles.toml) built on it and all but the first hidden, the display camera circling
+// the stand, and the garage's UI: cash, price and padlock, the four stat bars, the arrows, buy and
+// select, the purchase and insufficient-cash dialogs, the shared dialogs and the loading panel.
+#include <string>
+
+#include "driving/camera_rotate.h"
+#include "driving/vehicle_body.h"
+#include "driving/vehicle_catalog.h"
+#include "gameplay/loading_manager.h"
+#include "menus/cash_text.h"
+#include "menus/vehicle_selection.h"
+#include "platform/camera.h"
+#include "platform/mesh.h"
+#include "platform/render.h"
+#include "platform/scene_loading.h"
+#include "scenes/loading_panel.h"
+#include "scenes/menu_shared_dialogs.h"
+#include "scenes/screen_widgets.h"
+
+namespace ml {
+
+namespace {
+
+using namespace widgets;
+
+std::function<void()> OnGarage(void (VehicleSelection::*op)()) {
+  return [op] {
+    if (VehicleSelection::instance) (VehicleSelection::instance->*op)();
+  };
+}
+
+// The floor, the stand, a sun and the display camera; returns the stand's spot.
+GameObject* BuildShowroom(Scene& scene) {
+  GameObject* sun = scene.CreateObject("Sun");
+  sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun->AddComponent<Light>();
+
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->transform().localPosition = {0.0f, -0.45f, 0.0f};
+  floor->AddComponent<MeshRenderer>(MeshBuilder::Share(MeshBuilder::Plane({60.0f, 60.0f})),
+                                    MakeMaterial("Garage Floor", {0.22f, 0.22f, 0.24f, 1.0f}));
+  GameObject* stand = scene.CreateObject("Stand");
+  stand->transform().localPosition = {0.0f, -0.5f, 0.0f};
+  stand->AddComponent<MeshRenderer>(MeshBuilder::Share(MeshBuilder::Cylinder(3.4f, 0.2f, 48)),
+                                    MakeMaterial("Stand", {0.35f, 0.36f, 0.38f, 1.0f}));
+
+  GameObject* spot = scene.CreateObject("SpawnPos");
+  spot->transform().localPosition = {0.0f, 0.0f, 0.0f};
+
+  GameObject* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform().localPosition = {5.5f, 1.8f, -6.5f};
+  cameraObject->transform().LookAt({0.0f, 0.4f, 0.0f});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = {0.10f, 0.12f, 0.13f, 1.0f};
+  cameraObject->AddComponent<AudioListener>();
+  cameraObject->AddComponent<CameraRotate>()->vehicleRoot = spot;
+  return spot;
+}
+
+// Every vehicle of the line-up, drawn only (no physics on a display stand).
+void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
+  const VehicleCatalog& catalog = VehicleCatalog::Get();
+  for (int i = 0; i < catalog.count(); ++i) {
+    const VehicleSpec& spec = catalog.at(i);
+    GameObject* car = scene.CreateObject("Cars[" + std::to_string(i) + "] " + spec.name);
+    car->transform().SetPosition(spot->transform().position());
+    VehicleBodyObjects body = BuildVehicleBody(*car, spec);
+    if (body.arrow) body.arrow->SetActive(false);
+    car->SetActive(i == garage->carindex);
+    garage->Cars.push_back(car);
+  }
+  garage->Price = catalog.Prices();
+  garage->SpeedValue = catalog.SpeedValues();
+  garage->AccelerationValue = catalog.AccelerationValues();
+  garage->HandleValue = catalog.HandleValues();
+  garage->GripValue = catalog.GripValues();
+}
+
+void BuildStats(Scene& scene, GameObject* canvas, VehicleSelection* garage) {
+  Image* panel = MakePanel(scene, canvas, "Stats", kLeft, {220, 40}, {380, 330}, colour::kCard, 20.0f);
+  GameObject* p = &panel->gameObject();
+  const struct {
+    const char* caption;
+    Ref<Image> VehicleSelection::*bar;
+    Ref<Text> VehicleSelection::*label;
+    const char* barName;
+    const char* labelName;
+  } rows[] = {{"SPEED", &VehicleSelection::Speed, &VehicleSelection::Powertxt, "Speed", "Powertxt"},
+              {"ACCELERATION", &VehicleSelection::Acceleration, &VehicleSelection::Acctxt, "Acceleration", "Acctxt"},
+              {"HANDLING", &VehicleSelection::Handle, &VehicleSelection::Handletxt, "Handle", "Handletxt"},
+              {"GRIP", &VehicleSelection::Grip, &VehicleSelection::Griptxt, "Grip", "Griptxt"}};
+  for (int i = 0; i < 4; ++i) {
+    const float y = 45.0f + i * 75.0f;
+    MakeLabel(scene, p, std::string(rows[i].barName) + " Caption", rows[i].caption, kTopLeft, {110, y - 18},
+              {200, 30}, 22, colour::kText, TextAnchor::MiddleLeft);
+    garage->*rows[i].bar = MakeBar(scene, p, rows[i].barName, kTopLeft, {150, y + 14}, {260, 18}, colour::kButton);
+    garage->*rows[i].label = MakeLabel(scene, p, rows[i].labelName, "0%", kTopLeft, {330, y + 14}, {80, 30}, 22,
+                                       colour::kText, TextAnchor::MiddleRight);
+  }
+}
+
+void BuildGarageUi(Scene& scene, GameObject* canvas, VehicleSelection* garage, const ScreenSounds& sounds) {
+  AudioSource* click = sounds.click;
+  MakeLabel(scene, canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
+  BuildStats(scene, canvas, garage);
+
+  Image* priceBox = MakePanel(scene, canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);
+  GameObject* box = &priceBox->gameObject();
+  garage->PriceCoin = &MakeIcon(scene, box, "PriceCoin", IconShape::Coin, kLeft, {40, 0}, 44, colour::kGold)->gameObject();
+  garage->PriceText = MakeLabel(scene, box, "PriceText", "OWNED", kCentre, {20, 0}, {260, 56}, 34, colour::kGold);
+  garage->PriceCoin->SetActive(false);
+  garage->LockImage = &MakeIcon(scene, canvas, "LockImage", IconShape::Lock, kCentre, {0, -40}, 120)->gameObject();
+  garage->LockImage->SetActive(false);
+
+  Button* left = MakeIconButton(scene, canvas, "LeftBtn", IconShape::ArrowLeft, kLeft, {470, 0}, 90);
+  Bind(left, "VehicleSelection.LeftBtnFun", click, OnGarage(&VehicleSelection::LeftBtnFun));
+  garage->LeftBtn = &left->gameObject();
+  garage->LeftBtn->SetActive(false);  // the line-up starts at vehicle 0
+  Button* right = MakeIconButton(scene, canvas, "RightBtn", IconShape::ArrowRight, kRight, {-90, 0}, 90);
+  Bind(right, "VehicleSelection.RightBtnFun", click, OnGarage(&VehicleSelection::RightBtnFun));
+  garage->RightBtn = &right->gameObject();
+  garage->RightBtn->SetActive(garage->Cars.size() > 1);
+
+  Button* buy = MakeButton(scene, canvas, "Buybtn", "BUY", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
+  Bind(buy, "VehicleSelection.BuyBtn", click, OnGarage(&VehicleSelection::BuyBtn));
+  garage->Buybtn = &buy->gameObject();
+  garage->Buybtn->SetActive(false);
+  Button* select = MakeButton(scene, canvas, "selectbtn", "SELECT", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
+  Bind(select, "VehicleSelection.SelectBtn", click, OnGarage(&VehicleSelection::SelectBtn));
+  garage->selectbtn = &select->gameObject();
+  Bind(MakeIconButton(scene, canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
+       "VehicleSelection.Back", click, OnGarage(&VehicleSelection::Back));
+}
+
+void BuildGarageDialogs(Scene& scene, GameObject* canvas, VehicleSelection* garage, const ScreenSounds& sounds) {
+  GameObject* card = nullptr;
+  garage->UnLockDialoge = MakeDialog(scene, canvas, "UnLockDialoge", {620, 340}, "BUY VEHICLE?", &card);
+  MakeLabel(scene, card, "Question", "Spend your cash on this vehicle?", kCentre, {0, -10}, {560, 60}, 28);
+  Bind(MakeButton(scene, card, "Yes", "YES", kBottom, {-130, -70}, {200, 70}), "VehicleSelection.UnlockYes",
+       sounds.click, OnGarage(&VehicleSelection::UnlockYes));
+  Bind(MakeButton(scene, card, "No", "NO", kBottom, {130, -70}, {200, 70}, colour::kButtonAlt),
+       "VehicleSelection.UnlockNO", sounds.click, OnGarage(&VehicleSelection::UnlockNO));
+
+  garage->InsufficientCashDialoge =
+      MakeDialog(scene, canvas, "InsufficientCashDialoge", {640, 360}, "NOT ENOUGH CASH", &card);
+  MakeLabel(scene, card, "Message", "Finish levels or watch a video to earn more.", kCentre, {0, -10}, {580, 60}, 26);
+  Bind(MakeButton(scene, card, "Ok", "OK", kBottom, {-130, -70}, {200, 70}, colour::kButtonAlt),
+       "VehicleSelection.InsufficientCashOk", sounds.click, OnGarage(&VehicleSelection::InsufficientCashOk));
+  // The free-cash offer opens over this dialog; Back closes the offer first.
+  Bind(MakeButton(scene, card, "FreeCash", "FREE CASH", kBottom, {130, -70}, {220, 70}), "CashText.WatchVideoFuncShow",
+       sounds.click, [] {
+         if (CashText::instance) CashText::instance->WatchVideoFuncShow();
+       });
+}
+
+void BuildGarage(Scene& scene) {
+  GameObject* spot = BuildShowroom(scene);
+  const ScreenSounds sounds = MakeScreenSounds(scene);
+  GameObject* holder = scene.CreateObject("VehicleSelection");
+  auto* garage = holder->AddComponent<VehicleSelection>();
+  garage->ClickSound = sounds.click;
+  garage->GameMusic = sounds.music;
+  garage->SpawnPos = spot;
+  BuildCars(scene, garage, spot);
+
+  GameObject* canvas = MakeCanvas(scene, "Canvas");
+  BuildGarageUi(scene, canvas, garage, sounds);
+  garage->EarningText = BuildMenuTopBar(scene, canvas, sounds, "EarningText");
+  BuildGarageDialogs(scene, canvas, garage, sounds);
+  BuildMenuSharedDialogs(scene, canvas, sounds, garage->EarningText.get());
+  garage->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
+}
+
+}  // namespace
+
+}  // namespace ml
+
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildGarage});

@@ -1,0 +1,135 @@
+// The "Level Selection" scene: four pages of level buttons (levels 1-4, 5-8, 9-12, 13-15) that
+// slide with the arrows, each button with its padlock and selection glow, the objective of the
+// chosen level typed out, Play and Back, the locked-level dialog, the shared dialogs and the
+// loading panel.
+#include <string>
+
+#include "gameplay/game_over_bubble_fast.h"
+#include "gameplay/level_builder.h"
+#include "gameplay/level_selection.h"
+#include "gameplay/level_selection_rules.h"
+#include "gameplay/level_selection_typing.h"
+#include "gameplay/loading_manager.h"
+#include "platform/camera.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/scene_loading.h"
+#include "scenes/loading_panel.h"
+#include "scenes/menu_shared_dialogs.h"
+#include "scenes/screen_widgets.h"
+
+namespace ml {
+
+namespace {
+
+using namespace widgets;
+
+std::function<void()> OnSelection(void (LevelSelection::*op)()) {
+  return [op] {
+    if (LevelSelection::instance) (LevelSelection::instance->*op)();
+  };
+}
+
+// The objective of a level from its content file; the level's number when the file has none.
+std::string ObjectiveOf(int level) {
+  std::string error;
+  auto file = LoadContent(LevelFileName(level), error);
+  if (!file) {
+    Log::Error(error);
+    return "Level " + std::to_string(level);
+  }
+  if (auto text = (*file)["objective"].asString()) return *text;
+  Log::Error((*file)["objective"].Error("expected the level's objective text"));
+  return "Level " + std::to_string(level);
+}
+
+// A level button: child 0 the padlock, child 1 the selection glow, then its number.
+GameObject* MakeLevelButton(Scene& scene, GameObject* page, int level, glm::vec2 pos, AudioSource* click) {
+  const glm::vec2 size{190, 190};
+  Image* face = MakePanel(scene, page, "LevelBtns[" + std::to_string(level - 1) + "]", kCentre, pos, size,
+                          colour::kButtonAlt, 30.0f);
+  GameObject* b = &face->gameObject();
+  MakeIcon(scene, b, "Lock", IconShape::Lock, kBottomRight, {-40, -40}, 56, colour::kGold);
+  Image* glow = MakePanel(scene, b, "Highlight", kCentre, {0, 0}, size + glm::vec2(16, 16), colour::kGlow, 36.0f);
+  glow->raycastTarget = false;
+  glow->color = {1, 1, 1, 0.45f};
+  glow->gameObject().SetActive(false);
+  MakeLabel(scene, b, "Number", std::to_string(level), kCentre, {0, -8}, size, 72)->bold = true;
+  auto* button = b->AddComponent<Button>();
+  button->targetGraphic = face;
+  b->AddComponent<BubbleFast>()->SetEnabled(false);
+  Bind(button, "LevelSelection.LevelNo", level, click, [](int n) {
+    if (LevelSelection::instance) LevelSelection::instance->LevelNo(n);
+  });
+  return b;
+}
+
+void BuildPages(Scene& scene, GameObject* canvas, LevelSelection* screen, AudioSource* click) {
+  GameObject* pages = MakeRect(scene, canvas, "Pages", kCentre, {0, -40}, {1000, 260});
+  for (int p = 0; p < levelpick::kPageCount; ++p) {
+    GameObject* page = MakeStretched(scene, pages, "chapters[" + std::to_string(p) + "]");
+    page->GetComponent<RectTransform>()->anchoredPosition = {LevelSelection::kParkedRight, 0};
+    screen->chapters.push_back(page);
+    for (int slot = 0; slot < levelpick::kLevelsPerPage; ++slot) {
+      const int level = p * levelpick::kLevelsPerPage + slot + 1;
+      if (level > levelpick::kLevelCount) break;
+      screen->LevelBtns.push_back(MakeLevelButton(scene, page, level, {(slot - 1.5f) * 230.0f, 0.0f}, click));
+    }
+  }
+  for (int level = 1; level <= levelpick::kLevelCount; ++level) screen->ObjectivesOfMission.push_back(ObjectiveOf(level));
+
+  Button* left = MakeIconButton(scene, canvas, "Leftbtn", IconShape::ArrowLeft, kLeft, {70, -40}, 90);
+  Bind(left, "LevelSelection.LeftFun", click, OnSelection(&LevelSelection::LeftFun));
+  screen->Leftbtn = &left->gameObject();
+  Button* right = MakeIconButton(scene, canvas, "rightbtn", IconShape::ArrowRight, kRight, {-70, -40}, 90);
+  Bind(right, "LevelSelection.RightFun", click, OnSelection(&LevelSelection::RightFun));
+  screen->rightbtn = &right->gameObject();
+}
+
+void BuildLevelSelection(Scene& scene) {
+  GameObject* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = colour::kBackdrop;
+
+  const ScreenSounds sounds = MakeScreenSounds(scene);
+  GameObject* holder = scene.CreateObject("LevelSelection");
+  auto* screen = holder->AddComponent<LevelSelection>();
+  screen->ClickSound = sounds.click;
+  screen->GameMusic = sounds.music;
+
+  GameObject* canvas = MakeCanvas(scene, "Canvas");
+  Image* background = MakeBackdrop(scene, canvas, "Background", {1, 1, 1, 1});
+  background->sprite = CreateSprite(GradientTexture(4, 128, {0.16f, 0.26f, 0.30f, 1.0f}, {0.20f, 0.14f, 0.08f, 1.0f}));
+  MakeLabel(scene, canvas, "Title", "SELECT LEVEL", kTopLeft, {260, 50}, {480, 70}, 48, colour::kGold)->bold = true;
+  BuildPages(scene, canvas, screen, sounds.click);
+
+  Image* objective = MakePanel(scene, canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
+  Text* description = MakeLabel(scene, &objective->gameObject(), "MissionDescription", "", kCentre, {0, 0},
+                                {960, 100}, 28);
+  auto* typer = description->gameObject().AddComponent<Typing1>();
+  typer->textComp = description;
+  screen->MissionDescription = typer;
+
+  Bind(MakeButton(scene, canvas, "Play", "PLAY", kBottom, {0, -75}, {300, 90}, colour::kButton, 42),
+       "LevelSelection.Playbtn", sounds.click, OnSelection(&LevelSelection::Playbtn));
+  Bind(MakeIconButton(scene, canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
+       "LevelSelection.Back", sounds.click, OnSelection(&LevelSelection::Back));
+  screen->LevelCashText = BuildMenuTopBar(scene, canvas, sounds, "LevelCashText");
+
+  GameObject* card = nullptr;
+  screen->LockDialoge = MakeDialog(scene, canvas, "LockDialoge", {600, 330}, "LOCKED", &card);
+  MakeLabel(scene, card, "Message", "Finish the levels before this one to open it.", kCentre, {0, -10}, {540, 60}, 26);
+  Bind(MakeButton(scene, card, "Ok", "OK", kBottom, {0, -65}, {220, 70}), "LevelSelection.LockOk", sounds.click,
+       OnSelection(&LevelSelection::LockOk));
+
+  BuildMenuSharedDialogs(scene, canvas, sounds, screen->LevelCashText.get());
+  screen->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
+}
+
+}  // namespace
+
+}  // namespace ml
+
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildLevelSelection});

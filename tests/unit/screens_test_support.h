@@ -1,0 +1,75 @@
+// What the screens' tests share: a runtime with a fresh in-memory store, frames that sample input
+// as the app does, the device Back key, clicks by operation, and a look into the log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/device/device_engine.h"
+#include "engine/input/input_system.h"
+#include "engine/log/log_capture.h"
+#include "engine/prefs/prefs_setup.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+
+namespace ml::screenstest {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseInMemoryPreferenceStore();
+    GetInputSystem().Reset();
+    OverrideReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    ClearToasts();
+    ResetQuitRequest();
+    logMark_ = CapturedLogCount();
+  }
+  void TearDown() override { OverrideReachability(std::nullopt); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt.Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+  // One press of the device Back key: down for a frame, then up again.
+  void Back() {
+    GetInputSystem().PressKey(KeyCode::Escape);
+    Frames(2);
+  }
+  // Presses the button bound to `op` as the automation does; fails the test when it cannot.
+  void Click(const std::string& op, std::optional<int> arg = std::nullopt) {
+    const ui::ClickResult r = ui::Click(op, arg);
+    ASSERT_TRUE(r.ok) << op << ": " << r.reason;
+  }
+  bool Clickable(const std::string& op, std::optional<int> arg = std::nullopt) {
+    for (Button* b : ui::FindButtonsByOperation(op, arg))
+      if (b->IsInteractable()) return true;
+    return false;
+  }
+  // Loads a registered scene now and runs its first frame (Awake, OnEnable, Start).
+  void Open(const std::string& scene) {
+    ASSERT_TRUE(rt.LoadSceneNow(scene)) << scene;
+    Frames(1);
+  }
+  // Whether the log has a line containing `text` since the test started.
+  bool Logged(const std::string& text) const {
+    const auto lines = CapturedLogLines();
+    for (std::size_t i = logMark_; i < lines.size(); ++i)
+      if (lines[i].text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  static bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+  static PreferenceStore& P() { return Prefs(); }
+
+  Runtime rt;
+
+ private:
+  std::size_t logMark_ = 0;
+};
+
+}  // namespace ml::screenstest
