@@ -10,6 +10,7 @@
 #include "driving/offroad_car_controller.h"
 #include "driving/vehicle_factory.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/runtime.h"
 #include "platform/physics.h"
@@ -18,7 +19,10 @@
 namespace ml::testing {
 
 struct DrivingWorld {
-  DrivingWorld() { audio::UseSilentBackend(); }
+  DrivingWorld() {
+    audio::UseSilentBackend();
+    GetInputSystem().Reset();
+  }
 
   // Flat ground at y = 0, `size` metres square, centred on the origin: a terrain heightfield, as
   // the levels use, which also stays exact kilometres out.
@@ -77,7 +81,8 @@ struct DrivingWorld {
 
   void Run(float seconds) {
     int frames = static_cast<int>(std::lround(seconds / Runtime::kFixedDeltaTime));
-    for (int i = 0; i < frames; ++i) rt.Frame(Runtime::kFixedDeltaTime);
+    for (int i = 0; i < frames; ++i)
+      rt.Frame(Runtime::kFixedDeltaTime, [] { GetInputSystem().BeginFrame(Runtime::kFixedDeltaTime); });
   }
 
   static float Speed(OffroadCarController* c) { return glm::length(c->rigidbody()->velocity()); }
