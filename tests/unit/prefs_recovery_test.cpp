@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/device/device_engine.h"
@@ -143,6 +144,62 @@ TEST(PrefsRecovery, UnwritableFolderGivesAnInMemoryStoreOneWarningAndAToast) {
   EXPECT_EQ(store->GetString("GameOver"), "Crash");
   store->Flush();
 
+  EXPECT_EQ(log.at(LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(ToastHistory(), std::vector<std::string>{kPrefsNotSavedToast});
+}
+
+// A folder that takes no writes at all, as a disk remounted read-only would: the values on disk
+// are still shown, nothing can be saved, the player is told once.
+TEST(PrefsRecovery, ReadOnlyFolderStillShowsWhatIsOnDisk) {
+  ScratchDir dir;
+  {
+    auto store = OpenSqlitePreferenceStore(dir.str());
+    store->SetInt("Earning", 2150);
+    store->SetString("playerName", "Ada");
+  }
+  const std::string lock = "chattr +i '" + dir.str() + "' 2>/dev/null";
+  if (std::system(lock.c_str()) != 0) GTEST_SKIP() << "no immutable folders on this file system";
+  struct Unlock {
+    std::string dir;
+    ~Unlock() { std::system(("chattr -i '" + dir + "'").c_str()); }
+  } unlock{dir.str()};
+  LogSince log;
+  ClearToasts();
+
+  PrefsOpenResult result;
+  auto store = OpenSqlitePreferenceStore(dir.str(), &result);
+  EXPECT_EQ(result, PrefsOpenResult::InMemoryOnly);
+  EXPECT_EQ(store->GetInt("Earning"), 2150);
+  EXPECT_EQ(store->GetString("playerName"), "Ada");
+  store->SetInt("Earning", 2300);
+  EXPECT_EQ(store->GetInt("Earning"), 2300);
+  EXPECT_EQ(log.at(LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(ToastHistory(), std::vector<std::string>{kPrefsNotSavedToast});
+  EXPECT_TRUE(AsideFiles(dir).empty());
+}
+
+// The disk stops taking writes while the game runs: values stay readable for this run, and the
+// player is told once, not at every write.
+TEST(PrefsRecovery, WritesFailingMidRunWarnOnceAndKeepTheValues) {
+  ScratchDir dir;
+  auto store = OpenSqlitePreferenceStore(dir.str());
+  store->SetInt("Earning", 100);
+  const std::string journal = dir.file("prefs.sqlite-wal");
+  ASSERT_TRUE(fs::exists(journal));
+  if (std::system(("chattr +i '" + journal + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no immutable files on this file system";
+  struct Unlock {
+    std::string file;
+    ~Unlock() { std::system(("chattr -i '" + file + "'").c_str()); }
+  } unlock{journal};
+  LogSince log;
+  ClearToasts();
+
+  store->SetInt("Earning", 250);
+  store->SetInt("Earning", 400);
+  store->SetString("GameOver", "LevelComplete");
+  EXPECT_EQ(store->GetInt("Earning"), 400);
+  EXPECT_EQ(store->GetString("GameOver"), "LevelComplete");
   EXPECT_EQ(log.at(LogLevel::Warning).size(), 1u);
   EXPECT_EQ(ToastHistory(), std::vector<std::string>{kPrefsNotSavedToast});
 }

@@ -8,7 +8,6 @@
 
 #include "engine/files/files_setup.h"
 #include "platform/files.h"
-#include "platform/log.h"
 
 namespace ml {
 
@@ -55,7 +54,6 @@ bool SetPersistentDataPath(const std::string& dir) {
     std::lock_guard lock(State().mutex);
     State().dataDir = dir;
   }
-  if (!ok) Log::Warning("Files: cannot create the data folder " + dir + (ec ? " (" + ec.message() + ")" : ""));
   return ok;
 }
 

@@ -5,8 +5,9 @@
 
 namespace ml {
 
-// The data folder for this run (from `--data-dir`); created if missing. Returns false (and logs
-// a warning) when it could not be created; the path is used anyway.
+// The data folder for this run (from `--data-dir`); created if missing. Returns false when it
+// could not be created; the path is used anyway. Nothing is logged: the preference store, opened
+// next on the same folder, gives the one warning and the toast.
 bool SetPersistentDataPath(const std::string& dir);
 // $XDG_DATA_HOME/mudlark, or ~/.local/share/mudlark when XDG_DATA_HOME is unset or relative.
 std::string DefaultDataDir();

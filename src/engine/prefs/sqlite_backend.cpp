@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -228,9 +229,25 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
   return out;
 }
 
-std::optional<std::vector<PrefEntry>> SqlitePrefsBackend::ReadOnly(const std::string& path) {
+namespace {
+// "file:" URI of a path, with the characters that mean something in a URI escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+std::optional<std::vector<PrefEntry>> ReadWith(const std::string& uri) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
   std::vector<PrefEntry> entries;
   long long appId = 0;
   int skipped = 0;
@@ -240,6 +257,15 @@ std::optional<std::vector<PrefEntry>> SqlitePrefsBackend::ReadOnly(const std::st
   sqlite3_close(db);
   if (rc != SQLITE_OK) return std::nullopt;
   return entries;
+}
+}  // namespace
+
+std::optional<std::vector<PrefEntry>> SqlitePrefsBackend::ReadOnly(const std::string& path) {
+  // A plain read-only open sees the journal too, but needs to create its index file; in a
+  // folder that takes no new files, read the main file as it is (the values of the last
+  // clean close).
+  if (auto entries = ReadWith(FileUri(path, "mode=ro"))) return entries;
+  return ReadWith(FileUri(path, "immutable=1"));
 }
 
 SqlitePrefsBackend::~SqlitePrefsBackend() {
