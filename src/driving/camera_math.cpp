@@ -23,6 +23,7 @@ glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {
 
 glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
   t = Clamp01(t);
+  if (t >= 1.0f) return to;  // exactly there, without the rounding of the turn
   const float lenFrom = glm::length(from);
   const float lenTo = glm::length(to);
   if (lenFrom < 1e-6f || lenTo < 1e-6f) return Lerp(from, to, t);

@@ -26,8 +26,12 @@ void LoadingManager::LightImages() {
 }
 
 Routine LoadingManager::ShowImagesOneByOne() {
+  // Each image is due a whole number of steps after the round began, so frame rounding never
+  // adds up along the row.
+  const double roundStart = Time::time();
   for (std::size_t i = 0; i < loadingImages.size(); ++i) {
-    co_await WaitForSeconds{kImageStep};
+    const double due = roundStart + kImageStep * static_cast<double>(i + 1);
+    co_await WaitForSeconds{static_cast<float>(due - Time::time())};
     if (loadingImages[i]) loadingImages[i]->gameObject().SetActive(true);
   }
 }
@@ -54,10 +58,10 @@ Routine LoadingManager::LoadInBackground(std::string name) {
 
 void LoadingManager::ShowProgress(float rawProgress) {
   // A held-back load stops reporting at 0.9, which is "ready".
-  const float p = std::clamp(rawProgress / 0.9f, 0.0f, 1.0f);
+  const float p = IsReady(rawProgress) ? 1.0f : std::clamp(rawProgress / 0.9f, 0.0f, 1.0f);
   if (loadingBar) loadingBar->SetValue(p);
   if (loadingText) loadingText->text = std::to_string(static_cast<int>(std::lround(p * 100.0f))) + " %";
-  if (rawProgress >= 0.9f && LoadButton) LoadButton->interactable = true;
+  if (IsReady(rawProgress) && LoadButton) LoadButton->interactable = true;
 }
 
 void LoadingManager::SwitchScene() {

@@ -46,6 +46,9 @@ class LoadingManager : public Component {
   // The load in progress (null before LoadLevel or for an unknown scene name).
   const std::shared_ptr<SceneLoadOperation>& pendingLoad() const { return operation; }
 
+  // A held-back load reports 0.9 when the new scene is ready (give or take float rounding).
+  static bool IsReady(float progress) { return progress >= 0.9f - 1e-4f; }
+
   // Seconds of game time between two images lighting up, and between two rounds of the images.
   static constexpr float kImageStep = 0.5f;
   static constexpr float kImageRound = 2.0f;

@@ -12,6 +12,8 @@ constexpr glm::vec4 kLoadingDotColour{0.95f, 0.62f, 0.12f, 1.0f};
 
 LoadingManager* BuildLoadingPanel(GameObject* canvas, const std::string& name) {
   GameObject* panel = ui::MakeShade(canvas, name, {0.05f, 0.07f, 0.09f, 0.97f});
+  // Hidden before the loader is added, so it wakes (and becomes the instance) only when shown.
+  panel->SetActive(false);
   auto* loader = panel->AddComponent<LoadingManager>();
 
   ui::MakeLabel(panel, "Title", "Loading", ui::kCentre, {0, -140}, {600, 80}, 56)->bold = true;
@@ -31,7 +33,6 @@ LoadingManager* BuildLoadingPanel(GameObject* canvas, const std::string& name) {
   next->onClick.AddListener("LoadingManager.SwitchScene", [loader] { loader->SwitchScene(); });
   loader->LoadButton = next;
 
-  panel->SetActive(false);
   return loader;
 }
 
