@@ -19,7 +19,7 @@ using MeshBuilder::Place;
 constexpr glm::vec4 kTyre{0.06f, 0.06f, 0.065f, 1.0f};
 constexpr glm::vec4 kTailLamp{0.45f, 0.04f, 0.03f, 1.0f};
 constexpr glm::vec4 kCargo{0.82f, 0.82f, 0.8f, 1.0f};
-constexpr glm::vec4 kGlass{0.55f, 0.7f, 0.8f, 0.45f};
+constexpr glm::vec4 kGlass{0.16f, 0.22f, 0.28f, 0.88f};  // dark tint: the cabin behind it is not modelled
 constexpr float kPanel = 0.02f;  // thickness of glass and thin sheets
 
 // Where the parts of a body sit along the vehicle, for one style.
