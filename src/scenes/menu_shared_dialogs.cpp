@@ -67,12 +67,14 @@ GameObject* BuildSettingsDialog(Scene& scene, GameObject* canvas, const ScreenSo
 
   MakeLabel(scene, card, "Click Label", "CLICK VOLUME", kCentre, {-250, -80}, {300, 50}, 28);
   settings->ClickSlider = MakeSlider(scene, card, "ClickSlider", kCentre, {150, -80}, {360, 24}, 0.0f, 1.0f, 1.0f);
+  AddSliderSteps(scene, settings->ClickSlider.get(), "GameSettingsManager.ClickSliderStep", click);
   BindSlider(settings->ClickSlider.get(), "GameSettingsManager.ClickSoundChange", [self] {
     if (self) self->ClickSoundChange();
   });
   MakeLabel(scene, card, "Music Label", "MUSIC VOLUME", kCentre, {-250, 0}, {300, 50}, 28);
   settings->GameMusicSlider =
       MakeSlider(scene, card, "GameMusicSlider", kCentre, {150, 0}, {360, 24}, 0.0f, 1.0f, 0.5f);
+  AddSliderSteps(scene, settings->GameMusicSlider.get(), "GameSettingsManager.GameMusicSliderStep", click);
   BindSlider(settings->GameMusicSlider.get(), "GameSettingsManager.GameMusicSoundChange", [self] {
     if (self) self->GameMusicSoundChange();
   });

@@ -148,6 +148,31 @@ Slider* MakeSlider(Scene& scene, GameObject* parent, const std::string& name, gl
   return slider;
 }
 
+void AddSliderSteps(Scene& scene, Slider* slider, const std::string& operation, AudioSource* click) {
+  GameObject& track = slider->gameObject();
+  GameObject* parent = track.transform().parent() ? &track.transform().parent()->gameObject() : nullptr;
+  auto* rect = track.GetComponent<RectTransform>();
+  if (!parent || !rect) return;
+  const float size = 40.0f;
+  const float reach = rect->sizeDelta.x / 2.0f + size * 0.5f + 12.0f;
+  Ref<Slider> target = slider;
+  const struct {
+    const char* name;
+    IconShape shape;
+    int direction;
+  } steps[] = {{" Minus", IconShape::Minus, -1}, {" Plus", IconShape::Plus, +1}};
+  for (const auto& step : steps) {
+    Button* b = MakeIconButton(scene, parent, track.name + step.name, step.shape, rect->anchorMin,
+                               rect->anchoredPosition + glm::vec2(step.direction * reach, 0.0f), size,
+                               colour::kButtonAlt);
+    Bind(b, operation, step.direction, click, [target](int direction) {
+      if (!target) return;
+      const float stepSize = (target->maxValue() - target->minValue()) / 10.0f;
+      target->SetValue(target->value() + direction * stepSize);
+    });
+  }
+}
+
 Image* MakeBar(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                glm::vec2 size, glm::vec4 colour) {
   Image* track = MakePanel(scene, parent, name + " Track", anchor, pos, size, {0.1f, 0.12f, 0.11f, 1.0f}, 6.0f);

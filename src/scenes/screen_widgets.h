@@ -69,6 +69,9 @@ Button* MakeIconButton(Scene& scene, GameObject* parent, const std::string& name
 // A horizontal slider with a track, a fill and a handle; range and value set.
 Slider* MakeSlider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size, float minValue, float maxValue, float value);
+// A minus and a plus button either side of `slider` (a touch-friendly way to set it exactly), bound
+// to `operation` with -1 and +1: each press moves the value a tenth of the range, firing its change.
+void AddSliderSteps(Scene& scene, Slider* slider, const std::string& operation, AudioSource* click);
 // A bar that fills from the left over a darker track (`fillAmount` 0..1).
 Image* MakeBar(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                glm::vec2 size, glm::vec4 colour);

@@ -78,6 +78,7 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
                            row.range.min);
     pause->*row.pauseField = s;
     check->*row.checkField = s;
+    AddSliderSteps(scene, s, std::string("PauseFunc.") + row.name + "Step", nullptr);
   }
   BindSlider(pause->Dashboardsize.get(), "PauseFunc.DashBoardSizeChange", [self] {
     if (self) self->DashBoardSizeChange();
