@@ -1,0 +1,193 @@
+// Whole levels in the real "GamePlay" scene, headless, with the physics world: the autopilot
+// drives each level to the finish with time to spare, a vehicle that falls into a "Fail" volume
+// crashes, and the result keys and the result screen follow at the right moments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/engine_host.h"
+#include "driving/vehicle_catalog.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/runtime.h"
+#include "gameplay/autopilot.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_builder.h"
+#include "gameplay/suv_controller.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/scene_loading.h"
+
+namespace ml {
+namespace {
+
+constexpr double kFrame = 0.02;
+
+class LevelRun {
+ public:
+  LevelRun(int level, int vehicle) {
+    options_.headless = true;
+    options_.dataDir = (std::filesystem::temp_directory_path() /
+                        ("mudlark-level-run-" + std::to_string(level) + "-" + std::to_string(vehicle)))
+                           .string();
+    std::filesystem::remove_all(options_.dataDir);
+    options_.level = level;
+    options_.vehicle = vehicle;
+    host_ = std::make_unique<app::EngineHost>(options_);
+    Prefs().SetInt("Tutorial", 1);
+    host_->LoadFirstScene(options_);
+    Frame();
+  }
+  ~LevelRun() {
+    host_.reset();
+    std::filesystem::remove_all(options_.dataDir);
+  }
+  void Frame() {
+    host_->runtime().Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
+  }
+  void Seconds(double s) {
+    for (long i = 0; i < std::lround(s / kFrame); ++i) Frame();
+  }
+  bool InGameplay() const { return SceneManager::ActiveSceneName() == "GamePlay"; }
+  GameManager* gm() const { return InGameplay() ? GameManager::instance : nullptr; }
+
+ private:
+  app::Options options_;
+  std::unique_ptr<app::EngineHost> host_;
+};
+
+struct RunCase {
+  int level;
+  int vehicle;
+};
+
+std::string Name(const ::testing::TestParamInfo<RunCase>& info) {
+  return "Level" + std::to_string(info.param.level) + "Vehicle" + std::to_string(info.param.vehicle);
+}
+
+class AutopilotLevelTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
+  const RunCase c = GetParam();
+  if (c.vehicle >= VehicleCatalog::Get().count()) GTEST_SKIP() << "the line-up has no vehicle " << c.vehicle;
+  LevelRun run(c.level, c.vehicle);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr) << "level " << c.level << " did not start";
+  const float levelTime = gm->CurrentLevel()->LevelTime;
+  gm->ObjectiveOk();
+  auto* pilot = FindObjectOfType<Autopilot>(true);
+  ASSERT_NE(pilot, nullptr);
+  pilot->SetEnabled(true);
+
+  // Drive until the finish, or until the level ends some other way.
+  const long maxFrames = std::lround(levelTime / kFrame) + 50;
+  for (long i = 0; i < maxFrames && run.InGameplay() && !gm->IsComplete; ++i) run.Frame();
+  ASSERT_TRUE(run.InGameplay()) << "left the level: " << Prefs().GetString("GameOver");
+  ASSERT_TRUE(gm->IsComplete) << "not at the finish with " << gm->mytime << " s left";
+  const float left = gm->mytime;
+  std::printf("level %2d vehicle %d: %.2f s of %.0f s left (%.0f %%)\n", c.level, c.vehicle, left,
+              levelTime, 100.0f * left / levelTime);
+  EXPECT_GE(left, 0.2f * levelTime);
+
+  run.Seconds(1.96);
+  EXPECT_EQ(Prefs().GetString("GameOver"), "");
+  run.Seconds(0.08);
+  EXPECT_EQ(Prefs().GetString("GameOver"), "LevelComplete");
+  EXPECT_EQ(Prefs().GetInt("TotalEarning"), 150);
+  EXPECT_EQ(Prefs().GetInt("Time"), static_cast<int>(left));
+  run.Seconds(0.9);
+  EXPECT_TRUE(run.InGameplay());
+  run.Seconds(0.1);
+  if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
+}
+
+std::vector<RunCase> AcceptanceRuns() {
+  std::vector<RunCase> runs;
+  for (int level = 1; level <= kLevelCount; ++level) runs.push_back({level, 0});
+  // Every vehicle on the first and the last level (the line-up has six; more are skipped).
+  for (int vehicle = 1; vehicle < 8; ++vehicle) {
+    runs.push_back({1, vehicle});
+    runs.push_back({kLevelCount, vehicle});
+  }
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Acceptance, AutopilotLevelTest, ::testing::ValuesIn(AcceptanceRuns()), Name);
+
+// The first "Fail" volume of the level that is being played.
+Collider* FailVolume(GameManager& gm) {
+  for (auto* box : gm.CurrentLevel()->LevelParent->GetComponentsInChildren<BoxCollider>(true))
+    if (box->CompareTag("Fail") && box->isTrigger) return box;
+  return nullptr;
+}
+
+TEST(LevelRunTest, FallingIntoAFailVolumeStoresCrashAndLoadsTheResultFourSecondsLater) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  Collider* fail = FailVolume(*gm);
+  ASSERT_NE(fail, nullptr) << "level 1 has no Fail volume";
+  // Drop the vehicle from a little above into deep water inside the volume, away from the island
+  // in its middle (where the finish is); physics does the rest.
+  const Bounds b = fail->bounds();
+  GameObject* car = gm->ActiveVehicle.get();
+  glm::vec3 drop(0.0f);
+  bool found = false;
+  for (float r = 17.0f; r < 0.5f * (b.max.x - b.min.x) && !found; r += 1.0f) {
+    for (int k = 0; k < 8 && !found; ++k) {
+      const float a = glm::radians(45.0f * k);
+      const glm::vec3 p(b.center().x + r * std::cos(a), 60.0f, b.center().z + r * std::sin(a));
+      RaycastHit ground;
+      if (Physics::Raycast(p, {0, -1, 0}, ground, 200.0f) && ground.point.y < b.max.y - 1.0f) {
+        drop = {p.x, b.max.y + 1.5f, p.z};
+        found = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found) << "no deep water inside the Fail volume";
+  car->transform().SetPosition(drop);
+  car->GetComponent<Rigidbody>()->MovePosition(drop);
+  SuvController* suv = gm->ActiveSuv();
+  int frames = 0;
+  while (!suv->isFailed() && frames < 200) {
+    run.Frame();
+    ++frames;
+  }
+  ASSERT_TRUE(suv->isFailed()) << "the vehicle never reached the Fail volume";
+  EXPECT_FALSE(gm->AllControls->activeSelf());
+
+  run.Seconds(1.96);
+  EXPECT_EQ(Prefs().GetString("GameOver"), "");
+  run.Seconds(0.06);
+  EXPECT_EQ(Prefs().GetString("GameOver"), "Crash");
+  EXPECT_EQ(Prefs().GetInt("TotalEarning"), 0);
+  run.Seconds(1.9);
+  EXPECT_TRUE(run.InGameplay());
+  run.Seconds(0.2);
+  if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
+}
+
+TEST(LevelRunTest, EveryLevelOfTheTableIsBuilt) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(static_cast<int>(gm->Levels.size()), kLevelCount);
+  for (int i = 0; i < kLevelCount; ++i) {
+    const LevelInfo& level = gm->Levels[i];
+    EXPECT_TRUE(level.LevelParent) << "level " << i + 1;
+    EXPECT_TRUE(level.startPointLevel) << "level " << i + 1;
+    EXPECT_GT(level.LevelTime, 0.0f) << "level " << i + 1;
+    EXPECT_LT(level.LevelTime, 599.5f) << "level " << i + 1;
+    // Only the chosen level is shown.
+    if (level.LevelParent) EXPECT_EQ(level.LevelParent->activeSelf(), i == 0) << "level " << i + 1;
+  }
+  EXPECT_EQ(static_cast<int>(gm->Cars.size()), VehicleCatalog::Get().count());
+}
+
+}  // namespace
+}  // namespace ml
