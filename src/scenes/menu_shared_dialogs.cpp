@@ -79,7 +79,7 @@ GameObject* BuildSettingsDialog(Scene& scene, GameObject* canvas, const ScreenSo
     if (self) self->GameMusicSoundChange();
   });
 
-  static constexpr std::array<const char*, settings::kSchemeCount> kSchemes{"ARROWS", "WHEEL", "MODE 3"};
+  static constexpr std::array<const char*, settings::kSchemeCount> kSchemes{"ARROWS", "WHEEL", "TILT"};
   MakeLabel(scene, card, "Controls Label", "CONTROLS", kCentre, {0, 70}, {400, 40}, 28);
   for (int i = 0; i < settings::kSchemeCount; ++i) {
     const glm::vec2 pos{(i - 1) * 240.0f, 130.0f};

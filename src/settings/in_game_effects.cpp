@@ -1,10 +1,8 @@
 #include "settings/in_game_effects.h"
 
-#include "core/pref_keys.h"
 #include "gameplay/game_manager.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
-#include "platform/prefs.h"
 #include "settings/settings_model.h"
 
 namespace ml::settings {
@@ -30,13 +28,5 @@ float GravityAcceleration(float strength) {
 }
 
 void ApplyGravity(float strength) { Physics::SetGravity({0.0f, -GravityAcceleration(strength), 0.0f}); }
-
-float ArrowSteeringFactor() {
-  return kArrowSensitivity.Clamp(Prefs().GetFloat(keys::ArrowSensChange)) / kArrowSensitivity.min;
-}
-
-float TiltSteeringFactor() {
-  return kTiltSensitivity.Clamp(Prefs().GetFloat(keys::TiltSensChange)) / kTiltSensitivity.min;
-}
 
 }  // namespace ml::settings

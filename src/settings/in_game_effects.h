@@ -6,8 +6,9 @@
 //  - dashboard size: the uniform scale of every on-screen driving button;
 //  - gravity: the slider's 5..7 is a strength, 5 being the earth's pull (9.81 m/s^2) and 7 that
 //    pull x 1.4, pressing the vehicles harder onto rough ground;
-//  - tilt and arrow sensitivity: read by the driving controls through the two functions below,
-//    as multipliers of 1 at the slider's minimum.
+//  - tilt and arrow sensitivity: the drive input reads the stored keys itself every frame (the
+//    arrow sensitivity is how fast the steering buttons swing the wheels, the tilt sensitivity
+//    how much a tilt of the phone steers), so a save acts from the next frame.
 #pragma once
 
 #include <vector>
@@ -29,10 +30,5 @@ void ApplyDashboardSize(const std::vector<Ref<GameObject>>& buttons, float scale
 // Gravity strength (5..7) as the physics gravity vector's length.
 float GravityAcceleration(float strength);
 void ApplyGravity(float strength);
-
-// Steering response multipliers from the stored sensitivities: 1 at the slider's minimum (and
-// when never set), up to 2 for the arrows (6 / 3) and 5 for tilt (5 / 1).
-float ArrowSteeringFactor();
-float TiltSteeringFactor();
 
 }  // namespace ml::settings

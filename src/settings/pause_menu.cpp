@@ -88,7 +88,7 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
   });
 
   // Control scheme: three choices, each with its highlight.
-  static constexpr std::array<const char*, 3> kSchemes{"ARROWS", "WHEEL", "MODE 3"};
+  static constexpr std::array<const char*, 3> kSchemes{"ARROWS", "WHEEL", "TILT"};
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 pos{(i - 1) * 230.0f, 130.0f};
     Image* glow = MakePanel(scene, card, "controlsGlow[" + std::to_string(i) + "]", kCentre, pos, {214, 74},

@@ -230,8 +230,6 @@ TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   EXPECT_FLOAT_EQ(P().GetFloat("ControlGravity"), 7.0f);
   EXPECT_FLOAT_EQ(P().GetFloat("DashBoardChange"), 1.2f);
   EXPECT_NEAR(Physics::gravity().y, -9.81f * 1.4f, 1e-3);
-  EXPECT_FLOAT_EQ(settings::ArrowSteeringFactor(), 2.0f);
-  EXPECT_FLOAT_EQ(settings::TiltSteeringFactor(), 4.0f);
   ClosePause();
   EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, 1.2f);
   Physics::SetGravity({0.0f, -settings::kEarthGravity, 0.0f});
