@@ -1,4 +1,6 @@
 // Ray and line casts: layer masks, triggers, heightfield ground.
+#include <cmath>
+
 #include "physics_test_world.h"
 
 namespace ml::physics_test {
@@ -99,6 +101,32 @@ TEST(HeightfieldSampling, BilinearBetweenSamplesAndClampedOutside) {
   HeightfieldData bad;
   EXPECT_FALSE(bad.valid());
   EXPECT_EQ(bad.SampleHeight(1, 1), 0.0f);
+}
+
+}  // namespace
+}  // namespace ml::physics_test
+
+namespace ml::physics_test {
+namespace {
+
+TEST_F(PhysicsQueries, BodiesComeToRestOnTheHeightfield) {
+  // Boxes dropped on gentle hills rest on the ground under them, not above or inside it
+  // (the quick height test in front of the triangle tests must never hide a real contact).
+  auto data = std::make_shared<HeightfieldData>(HeightfieldData::Flat(129, 256, 256, 20));
+  for (int r = 0; r < 129; ++r)
+    for (int c = 0; c < 129; ++c) data->heights[r * 129 + c] = 0.3f + 0.05f * std::sin(c * 0.2f) * std::cos(r * 0.15f);
+  GameObject* ground = CreateGameObject("Terrain");
+  ground->transform().SetPosition({-128, -6, -128});
+  ground->AddComponent<TerrainCollider>()->SetTerrainData(data);
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 4; ++i) boxes.push_back(Box("Crate", {-60.0f + 37.0f * i, 10, 20.0f - 11.0f * i}, {1, 1, 1}, 20));
+  Steps(250);
+  for (GameObject* b : boxes) {
+    const glm::vec3 p = b->transform().position();
+    const float ground = data->SampleHeight(p.x + 128, p.z + 128) - 6;
+    EXPECT_NEAR(p.y, ground + 0.5f, 0.15f) << p.x << "," << p.z;
+    EXPECT_LT(Speed(*b->GetComponent<Rigidbody>()), 0.05f);
+  }
 }
 
 }  // namespace

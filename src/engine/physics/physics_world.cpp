@@ -112,6 +112,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& runtime)
   // this step's pull; Bullet itself integrates no gravity.
   world_->setGravity(btVector3(0, 0, 0));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  InstallTerrainCulling(*dispatcher_);
   world_->getSolverInfo().m_numIterations = 10;
   // Static colliders are re-boxed by hand when they move; Bullet need not redo them all each step.
   world_->setForceUpdateAllAabbs(false);

@@ -17,6 +17,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/terrain_cull.h"
 #include "engine/physics/trigger_pairs.h"
 #include "platform/physics.h"
 
@@ -46,6 +47,7 @@ struct ColliderRecord {
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   std::vector<float> heights;  // metres, for the heightfield
+  std::unique_ptr<TerrainHeightBlocks> heightBlocks;  // quick clearance test above it
   std::uint64_t builtVersion = 0;
   glm::vec3 builtScale{0.0f};
   bool builtTrigger = false;

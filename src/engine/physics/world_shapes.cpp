@@ -52,6 +52,7 @@ bool PhysicsWorldImpl::EnsureColliderShape(ColliderRecord& c, const glm::vec3& s
   c.meshVertices.clear();
   c.meshIndices.clear();
   c.heights.clear();
+  c.heightBlocks.reset();
   c.shapeOffset = Pose{};
   c.builtVersion = col.shapeVersion_;
   c.builtScale = scale;
@@ -109,6 +110,9 @@ bool PhysicsWorldImpl::EnsureColliderShape(ColliderRecord& c, const glm::vec3& s
     shape->buildAccelerator();
     // Bullet centres the field on its bounds; the object's position is the field's corner.
     c.shapeOffset.position = glm::vec3(0.5f * data->sizeX * s.x, 0.5f * (lo + hi) * s.y, 0.5f * data->sizeZ * s.z);
+    c.heightBlocks = std::make_unique<TerrainHeightBlocks>(c.heights, n, data->cellSizeX() * s.x,
+                                                           data->cellSizeZ() * s.z, s.y, ToBt(c.shapeOffset.position));
+    shape->setUserPointer(c.heightBlocks.get());
     c.shape = std::move(shape);
   }
   return true;

@@ -1,0 +1,75 @@
+#include "engine/physics/terrain_cull.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ml {
+
+TerrainHeightBlocks::TerrainHeightBlocks(const std::vector<float>& heights, int n, float cellX, float cellZ,
+                                         float scaleY, const btVector3& centre)
+    : n_(n), blocks_(std::max(1, (n - 1 + kBlock - 1) / kBlock)), cellX_(cellX), cellZ_(cellZ), centre_(centre) {
+  max_.assign(std::size_t(blocks_) * blocks_, -1e30f);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      // A sample on a block edge belongs to both blocks it bounds.
+      const float h = heights[std::size_t(r) * n + c] * scaleY;
+      for (int br : {std::min(r / kBlock, blocks_ - 1), std::max(0, (r - 1) / kBlock)})
+        for (int bc : {std::min(c / kBlock, blocks_ - 1), std::max(0, (c - 1) / kBlock)})
+          max_[std::size_t(br) * blocks_ + bc] = std::max(max_[std::size_t(br) * blocks_ + bc], h);
+    }
+}
+
+float TerrainHeightBlocks::MaxOver(float x0, float z0, float x1, float z1) const {
+  auto block = [&](float v, float cell) {
+    return std::clamp(int(std::floor(v / cell)) / kBlock, 0, blocks_ - 1);
+  };
+  const int c0 = block(x0, cellX_), c1 = block(x1, cellX_), r0 = block(z0, cellZ_), r1 = block(z1, cellZ_);
+  float best = -1e30f;
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) best = std::max(best, max_[std::size_t(r) * blocks_ + c]);
+  return best;
+}
+
+namespace {
+
+const TerrainHeightBlocks* BlocksOf(const btCollisionObject* o) {
+  const btCollisionShape* s = o->getCollisionShape();
+  if (s->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return nullptr;
+  return static_cast<const TerrainHeightBlocks*>(s->getUserPointer());
+}
+
+// True when the other object's box is clear above the ground under it.
+bool ClearAbove(const btCollisionObject* terrain, const TerrainHeightBlocks& blocks, const btBroadphaseProxy* other) {
+  constexpr float kClearance = 0.1f;  // beyond Bullet's margins, which the proxy box already has
+  const btTransform& t = terrain->getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  if (std::fabs(q.x()) + std::fabs(q.y()) + std::fabs(q.z()) > 1e-5f) return false;  // tilted: leave it to Bullet
+  const btVector3 corner = t.getOrigin() - blocks.centre();
+  const btVector3 lo = other->m_aabbMin - corner, hi = other->m_aabbMax - corner;
+  const float ground = blocks.MaxOver(float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z()));
+  return float(lo.y()) > ground + kClearance;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const TerrainHeightBlocks* b0 = BlocksOf(o0);
+  const TerrainHeightBlocks* b1 = b0 ? nullptr : BlocksOf(o1);
+  const bool clear = (b0 && ClearAbove(o0, *b0, pair.m_pProxy1)) || (b1 && ClearAbove(o1, *b1, pair.m_pProxy0));
+  if (!clear) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  // Nothing touches: drop what the last step found, or the solver would push on stale points.
+  if (pair.m_algorithm) {
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
+}
+
+}  // namespace
+
+void InstallTerrainCulling(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(NearCallback); }
+
+}  // namespace ml

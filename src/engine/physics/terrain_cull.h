@@ -1,0 +1,35 @@
+// A quick height test in front of Bullet's body-versus-heightfield collision: a body whose box
+// is clear above the highest ground beneath it skips the per-triangle tests, which are most of
+// the cost of a car cruising on its wheels over terrain. Engine-internal.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace ml {
+
+// Highest ground per block of cells, in the heightfield's own (corner-origin) frame.
+class TerrainHeightBlocks {
+ public:
+  // `heights` row-major n×n in metres before the object's scale; cell sizes and `scaleY` with it.
+  // `centre` is where Bullet's (centred) shape sits relative to the field's corner.
+  TerrainHeightBlocks(const std::vector<float>& heights, int n, float cellX, float cellZ, float scaleY,
+                      const btVector3& centre);
+  // The highest ground over [x0, x1] × [z0, z1] (metres from the corner, clamped to the field).
+  float MaxOver(float x0, float z0, float x1, float z1) const;
+  const btVector3& centre() const { return centre_; }
+
+ private:
+  static constexpr int kBlock = 8;  // cells per block side
+  int n_ = 0, blocks_ = 0;
+  float cellX_ = 1, cellZ_ = 1;
+  btVector3 centre_;
+  std::vector<float> max_;  // blocks_ × blocks_
+};
+
+// Makes the dispatcher run the height test before narrow-phase work on pairs with a heightfield
+// whose shape's user pointer is a TerrainHeightBlocks.
+void InstallTerrainCulling(btCollisionDispatcher& dispatcher);
+
+}  // namespace ml
