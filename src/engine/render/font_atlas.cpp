@@ -26,10 +26,13 @@ std::vector<std::uint32_t> Codepoints() {
   return out;
 }
 
-// Distance fields of every glyph of one face (the slow part; runs on its own thread).
-std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
+// Distance fields of every `stride`-th glyph of one face from `first` on (the slow part of the
+// start-up, so it is split over threads).
+std::vector<GlyphBitmap> RenderGlyphs(const stbtt_fontinfo* info, float scale, std::size_t first, std::size_t stride) {
   std::vector<GlyphBitmap> out;
-  for (std::uint32_t cp : Codepoints()) {
+  const std::vector<std::uint32_t> all = Codepoints();
+  for (std::size_t k = first; k < all.size(); k += stride) {
+    std::uint32_t cp = all[k];
     int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
     if (glyph == 0 && cp != 0xFFFDu) continue;
     GlyphBitmap b;
@@ -47,6 +50,17 @@ std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
     }
     out.push_back(std::move(b));
   }
+  return out;
+}
+
+std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
+  constexpr std::size_t kThreads = 4;
+  std::vector<std::future<std::vector<GlyphBitmap>>> parts;
+  for (std::size_t t = 1; t < kThreads; ++t)
+    parts.push_back(std::async(std::launch::async, RenderGlyphs, info, scale, t, kThreads));
+  std::vector<GlyphBitmap> out = RenderGlyphs(info, scale, 0, kThreads);
+  for (auto& p : parts)
+    for (GlyphBitmap& b : p.get()) out.push_back(std::move(b));
   return out;
 }
 

@@ -42,7 +42,7 @@ struct GlyphBitmap {
 
 class FontAtlas {
  public:
-  static constexpr float kBakeSize = 40.0f;  // pixels per em in the atlas
+  static constexpr float kBakeSize = 32.0f;  // pixels per em in the atlas
   FontAtlas() = default;
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;

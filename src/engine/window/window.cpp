@@ -123,6 +123,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
     return nullptr;
   }
+  auto openStarted = std::chrono::steady_clock::now();
   auto impl = std::make_unique<Impl>();
   impl->options = options;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -164,7 +165,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   impl->fullscreen = options.fullscreen;
   std::string why;
-  if (!impl->scene.Init(why) || !impl->ui.Init(why) || !impl->imgui.Init(impl->window, impl->context, why)) {
+  auto since = [&openStarted] {
+    return std::to_string(static_cast<int>(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStarted).count()));
+  };
+  std::string contextMs = since();
+  bool sceneOk = impl->scene.Init(why);
+  std::string sceneMs = since();
+  bool uiOk = sceneOk && impl->ui.Init(why);
+  std::string uiMs = since();
+  if (!sceneOk || !uiOk || !impl->imgui.Init(impl->window, impl->context, why)) {
     error = "the renderer could not start: " + why;
     SDL_Window* w = impl->window;
     SDL_GLContext c = impl->context;
@@ -175,7 +185,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
-  Log::Info("Window opened: " + impl->description);
+  Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs +
+            " ms, UI " + uiMs + " ms, ready " + since() + " ms)");
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

@@ -1,0 +1,95 @@
+// Renderer frame times on the display in DISPLAY (Xvfb + Mesa llvmpipe in the measurements),
+// 1280 x 720, the RenderTest scene with a camera that drives along the road, per quality level.
+// Counters: fps (median frame), p99 frame ms, the 3D / UI / panels split (the GPU is waited for
+// after each part so the split is honest), and the resident memory after the run.
+// Skipped without a display.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_system.h"
+#include "engine/scene/runtime.h"
+#include "engine/window/window.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+
+namespace {
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void RenderFrames(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  auto started = std::chrono::steady_clock::now();
+  ml::Runtime runtime;
+  ml::WindowOptions options;
+  options.vsync = false;
+  std::string error;
+  auto window = ml::Window::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  runtime.LoadSceneNow("RenderTest");
+  ml::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  window->SetProfiling(true);
+  auto frame = [&] {
+    window->PumpEvents();
+    runtime.Frame(1.0 / 60.0, [] { ml::GetInputSystem().BeginFrame(1.0f / 60.0f); });
+    window->Render(runtime);
+  };
+  frame();
+  double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  ml::Camera* camera = ml::Camera::main();
+  std::vector<double> total, scene, ui, panels;
+  int i = 0;
+  for (auto _ : state) {
+    // A fixed camera path: down the road and back, so draw distance and culling both matter.
+    if (camera) camera->transform().localPosition = {0.0f, 11.5f, -10.5f + 40.0f * std::sin(i * 0.01f)};
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const ml::FrameTimes& t = window->lastFrameTimes();
+    scene.push_back(t.scene3d);
+    ui.push_back(t.ui);
+    panels.push_back(t.panels);
+    ++i;
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  auto p99 = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+  };
+  double m = median(total);
+  state.counters["fps_median"] = m > 0 ? 1000.0 / m : 0;
+  state.counters["frame_ms_p99"] = p99(total);
+  state.counters["frame_ms_max"] = total.empty() ? 0 : *std::max_element(total.begin(), total.end());
+  state.counters["scene3d_ms"] = median(scene);
+  state.counters["ui_ms"] = median(ui);
+  state.counters["panels_ms"] = median(panels);
+  state.counters["first_frame_ms"] = firstFrameMs;
+  state.counters["rss_mb"] = ResidentMegabytes();
+  state.SetLabel(ml::QualitySettings::names()[static_cast<std::size_t>(state.range(0))]);
+}
+
+BENCHMARK(RenderFrames)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
