@@ -83,6 +83,7 @@ void PauseFunc::OnDisable() {
 
 void PauseFunc::RecordInEffect() {
   Camera* cam = settings::GameplayCamera();
+  cameraInEffect_ = cam;
   farInEffect_ = cam ? cam->farClipPlane : settings::kViewDistance.min;
   dashboardInEffect_ = SceneDashboardSize(ControlBtns);
   recorded_ = true;
@@ -90,7 +91,9 @@ void PauseFunc::RecordInEffect() {
 
 void PauseFunc::RestoreInEffect() {
   if (!recorded_) return;
-  if (Camera* cam = settings::GameplayCamera()) cam->farClipPlane = farInEffect_;
+  // Through the reference taken at opening: when the scene is being torn down the camera may be
+  // gone, and no other scene's camera is touched.
+  if (cameraInEffect_) cameraInEffect_->farClipPlane = farInEffect_;
   for (const Ref<GameObject>& b : ControlBtns)
     if (b) b->transform().localScale = glm::vec3(dashboardInEffect_);
 }

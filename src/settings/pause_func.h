@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -62,6 +63,7 @@ class PauseFunc : public Component {
   int controlsValue = 0;
   int controlsFinal_Values = 0;
   // What acts on the game while the dialog is open and nothing is saved yet.
+  Ref<Camera> cameraInEffect_;  // the gameplay camera when the dialog opened
   float farInEffect_ = 0.0f;
   float dashboardInEffect_ = 1.0f;
   bool recorded_ = false;
