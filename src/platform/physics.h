@@ -30,6 +30,9 @@
 //   Callbacks go to enabled components of active objects: the collider's own object, and the
 //   object of its Rigidbody when the collider sits on a child.
 //
+// Engine side: nothing moves unless a PhysicsWorld (engine/physics/physics_world.h) serves the
+// runtime; the app makes one, and a test makes its own after its Runtime.
+//
 // Units: metres, kilograms, seconds, newtons; angles in degrees where a field says so.
 // Layers: `GameObject::layer` (0..31); a layer mask has bit (1 << layer) set for each layer hit.
 #pragma once
