@@ -7,6 +7,11 @@
 #include "driving/camera_offroad_controller.h"
 #include "driving/camera_real.h"
 #include "driving/camera_rotate.h"
+#include "driving/offroad_car_controller.h"
+#include "gameplay/game_manager.h"
+#include "platform/input.h"
+#include "engine/device/device_engine.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
@@ -19,7 +24,7 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
-class CameraTest : public ::testing::Test {
+class CameraBehaviourTest : public ::testing::Test {
  protected:
   void SetUp() override { UseInMemoryPreferenceStore(); }
   void Frames(int n) {
@@ -37,7 +42,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
   return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
 }
 
-TEST_F(CameraTest, OrbitStartsAtTheTargetAndBacksAwayToFiveMetres) {
+TEST_F(CameraBehaviourTest, OrbitStartsAtTheTargetAndBacksAwayToFiveMetres) {
   GameObject* target = Object("Target", {3, 1, 4});
   auto* orbit = Object("Camera")->AddComponent<OffroadCameraController>();
   orbit->Target = target;
@@ -50,7 +55,7 @@ TEST_F(CameraTest, OrbitStartsAtTheTargetAndBacksAwayToFiveMetres) {
   EXPECT_LT(AngleBetween(orbit->transform().rotation(), cam::Euler(23, 180, 0)), 0.5f);
 }
 
-TEST_F(CameraTest, RotatingOrbitTurnsTenDegreesPerSecond) {
+TEST_F(CameraBehaviourTest, RotatingOrbitTurnsTenDegreesPerSecond) {
   GameObject* target = Object("Target");
   auto* orbit = Object("Camera")->AddComponent<OffroadCameraController>();
   orbit->Target = target;
@@ -62,7 +67,74 @@ TEST_F(CameraTest, RotatingOrbitTurnsTenDegreesPerSecond) {
   EXPECT_FLOAT_EQ(orbit->pitch(), 23.0f);
 }
 
-TEST_F(CameraTest, OrbitWithoutTargetAndPointsWithoutPointsStayPut) {
+// The orbit on a phone: the drag area feeds "Mouse X" / "Mouse Y" of the button layer.
+class OrbitInputTest : public CameraBehaviourTest {
+ protected:
+  void SetUp() override {
+    CameraBehaviourTest::SetUp();
+    SetRuntimePlatform(RuntimePlatform::Android);
+    target = Object("Target");
+    orbit = Object("Camera")->AddComponent<OffroadCameraController>();
+    orbit->Target = target;
+  }
+  void TearDown() override { Drag(0, 0); }
+  void Drag(float x, float y) {
+    GetInputSystem().SetVirtualAxis(TouchControls::kButtonLayer, "Mouse X", x);
+    GetInputSystem().SetVirtualAxis(TouchControls::kButtonLayer, "Mouse Y", y);
+  }
+  void InputFrames(int n, float scrollNotches = 0) {
+    for (int i = 0; i < n; ++i) {
+      if (scrollNotches != 0) GetInputSystem().AddMouseScroll(scrollNotches);
+      rt.Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
+    }
+  }
+  GameObject* target = nullptr;
+  OffroadCameraController* orbit = nullptr;
+};
+
+TEST_F(OrbitInputTest, DraggingNeverTakesThePitchOutOfFifteenToSeventy) {
+  Drag(0, 1);  // far upwards
+  InputFrames(200);
+  EXPECT_FLOAT_EQ(orbit->pitch(), OffroadCameraController::kMinPitch);
+  Drag(0, -1);  // far downwards
+  InputFrames(200);
+  EXPECT_FLOAT_EQ(orbit->pitch(), OffroadCameraController::kMaxPitch);
+  Drag(1, 0);
+  const float yaw = orbit->yaw();
+  InputFrames(10);
+  EXPECT_NEAR(orbit->yaw() - yaw, 10 * orbit->MouseSpeed, 1e-3f);
+}
+
+TEST_F(OrbitInputTest, ScrollingKeepsTheDistanceBetweenThreeAndFive) {
+  InputFrames(300, +20.0f);  // towards the target
+  EXPECT_FLOAT_EQ(orbit->wantedDistance(), 3.0f);
+  EXPECT_NEAR(orbit->distance(), 3.0f, 0.01f);
+  InputFrames(300, -20.0f);
+  EXPECT_FLOAT_EQ(orbit->wantedDistance(), 5.0f);
+  EXPECT_NEAR(orbit->distance(), 5.0f, 0.01f);
+}
+
+TEST_F(OrbitInputTest, AtTheFinishTheOrbitSwingsToTheFinishViewWhateverThePlayerDoes) {
+  InputFrames(300);
+  const float distance = orbit->distance();
+  // The level controller's active vehicle has finished.
+  GameObject* gmObject = Object("GameManager");
+  gmObject->SetActive(false);
+  auto* gm = gmObject->AddComponent<GameManager>();
+  GameObject* car = Object("Car");
+  car->AddComponent<Rigidbody>();
+  car->AddComponent<OffroadCarController>()->IsFinish = true;
+  gm->ActiveVehicle = car;
+  GameManager::instance = gm;
+  Drag(1, 1);
+  InputFrames(600);
+  EXPECT_LT(AngleBetween(orbit->transform().rotation(), cam::Euler(15, 0, 0)), 0.5f);
+  EXPECT_FLOAT_EQ(orbit->distance(), distance);
+  EXPECT_FLOAT_EQ(orbit->pitch(), 23.0f);  // input ignored
+  GameManager::instance = nullptr;
+}
+
+TEST_F(CameraBehaviourTest, OrbitWithoutTargetAndPointsWithoutPointsStayPut) {
   auto* orbit = Object("Camera", {1, 2, 3})->AddComponent<OffroadCameraController>();
   Frames(5);
   orbit->SetPoint2Camera();
@@ -70,7 +142,7 @@ TEST_F(CameraTest, OrbitWithoutTargetAndPointsWithoutPointsStayPut) {
   EXPECT_EQ(orbit->transform().position(), glm::vec3(1, 2, 3));
 }
 
-TEST_F(CameraTest, FixedPointStandsOnThePointLookingAtTheTarget) {
+TEST_F(CameraBehaviourTest, FixedPointStandsOnThePointLookingAtTheTarget) {
   GameObject* target = Object("Target", {0, 1, 0});
   GameObject* point = Object("Point1", {4, 3, -4});
   auto* orbit = Object("Camera")->AddComponent<OffroadCameraController>();
@@ -83,7 +155,7 @@ TEST_F(CameraTest, FixedPointStandsOnThePointLookingAtTheTarget) {
   EXPECT_NEAR(glm::dot(orbit->transform().forward(), look), 1.0f, 1e-4f);
 }
 
-TEST_F(CameraTest, SwitchCamCyclesTheFiveModes) {
+TEST_F(CameraBehaviourTest, SwitchCamCyclesTheFiveModes) {
   auto* orbit = Object("Camera")->AddComponent<OffroadCameraController>();
   const CamType order[] = {CamType::Free, CamType::Rotating, CamType::Point1, CamType::Point2,
                            CamType::Point3, CamType::Free};
@@ -97,7 +169,7 @@ TEST_F(CameraTest, SwitchCamCyclesTheFiveModes) {
   EXPECT_EQ(orbit->camindex, 9);
 }
 
-TEST_F(CameraTest, CamLerpWrapsAroundFivePresetsAndComesToRestOnOne) {
+TEST_F(CameraBehaviourTest, CamLerpWrapsAroundFivePresetsAndComesToRestOnOne) {
   GameObject* presets = Object("Presets");
   for (int i = 0; i < 5; ++i) {
     GameObject* p = rt.activeScene().CreateObject("Preset" + std::to_string(i), presets);
@@ -118,7 +190,7 @@ TEST_F(CameraTest, CamLerpWrapsAroundFivePresetsAndComesToRestOnOne) {
   EXPECT_LT(AngleBetween(lerp->transform().rotation(), cam::Euler(0, 120, 0)), 0.05f);
 }
 
-TEST_F(CameraTest, SlerpVectorTurnsTheDirectionAndScalesTheLength) {
+TEST_F(CameraBehaviourTest, SlerpVectorTurnsTheDirectionAndScalesTheLength) {
   const glm::vec3 half = cam::SlerpVector({2, 0, 0}, {0, 0, 4}, 0.5f);
   EXPECT_NEAR(glm::length(half), 3.0f, 1e-4f);
   EXPECT_NEAR(half.x, half.z, 1e-4f);
@@ -128,7 +200,7 @@ TEST_F(CameraTest, SlerpVectorTurnsTheDirectionAndScalesTheLength) {
   EXPECT_NEAR(opposite.x, 0.0f, 1e-4f);
 }
 
-TEST_F(CameraTest, CameraRotateLeftAloneSettlesToATenthOfADegreePerFrameAndWidensTheView) {
+TEST_F(CameraBehaviourTest, CameraRotateLeftAloneSettlesToATenthOfADegreePerFrameAndWidensTheView) {
   GameObject* vehicle = Object("Vehicle");
   GameObject* cameraObject = Object("Camera", {0, 2, -6});
   cameraObject->tag = "MainCamera";
@@ -143,7 +215,7 @@ TEST_F(CameraTest, CameraRotateLeftAloneSettlesToATenthOfADegreePerFrameAndWiden
   EXPECT_NEAR(glm::distance(cameraObject->transform().position(), glm::vec3(0, 2, 0)), 6.0f, 1e-3f);
 }
 
-TEST_F(CameraTest, FollowCameraSitsBehindAndAboveItsTarget) {
+TEST_F(CameraBehaviourTest, FollowCameraSitsBehindAndAboveItsTarget) {
   GameObject* vehicle = Object("Vehicle", {10, 0, 10});
   vehicle->transform().SetRotation(cam::Euler(0, 90, 0));  // facing +x
   auto* follow = Object("Camera")->AddComponent<FollowCamera>();
@@ -163,7 +235,7 @@ TEST_F(CameraTest, FollowCameraSitsBehindAndAboveItsTarget) {
   EXPECT_NEAR(follow->transform().position().z, 10.0f + follow->distance, 0.01f);
 }
 
-TEST_F(CameraTest, RealCameraStaysInFrontOfAWallBetweenItAndTheTarget) {
+TEST_F(CameraBehaviourTest, RealCameraStaysInFrontOfAWallBetweenItAndTheTarget) {
   PhysicsWorld physics;
   GameObject* target = Object("Target", {0, 0, 0});
   target->transform().SetRotation(cam::Euler(0, 45, 0));  // start yaw 0: the arm leans to -x, -y, -z
