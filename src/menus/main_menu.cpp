@@ -41,6 +41,10 @@ void MainMenu::OnEnable() {
     prefs.SetFloat(keys::ClickChange, settings::kDefaultClickVolume);
     prefs.SetFloat(keys::MusicChange, settings::kDefaultMusicVolume);
     QualitySettings::SetQualityLevel(0);
+  } else {
+    // The saved graphics level holds from the first screen on, not only once the settings dialog
+    // has been opened in this run.
+    QualitySettings::SetQualityLevel(settings::GraphicsLevel());
   }
   if (ClickSound) ClickSound->volume = settings::ClickVolume();
   if (GameMusic) GameMusic->volume = settings::MusicVolume();

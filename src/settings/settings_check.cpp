@@ -4,6 +4,7 @@
 
 #include "core/pref_keys.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "settings/in_game_effects.h"
 #include "settings/settings_model.h"
 
@@ -98,6 +99,8 @@ void SettingsCheck::Start() {
     SetSlider(arrowSensitivity, prefs.GetFloat(keys::ArrowSensChange));
     SetSlider(ControlsGranvity, prefs.GetFloat(keys::ControlGravity));
   }
+  // A level started straight from the command line has not passed the main menu.
+  if (prefs.HasKey(keys::Graphics)) QualitySettings::SetQualityLevel(settings::GraphicsLevel());
   // Only what the player has stored acts on the game: a level keeps its own camera range and
   // the earth's gravity until the pause menu saves something else.
   if (prefs.HasKey(keys::DistanceChange)) settings::ApplyViewDistance(prefs.GetFloat(keys::DistanceChange));

@@ -156,6 +156,18 @@ TEST_F(MainMenuTest, PlayShowsTheLoadingPanelAndLoadsTheGarage) {
   EXPECT_EQ(LoadingManager::instance->pendingLoad()->sceneName(), "Garage");
 }
 
+TEST_F(MainMenuTest, TheSavedGraphicsLevelHoldsFromTheNextStart) {
+  P().SetInt("FirstRunSet", 1);
+  P().SetInt("Graphics", 2);
+  QualitySettings::SetQualityLevel(0);
+  Open("MainMenu");
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+  P().SetInt("Graphics", 9);  // out of range: the nearest level
+  QualitySettings::SetQualityLevel(0);
+  Open("MainMenu");
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+}
+
 TEST_F(MainMenuTest, BonusNearTheIntLimitSaturates) {
   P().SetInt("Earning", 2147483000);
   Open("MainMenu");
