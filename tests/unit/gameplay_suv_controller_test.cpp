@@ -1,6 +1,9 @@
 // The mission triggers: what each tagged volume does to the vehicle, the cameras and the level,
 // and the timing of the two ends of a level.
+#include "gameplay/props_animal.h"
+#include "gameplay/props_rock_fall.h"
 #include "gameplay_fixture.h"
+#include "platform/animator.h"
 
 namespace ml::gptest {
 namespace {
@@ -260,6 +263,41 @@ TEST_F(SuvControllerTest, MessageBarHidesAgainAfterAWhile) {
   EXPECT_TRUE(gm->InfoBar->activeSelf());
   Seconds(SuvController::kMessageSeconds + 0.1);
   EXPECT_FALSE(gm->InfoBar->activeSelf());
+}
+
+TEST_F(SuvControllerTest, RockVolumeDropsItsRocksWithItsMessage) {
+  GameObject* rocks = CurrentScene().CreateObject("RockFall");
+  rocks->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, 40, 0))));
+  rocks->SetActive(false);
+  Collider& volume = Volume("RocksTrigger");
+  auto* record = volume.gameObject().AddComponent<InstantiatedPos>();
+  record->Pos = {12, 30, -4};
+  record->Objects = rocks;
+  record->Message = "Rocks are falling";
+  suv->OnTriggerEnter(volume);
+  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text, "Rocks are falling");
+  EXPECT_FALSE(volume.gameObject().activeSelf());
+  GameObject* spawned = nullptr;
+  for (GameObject* g : rt.activeScene().AllObjects())
+    if (g->name.rfind("RockFall", 0) == 0 && g != rocks) spawned = g;
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_TRUE(spawned->activeSelf());
+  EXPECT_EQ(spawned->transform().position(), glm::vec3(12, 30, -4));
+  EXPECT_LT(glm::angle(glm::inverse(spawned->transform().rotation()) * rocks->transform().rotation()), 1e-3f);
+}
+
+TEST_F(SuvControllerTest, AnimalVolumeStartsTheAnimalRunning) {
+  Collider& volume = Volume("Animal");
+  volume.gameObject().name = "Cow";
+  auto* animator = volume.gameObject().AddComponent<Animator>();
+  auto* walk = volume.gameObject().AddComponent<AnimalMove>();
+  walk->SetEnabled(false);
+  suv->OnTriggerEnter(volume);
+  EXPECT_TRUE(animator->GetBool("Run"));
+  EXPECT_TRUE(walk->enabled());
+  EXPECT_EQ(LogCount("Cow", logStart), 1);
+  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text,
+            SuvController::kAnimalMessage);
 }
 
 }  // namespace
