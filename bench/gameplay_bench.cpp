@@ -68,19 +68,32 @@ void BM_GameplaySceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplaySceneBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void ReportSplit(benchmark::State& state, double fixedUs, double updateUs, double lateUs) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["fixed_us"] = fixedUs / n;    // FixedUpdate + physics step + trigger callbacks
+  state.counters["update_us"] = updateUs / n;  // Update, delayed calls and routines
+  state.counters["late_us"] = lateUs / n;      // LateUpdate (cameras, audio, tweens)
+}
+
 // One frame (0.02 s: one physics step, every component, routines, tweens) while driving.
 void BM_GameplayFrame(benchmark::State& state) {
   Session session(static_cast<int>(state.range(0)));
   session.StartDriving();
   for (int i = 0; i < 100; ++i) session.Frame();  // past the first settling of the suspension
+  double fixedUs = 0, updateUs = 0, lateUs = 0;
   for (auto _ : state) {
     session.Frame();
+    const FrameProfile& p = Runtime::Current().lastProfile();
+    fixedUs += p.fixed;
+    updateUs += p.update + p.routines;
+    lateUs += p.late;
     if (!session.Driving()) {
       state.PauseTiming();
       session.StartDriving();
       state.ResumeTiming();
     }
   }
+  ReportSplit(state, fixedUs, updateUs, lateUs);
 }
 BENCHMARK(BM_GameplayFrame)->Arg(1)->Arg(15)->Unit(benchmark::kMicrosecond);
 
