@@ -574,7 +574,10 @@ void SceneRenderer::DrawGlows(const RenderWorld& world, const CameraView& view) 
     const Bounds& b = m->mesh->bounds();
     glm::vec3 centre = glm::vec3(model * glm::vec4(b.center(), 1.0f));
     if (glm::dot(centre - view.position, view.forward) < 0.0f) continue;
-    float size = glm::length(b.extents()) * MaxScale(model) * 2.2f * mat->emissionStrength;
+    float radius = glm::length(b.extents()) * MaxScale(model);
+    // Halos are for lamps; a large glowing panel shines by its own colour alone.
+    if (radius > 0.6f) continue;
+    float size = std::min(radius * 2.2f, 0.9f) * mat->emissionStrength;
     glm::vec4 colour(glm::vec3(mat->color), 0.55f);
     // Pull the glow a little towards the camera so the lamp's own mesh does not hide it.
     glm::vec3 towards = glm::normalize(view.position - centre) * std::min(size * 0.5f, 0.3f);

@@ -5,11 +5,18 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/engine_host.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_query.h"
+#include "platform/prefs.h"
+#include "platform/scene_loading.h"
 #include "engine/scene/runtime.h"
 #include "engine/window/window.h"
 #include "platform/render.h"
@@ -99,6 +106,65 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
     Rgb car = pic.Mean(0.47f, 0.50f, 0.53f, 0.56f);
     EXPECT_GT(car.r, car.g + 40) << "the red vehicle near the centre at level " << level;
   }
+}
+
+// The real gameplay scene of level 1 with the first vehicle, as `mudlark --level 1 --vehicle 0`
+// starts it: the objective dialog first, then the level at each quality level with the driving
+// controls on screen where the UI model places them.
+TEST(WindowGameplay, LevelOneAtEachQualityLevel) {
+  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  app::Options options;
+  options.level = 1;
+  options.vehicle = 0;
+  options.dataDir = (std::filesystem::temp_directory_path() / "mudlark-window-gameplay").string();
+  std::filesystem::remove_all(options.dataDir);
+  app::EngineHost host(options);
+  Prefs().SetInt("Tutorial", 1);  // the tutorial overlay was closed once before
+  std::string error;
+  auto window = Window::Open(WindowOptions{}, error);
+  ASSERT_TRUE(window) << error;
+  host.LoadFirstScene(options);
+  Runtime& rt = host.runtime();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      window->PumpEvents();
+      rt.Frame(0.02, [] { GetInputSystem().BeginFrame(0.02f); });
+      window->Render(rt);
+    }
+  };
+  frames(60);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "GamePlay");
+  std::string dir = OutputDir();
+  ASSERT_TRUE(window->SaveScreenshot(dir + "/gameplay_objective.png"));
+  ASSERT_TRUE(ui::Click("GameManager.ObjectiveOk").ok);
+  for (int level = 0; level < 3; ++level) {
+    QualitySettings::SetQualityLevel(level);
+    frames(40);
+    std::string path = dir + "/gameplay_quality_" + std::to_string(level) + ".png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.ok());
+    Rgb sky = pic.Mean(0.3f, 0.0f, 0.7f, 0.06f);
+    EXPECT_GT(sky.b, sky.r + 10) << "sky at the top at level " << level;
+    Rgb ground = pic.Mean(0.3f, 0.62f, 0.7f, 0.72f);
+    EXPECT_FALSE(ground.b > ground.r + 25 && ground.b > ground.g) << "ground in the lower half at level " << level;
+    // The gas pedal: where the UI model lays it out, lighter than the ground around it.
+    GameObject* gas = rt.activeScene().Find("Race");
+    ASSERT_NE(gas, nullptr);
+    UiRect r = CanvasRectOf(*gas);
+    float k = pic.height() / kCanvasDesignHeight;
+    auto band = [&](float y0, float y1) {
+      return pic.Mean((r.x + 30) * k / pic.width(), y0 * k / pic.height(), (r.x + r.width - 30) * k / pic.width(),
+                      y1 * k / pic.height());
+    };
+    Rgb rim = band(r.y + 1, r.y + 5), above = band(r.y - 24, r.y - 12);
+    EXPECT_GT(rim.r + rim.g + rim.b, above.r + above.g + above.b + 90)
+        << "the gas pedal's light rim is drawn where the UI model puts it, at level " << level;
+    Rgb middle = pic.Mean(0.46f, 0.42f, 0.54f, 0.6f), side = pic.Mean(0.1f, 0.42f, 0.18f, 0.6f);
+    EXPECT_GT(std::abs(middle.r - side.r) + std::abs(middle.g - side.g) + std::abs(middle.b - side.b), 60)
+        << "the vehicle stands near the centre at level " << level;
+  }
+  QualitySettings::SetQualityLevel(0);
 }
 
 }  // namespace
