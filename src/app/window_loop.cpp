@@ -1,16 +1,88 @@
-// Windowed runs. The window facility is still being written; until it lands, a windowed start
-// says so and exits like any other start that cannot open a window.
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/automation/runner.h"
 #include "app/loops.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/runtime.h"
+#include "engine/web/web_engine.h"
+#include "engine/window/window.h"
+#include "platform/device.h"
+#include "platform/log.h"
 
 namespace ml::app {
 
 bool WindowCanOpen(std::string& why) {
-  why = "this build has no window yet; run with --headless";
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((x && *x) || (wl && *wl)) return true;
+  why = "no display: DISPLAY and WAYLAND_DISPLAY are unset; run with --headless to play without a window";
   return false;
 }
 
-int RunWindowed(EngineHost&, const Options&, std::optional<automation::Script>) { return 2; }
+namespace {
+// What a running script waits for before its next command.
+struct ScriptWait {
+  long frames = 0;
+  double realUntil = -1;
+  bool Over(const Runtime& rt) const { return frames <= 0 && rt.realTime() + 1e-9 >= realUntil; }
+};
+}  // namespace
+
+int RunWindowed(EngineHost& host, const Options& options, std::optional<automation::Script> script) {
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.fullscreen = options.fullscreen;
+  // A scripted run (tests, screenshots) must not stall when the window has no focus.
+  wo.pauseOnFocusLoss = !script;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(wo, error);
+  if (!window) {
+    std::cerr << "mudlark: " << error << "\n";
+    return 2;
+  }
+  SetHeadless(false);
+  Log::Info("Window: " + window->glDescription());
+  Runtime& rt = host.runtime();
+  host.LoadFirstScene(options);
+
+  automation::RunnerHooks hooks;
+  hooks.screenshot = [&window](const std::string& path, std::string& err) {
+    if (window->SaveScreenshot(path)) return true;
+    err = "could not write " + path;
+    return false;
+  };
+  std::optional<automation::ScriptRunner> runner;
+  if (script) runner.emplace(std::move(*script), hooks);
+  ScriptWait wait;
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!Application::quitRequested()) {
+    if (runner && wait.Over(rt)) {
+      automation::Advance next = runner->Next();
+      if (next.kind == automation::Advance::Kind::Done) return runner->exitCode();
+      wait = ScriptWait{};
+      if (next.kind == automation::Advance::Kind::Frames)
+        wait.frames = static_cast<long>(next.amount);
+      else
+        wait.realUntil = rt.realTime() + next.amount;
+    }
+    if (!window->PumpEvents()) break;
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (window->suspended()) {
+      window->Idle();
+      continue;
+    }
+    rt.Frame(dt, [dt] { GetInputSystem().BeginFrame(static_cast<float>(dt)); });
+    window->Render(rt);
+    --wait.frames;
+  }
+  return runner ? runner->exitCode() : 0;
+}
 
 }  // namespace ml::app

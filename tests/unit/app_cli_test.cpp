@@ -62,6 +62,21 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
   }
 }
 
+TEST_F(GameBinary, NoDisplaySaysSoAndSuggestsHeadless) {
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(MUDLARK_BINARY) + " --data-dir " +
+                    (dir_ / "data").string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 1024> buf{};
+  std::size_t n = 0;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
 TEST_F(GameBinary, MalformedScriptStopsBeforeAnythingRuns) {
   std::string s = Script("set pref Earning 7\nwait 1\nwait forever\n");
   RunResult r = RunGame(Headless(s));
