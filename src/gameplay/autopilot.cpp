@@ -44,6 +44,7 @@ void Autopilot::Fields(FieldVisitor& v) {
   v.Field("throttle", throttle);
   v.Field("steer", steer);
   v.Field("targetSpeed", targetSpeed);
+  v.Field("speed", speed);
   v.Field("waypoint", waypoint);
 }
 
@@ -164,6 +165,7 @@ void Autopilot::Update() {
     return;
   }
   Track(car);
+  speed = car.speed;
   const float dt = Time::deltaTime();
 
   // Pursuit point: a little way ahead along the route from where the car is.

@@ -37,6 +37,7 @@ class Autopilot : public Component {
   float throttle = 0.0f;
   float steer = 0.0f;
   float targetSpeed = 0.0f;
+  float speed = 0.0f;  // the vehicle's speed along its facing, m/s
   int waypoint = 0;  // index of the route segment it is on
 
   void Fields(FieldVisitor& v) override;
