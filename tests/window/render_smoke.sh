@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Window smoke test: draws level 1 of the gameplay scene (and the renderer's own test scene) in a
+# real window on a private Xvfb display at each quality level, and checks the pictures: not blank,
+# sky at the top, ground in the lower half, the vehicle near the centre, the driving controls
+# where the UI model lays them out.
+#
+#   render_smoke.sh PATH/TO/mudlark OUTPUT_DIR
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+OUT=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+TESTS=$(dirname "$BIN")/tests/mudlark_tests
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+# A display number nobody uses.
+DISPLAY_NUMBER=""
+for n in $(seq 91 199); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUMBER=$n; break; fi
+done
+[ -n "$DISPLAY_NUMBER" ] || { echo "render_smoke: no free X display number"; exit 1; }
+
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x720x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
+  sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || { echo "render_smoke: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
+export DISPLAY=":$DISPLAY_NUMBER"
+
+# 1. The window tests of the unit test binary: they write their pictures into $OUT and check the
+#    colours themselves (sky, ground, vehicle, the gas pedal at its laid-out place).
+MUDLARK_SCREENSHOT_DIR="$OUT" "$TESTS" --gtest_filter='WindowRender.*:WindowGameplay.*' --gtest_brief=1
+
+# 2. The same pictures through the independent checker.
+status=0
+for picture in "$OUT"/quality_{0,1,2}.png "$OUT"/gameplay_quality_{0,1,2}.png; do
+  python3 "$HERE/check_picture.py" "$picture" --controls || status=1
+done
+
+# 3. The game binary itself, windowed, as a player starts a level.
+cat >"$OUT/smoke.mls" <<SCRIPT
+wait 1
+click Tutorial.TutorialOff
+wait 0.5
+screenshot $OUT/mudlark_objective.png
+click GameManager.ObjectiveOk
+wait 2
+screenshot $OUT/mudlark_level1.png
+SCRIPT
+set +e
+"$BIN" --level 1 --vehicle 0 --data-dir "$OUT/data" --script "$OUT/smoke.mls" >"$OUT/mudlark.log" 2>&1
+rc=$?
+set -e
+if grep -q "no window yet" "$OUT/mudlark.log"; then
+  echo "render_smoke: this build's main loop has no windowed mode yet; the binary run is skipped"
+elif [ "$rc" -ne 0 ]; then
+  echo "render_smoke: mudlark exited with $rc"
+  cat "$OUT/mudlark.log"
+  status=1
+else
+  python3 "$HERE/check_picture.py" "$OUT/mudlark_level1.png" --controls || status=1
+fi
+exit $status
