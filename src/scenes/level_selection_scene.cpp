@@ -2,6 +2,7 @@
 // slide with the arrows, each button with its padlock and selection glow, the objective of the
 // chosen level typed out, Play and Back, the locked-level dialog, the shared dialogs and the
 // loading panel.
+#include <map>
 #include <string>
 
 #include "gameplay/game_over_bubble_fast.h"
@@ -31,7 +32,16 @@ std::function<void()> OnSelection(void (LevelSelection::*op)()) {
 }
 
 // The objective of a level from its content file; the level's number when the file has none.
+// Content does not change while the game runs, so each file is read once per process.
+std::string ReadObjective(int level);
 std::string ObjectiveOf(int level) {
+  static std::map<int, std::string> cache;
+  auto it = cache.find(level);
+  if (it == cache.end()) it = cache.emplace(level, ReadObjective(level)).first;
+  return it->second;
+}
+
+std::string ReadObjective(int level) {
   std::string error;
   auto file = LoadContent(LevelFileName(level), error);
   if (!file) {
