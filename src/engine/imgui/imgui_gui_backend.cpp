@@ -35,15 +35,15 @@ void ImGuiGuiBackend::Unhost() {
 }
 
 void ImGuiGuiBackend::Box(const Gui::Rect& r, std::string_view text) {
-  // The box is drawn as the background of its own window; its title (if any) at the top centre.
-  ImGui::SetNextWindowBgAlpha(0.6f);
-  Host(r, true);
+  // Drawn behind every panel window, so the controls placed on it stay on top and readable.
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  ImVec2 lo(r.x * scale_, r.y * scale_), hi((r.x + r.width) * scale_, (r.y + r.height) * scale_);
+  list->AddRectFilled(lo, hi, IM_COL32(20, 22, 26, 170), 4.0f * scale_);
   if (!text.empty()) {
-    ImVec2 size = ImGui::CalcTextSize(Str(text).c_str());
-    ImGui::SetCursorPos(ImVec2((r.width * scale_ - size.x) * 0.5f, 2));
-    ImGui::TextUnformatted(Str(text).c_str());
+    std::string title = Str(text);
+    ImVec2 size = ImGui::CalcTextSize(title.c_str());
+    list->AddText(ImVec2((lo.x + hi.x - size.x) * 0.5f, lo.y + 2), IM_COL32_WHITE, title.c_str());
   }
-  Unhost();
 }
 
 void ImGuiGuiBackend::Label(const Gui::Rect& r, std::string_view text, const glm::vec4& colour) {

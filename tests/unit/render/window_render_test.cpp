@@ -19,6 +19,7 @@
 #include "platform/scene_loading.h"
 #include "engine/scene/runtime.h"
 #include "engine/window/window.h"
+#include "platform/imgui_panel.h"
 #include "platform/render.h"
 
 namespace ml {
@@ -106,6 +107,39 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
     Rgb car = pic.Mean(0.47f, 0.50f, 0.53f, 0.56f);
     EXPECT_GT(car.r, car.g + 40) << "the red vehicle near the centre at level " << level;
   }
+}
+
+// A component's panel and the F1 inspector both reach the screen through Dear ImGui.
+class TuningPanel : public Component, public GuiDrawer {
+  ML_COMPONENT(TuningPanel)
+ public:
+  float value = 0.2f;
+  int passes = 0;
+  void OnGUI() override {
+    ++passes;
+    Gui::Box({0, 0, 250, 270});
+    Gui::Label({10, 10, 120, 20}, "Suspension width");
+    value = Gui::HorizontalSlider({130, 10, 100, 20}, value, 0.05f, 0.3f);
+  }
+};
+
+TEST_F(WindowRender, PanelsAndTheInspectorDrawOverTheGame) {
+  Frames(3);
+  std::string dir = OutputDir();
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/no_panels.png"));
+  auto* panel = CreateGameObject("Tuner")->AddComponent<TuningPanel>();
+  window_->SetInspectorOpen(true);
+  Frames(3);
+  EXPECT_GE(panel->passes, 3);
+  EXPECT_FLOAT_EQ(panel->value, 0.2f);  // nobody touched the slider
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/panels.png"));
+  Picture before(dir + "/no_panels.png"), after(dir + "/panels.png");
+  ASSERT_TRUE(before.ok() && after.ok());
+  // The tuning box darkens the top-left corner; the inspector window covers the middle left.
+  Rgb a = before.Mean(0.005f, 0.005f, 0.18f, 0.3f), b = after.Mean(0.005f, 0.005f, 0.18f, 0.3f);
+  EXPECT_LT(b.r + b.g + b.b, a.r + a.g + a.b - 60);
+  Rgb c = before.Mean(0.1f, 0.4f, 0.4f, 0.6f), d = after.Mean(0.1f, 0.4f, 0.4f, 0.6f);
+  EXPECT_GT(std::abs(c.g - d.g) + std::abs(c.b - d.b), 30);
 }
 
 // The real gameplay scene of level 1 with the first vehicle, as `mudlark --level 1 --vehicle 0`
