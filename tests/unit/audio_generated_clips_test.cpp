@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
 #include "platform/audio.h"
 
 namespace ml {
@@ -32,6 +33,17 @@ TEST(GeneratedClips, EveryNamedClipIsMadeOnceAndStaysInRange) {
     EXPECT_LE(peak, 1.0f) << name << " does not clip";
   }
   EXPECT_EQ(GeneratedClip("no_such_sound"), nullptr);
+}
+
+TEST(GeneratedClips, PreparedInTheBackgroundWhileAskedForOnTheMainThread) {
+  audio::PrepareGeneratedClips();
+  auto names = GeneratedClipNames();
+  std::vector<AudioClipPtr> got;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) got.push_back(GeneratedClip(*it));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_NE(got[i], nullptr);
+    EXPECT_EQ(got[i], GeneratedClip(names[names.size() - 1 - i])) << "one clip per name, whoever made it";
+  }
 }
 
 TEST(GeneratedClips, LoopsJoinWithoutAClick) {

@@ -2,10 +2,13 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/clip_synth.h"
 #include "platform/audio.h"
 
@@ -35,8 +38,9 @@ struct EngineRecipe {
 std::vector<float> EngineLoop(const EngineRecipe& r) {
   const int frames = kSampleRate;
   Noise rng(r.seed);
-  std::vector<float> phase(r.harmonics + 1);
+  std::vector<float> phase(r.harmonics + 1), amplitude(r.harmonics + 1);
   for (float& p : phase) p = rng.Uniform(0.0f, kTwoPi);
+  for (int k = 1; k <= r.harmonics; ++k) amplitude[k] = 1.0f / std::pow(static_cast<float>(k), r.rolloff);
   std::vector<float> noise = LoopingNoise(frames, r.noiseCutoffHz, r.seed * 7u + 3u);
   Normalise(noise, 1.0f);
   const float f = static_cast<float>(r.baseHz);
@@ -45,7 +49,7 @@ std::vector<float> EngineLoop(const EngineRecipe& r) {
     float t = Seconds(i);
     float tone = 0.0f;
     for (int k = 1; k <= r.harmonics; ++k)
-      tone += std::sin(kTwoPi * f * k * t + phase[k]) / std::pow(static_cast<float>(k), r.rolloff);
+      tone += amplitude[k] * std::sin(kTwoPi * f * k * t + phase[k]);
     float firing = 0.5f + 0.5f * std::sin(kTwoPi * f * t);
     float uneven = 1.0f + r.roughness * std::sin(kTwoPi * f * 0.5f * t + phase[0]);
     out[i] = tone * uneven + r.noiseAmount * noise[i] * (0.3f + firing * firing);
@@ -166,6 +170,16 @@ std::vector<float> Music() {
   for (float& s : shaker) s = rng.Next();
   HighPass(shaker, 6000.0f);
 
+  // Note frequencies once, not per sample.
+  std::array<std::array<float, 3>, bars> padHz{};
+  std::array<float, bars> bassHz{};
+  std::array<std::array<float, 4>, bars> arpHz{};
+  for (int c = 0; c < bars; ++c) {
+    for (int k = 0; k < 3; ++k) padHz[c][k] = MidiHz(pad[c][k]);
+    bassHz[c] = MidiHz(bass[c]);
+    for (int k = 0; k < 4; ++k) arpHz[c][k] = MidiHz(arp[c][k]);
+  }
+
   std::vector<float> out(frames, 0.0f);
   for (int i = 0; i < frames; ++i) {
     float t = Seconds(i);
@@ -175,23 +189,21 @@ std::vector<float> Music() {
       float tau = std::fmod(t - c * bar + loopLength + fade, loopLength) - fade;
       if (tau < -fade || tau > bar + fade) continue;
       float w = std::clamp(std::min(tau + fade, bar + fade - tau) / (2.0f * fade), 0.0f, 1.0f);
-      for (int note : pad[c]) {
-        float f = MidiHz(note);
+      for (float f : padHz[c])
         s += w * 0.22f * (std::sin(kTwoPi * f * tau) + 0.6f * std::sin(kTwoPi * f * 1.003f * tau) +
                           0.15f * std::sin(kTwoPi * 2.0f * f * tau));
-      }
     }
     int chord = std::min(bars - 1, static_cast<int>(t / bar));
     // Bass, one pluck a beat.
     float beatTime = std::fmod(t, beat);
-    float fb = MidiHz(bass[chord]);
+    float fb = bassHz[chord];
     s += 0.5f * AttackDecay(beatTime, 0.005f, 0.25f) * ReleaseRamp(beatTime, beat, 0.02f) *
          (std::sin(kTwoPi * fb * beatTime) + 0.3f * std::sin(kTwoPi * 2.0f * fb * beatTime));
     // Arpeggio in eighths.
     float eighth = beat * 0.5f;
     int step = static_cast<int>(t / eighth) % 8;
     float et = std::fmod(t, eighth);
-    float fa = MidiHz(arp[chord][arpPattern[step]]);
+    float fa = arpHz[chord][arpPattern[step]];
     s += 0.18f * AttackDecay(et, 0.003f, 0.12f) * ReleaseRamp(et, eighth, 0.01f) *
          (std::sin(kTwoPi * fa * et) + 0.2f * std::sin(kTwoPi * 3.0f * fa * et));
     // Shaker on the off-beats.
@@ -224,20 +236,57 @@ std::vector<float> Make(std::string_view name) {
   return {};
 }
 
+// The clips made so far (or being made), and the thread that makes them all at start-up. One
+// object, so at exit the thread is joined before the table it writes is destroyed.
+struct ClipStore {
+  std::mutex mutex;
+  std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> clips;
+  std::thread preparer;
+  ~ClipStore() {
+    if (preparer.joinable()) preparer.join();
+  }
+};
+
+ClipStore& Store() {
+  static ClipStore store;
+  return store;
+}
+
 }  // namespace
 
 std::span<const char* const> GeneratedClipNames() { return kNames; }
 
 AudioClipPtr GeneratedClip(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, AudioClipPtr, std::less<>> made;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = made.find(name); it != made.end()) return it->second;
+  ClipStore& store = Store();
+  std::shared_future<AudioClipPtr> existing;
+  std::promise<AudioClipPtr> promise;
+  {
+    std::lock_guard<std::mutex> lock(store.mutex);
+    if (auto it = store.clips.find(name); it != store.clips.end())
+      existing = it->second;
+    else
+      store.clips.emplace(std::string(name), promise.get_future().share());
+  }
+  if (existing.valid()) return existing.get();  // waits while another thread is still making it
+  // Made outside the lock, so asking for a short clip never waits for the music.
   std::vector<float> samples = Make(name);
-  if (samples.empty()) return nullptr;
-  auto clip = std::make_shared<const AudioClip>(std::string(name), std::move(samples), 1, kSampleRate);
-  made.emplace(std::string(name), clip);
+  AudioClipPtr clip = samples.empty() ? nullptr
+                                      : std::make_shared<const AudioClip>(std::string(name), std::move(samples), 1, kSampleRate);
+  promise.set_value(clip);
   return clip;
 }
+
+namespace audio {
+
+void PrepareGeneratedClips() {
+  ClipStore& store = Store();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  if (store.preparer.joinable()) return;
+  store.preparer = std::thread([] {
+    for (const char* name : kNames) GeneratedClip(name);
+  });
+}
+
+}  // namespace audio
 
 }  // namespace ml
