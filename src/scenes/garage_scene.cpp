@@ -64,10 +64,10 @@ GameObject* BuildShowroom(Scene& scene) {
 void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
   const VehicleCatalog& catalog = VehicleCatalog::Get();
   for (int i = 0; i < catalog.count(); ++i) {
-    const VehicleSpec& spec = catalog.at(i);
-    GameObject* car = scene.CreateObject("Cars[" + std::to_string(i) + "] " + spec.name);
+    const VehicleSpec& vehicle = catalog.at(i);
+    GameObject* car = scene.CreateObject("Cars[" + std::to_string(i) + "] " + vehicle.name);
     car->transform().SetPosition(spot->transform().position());
-    VehicleBodyObjects body = BuildVehicleBody(*car, spec);
+    VehicleBodyObjects body = BuildVehicleBody(*car, vehicle);
     if (body.arrow) body.arrow->SetActive(false);
     car->SetActive(i == garage->carindex);
     garage->Cars.push_back(car);
