@@ -1,5 +1,7 @@
 // Renderer frame times on the display in DISPLAY (Xvfb + Mesa llvmpipe in the measurements),
-// 1280 x 720, the RenderTest scene with a camera that drives along the road, per quality level.
+// 1280 x 720, per quality level: level 1 of the gameplay scene (the autopilot drives, so the
+// follow camera moves along the course) and the renderer's own test scene with a camera that
+// travels along its road.
 // Counters: fps (median frame), p99 frame ms, the 3D / UI / panels split (the GPU is waited for
 // after each part so the split is honest), and the resident memory after the run.
 // Skipped without a display.
@@ -12,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/engine_host.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_query.h"
+#include "platform/prefs.h"
 #include "engine/scene/runtime.h"
 #include "engine/window/window.h"
 #include "platform/camera.h"
@@ -28,13 +34,18 @@ double ResidentMegabytes() {
   return 0;
 }
 
-void RenderFrames(benchmark::State& state) {
+void RenderFrames(benchmark::State& state, bool gameplay) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display");
     return;
   }
   auto started = std::chrono::steady_clock::now();
-  ml::Runtime runtime;
+  ml::app::Options appOptions;
+  appOptions.level = 1;
+  appOptions.vehicle = 0;
+  appOptions.dataDir = "/tmp/mudlark-render-bench";
+  ml::app::EngineHost host(appOptions);
+  ml::Runtime& runtime = host.runtime();
   ml::WindowOptions options;
   options.vsync = false;
   std::string error;
@@ -43,7 +54,12 @@ void RenderFrames(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  runtime.LoadSceneNow("RenderTest");
+  if (gameplay) {
+    ml::Prefs().SetInt("Tutorial", 1);
+    host.LoadFirstScene(appOptions);
+  } else {
+    runtime.LoadSceneNow("RenderTest");
+  }
   ml::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   window->SetProfiling(true);
   auto frame = [&] {
@@ -53,7 +69,11 @@ void RenderFrames(benchmark::State& state) {
   };
   frame();
   double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  ml::Camera* camera = ml::Camera::main();
+  if (gameplay) {
+    ml::ui::Click("GameManager.ObjectiveOk");
+    for (ml::Component* c : ml::FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
+  }
+  ml::Camera* camera = gameplay ? nullptr : ml::Camera::main();
   std::vector<double> total, scene, ui, panels;
   int i = 0;
   for (auto _ : state) {
@@ -90,6 +110,10 @@ void RenderFrames(benchmark::State& state) {
   state.SetLabel(ml::QualitySettings::names()[static_cast<std::size_t>(state.range(0))]);
 }
 
-BENCHMARK(RenderFrames)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond);
+void GameplayFrames(benchmark::State& state) { RenderFrames(state, true); }
+void TestSceneFrames(benchmark::State& state) { RenderFrames(state, false); }
+
+BENCHMARK(GameplayFrames)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(TestSceneFrames)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,11 @@ GpuMeshCache::~GpuMeshCache() {
 }
 
 const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
-  if (!mesh || mesh->empty()) return nullptr;
+  if (!mesh) return nullptr;
+  // An uploaded mesh whose CPU arrays were let go (the terrain) is still drawn from its buffers.
+  if (auto found = meshes_.find(mesh->id()); found != meshes_.end() && found->second.version == mesh->version())
+    return found->second.indexCount > 0 ? &found->second : nullptr;
+  if (mesh->empty()) return nullptr;
   auto [it, isNew] = meshes_.try_emplace(mesh->id());
   GpuMesh& gpu = it->second;
   if (isNew || gpu.version != mesh->version()) {

@@ -141,7 +141,9 @@ void SceneRenderer::Prepare(Runtime& runtime) {
       meshes_.Get(m->mesh);
       if (m->material && m->material->texture) textures_.Get(m->material->texture);
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
-      if (t->terrainData) {
+      // Only the ground on show: a scene that holds every level shows one of them, and the
+      // others' ground would only take memory (a hidden one is made when it first appears).
+      if (t->terrainData && t->gameObject().activeInHierarchy()) {
         meshes_.Get(TerrainMesh(*t));
         keep[t] = terrainMeshes_[t];
       }
@@ -170,6 +172,14 @@ const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) 
     e.step = step;
     e.signature = signature;
     e.mesh = BuildTerrainMesh(terrain, step);
+    // The ground is big and never edited: keep it on the GPU only.
+    if (meshes_.Get(e.mesh)) {
+      e.mesh->positions = {};
+      e.mesh->normals = {};
+      e.mesh->colours = {};
+      e.mesh->uvs = {};
+      e.mesh->indices = {};
+    }
   }
   return e.mesh;
 }
