@@ -78,7 +78,7 @@ void Ramp(GameObject& g, const glm::vec3& s) {
   collider->SetMesh(std::move(tris.positions), std::move(tris.indices));
 }
 
-void Log(GameObject& g, const glm::vec3& s) {
+void FallenLog(GameObject& g, const glm::vec3& s) {
   // A trimmed trunk lying along local x.
   AddBoxVisual(g, {s.x, s.y, s.y}, kDarkWood, {0, s.y * 0.5f, 0});
   auto* c = g.AddComponent<CapsuleCollider>();
@@ -122,7 +122,7 @@ GameObject* BuildProp(Scene& scene, GameObject& parent, const PropDefinition& pr
                       std::string& error) {
   using Builder = void (*)(GameObject&, const glm::vec3&);
   static const std::pair<const char*, Builder> kinds[] = {
-      {"tree", Tree},   {"fence", Fence}, {"bridge", Bridge}, {"ramp", Ramp},   {"log", Log},
+      {"tree", Tree},   {"fence", Fence}, {"bridge", Bridge}, {"ramp", Ramp},   {"log", FallenLog},
       {"sign", Sign},   {"hut", Hut},     {"barrel", Barrel}, {"reeds", Reeds}};
   GameObject* g = scene.CreateObject(prop.kind, &parent);
   g->name[0] = static_cast<char>(std::toupper(g->name[0]));
