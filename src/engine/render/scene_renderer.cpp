@@ -402,6 +402,23 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   SetLitUniforms(world, view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  lit_.Set("uGroundDetail", 0);
+  // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
+  // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
+  opaque_.clear();
+  for (MeshRenderer* m : world.meshes) {
+    if (m->material && m->material->color.a < 0.999f) continue;  // drawn with the see-through ones
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!Visible(view, *m->mesh, model)) {
+      ++stats_.culled;
+      continue;
+    }
+    opaque_.push_back({glm::dot(glm::vec3(model[3]) - view.position, view.forward), m, model});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.depth < b.depth; });
+  for (const Opaque& o : opaque_)
+    if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) DrawMesh(*o.renderer, *gpu, o.model);
+
   lit_.Set("uGroundDetail", 1);
   lit_.Set("uHasTexture", 0);
   lit_.Set("uEmissive", 0);
@@ -419,16 +436,6 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
     stats_.triangles += gpu->indexCount / 3;
   }
   lit_.Set("uGroundDetail", 0);
-  for (MeshRenderer* m : world.meshes) {
-    if (m->material && m->material->color.a < 0.999f) continue;  // drawn with the see-through ones
-    glm::mat4 model = m->transform().localToWorldMatrix();
-    if (!Visible(view, *m->mesh, model)) {
-      ++stats_.culled;
-      continue;
-    }
-    const GpuMesh* gpu = meshes_.Get(m->mesh);
-    if (gpu) DrawMesh(*m, *gpu, model);
-  }
   glBindVertexArray(0);
 }
 

@@ -95,6 +95,12 @@ class SceneRenderer {
   // Streaming sprite buffer for particles and glows.
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<float> spriteData_;
+  struct Opaque {
+    float depth;
+    MeshRenderer* renderer;
+    glm::mat4 model;
+  };
+  std::vector<Opaque> opaque_;  // reused every frame
   SceneStats stats_;
 };
 
