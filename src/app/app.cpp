@@ -15,6 +15,8 @@
 namespace ml::app {
 
 namespace {
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
 std::optional<automation::Script> LoadScript(const std::string& path, int& exitCode) {
   std::ifstream in(path);
   if (!in) {
@@ -33,6 +35,8 @@ std::optional<automation::Script> LoadScript(const std::string& path, int& exitC
   return script;
 }
 }  // namespace
+
+std::chrono::steady_clock::time_point ProcessStartTime() { return g_processStart; }
 
 int Run(int argc, char** argv) {
   Options options;

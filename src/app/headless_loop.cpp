@@ -2,9 +2,11 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/app.h"
 #include "app/automation/runner.h"
 #include "app/bench_report.h"
 #include "app/loops.h"
+#include "engine/device/device_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
 #include "platform/device.h"
@@ -15,6 +17,8 @@ namespace ml::app {
 namespace {
 void HeadlessFrame(Runtime& rt) {
   rt.Frame(kHeadlessFrameSeconds, [] { GetInputSystem().BeginFrame(static_cast<float>(kHeadlessFrameSeconds)); });
+  // A window shows the toast each frame, which is what times it; headless runs time it the same.
+  ActiveToast();
 }
 
 // Drives the script: commands between frames, waits as whole frames of the fixed step.
@@ -38,9 +42,8 @@ int RunScript(Runtime& rt, automation::Script script) {
 
 int RunHeadless(EngineHost& host, const Options& options, std::optional<automation::Script> script) {
   Runtime& rt = host.runtime();
-  auto started = std::chrono::steady_clock::now();
   host.LoadFirstScene(options);
-  if (options.bench) return RunHeadlessBench(rt, options, started, HeadlessFrame);
+  if (options.bench) return RunHeadlessBench(rt, options, ProcessStartTime(), HeadlessFrame);
   if (script) return RunScript(rt, std::move(*script));
   // Without a script: run until the game quits, or for --seconds of real time.
   long limit = options.seconds > 0 ? std::lround(options.seconds / kHeadlessFrameSeconds) : -1;
