@@ -63,7 +63,7 @@ void BuildMenu(Scene& scene, GameObject* canvas, MainMenu* menu, const ScreenSou
   menu->Buttons = buttons;
 
   // Points at the privacy button until the privacy step is done.
-  menu->HandImage = &MakeIcon(scene, canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 140}, 60,
+  menu->HandImage = &MakeIcon(scene, canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40,
                               colour::kGold)->gameObject();
 }
 

@@ -71,10 +71,10 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
   out.settingsCheck = check;
   for (int i = 0; i < 6; ++i) {
     const SliderRow& row = rows[i];
-    const float x = i < 3 ? -250.0f : 250.0f;
-    const float y = -150.0f + (i % 3) * 95.0f;
-    MakeLabel(scene, card, std::string(row.name) + " Label", row.label, kCentre, {x, y - 28}, {420, 36}, 24);
-    Slider* s = MakeSlider(scene, card, row.name, kCentre, {x, y + 10}, {400, 22}, row.range.min, row.range.max,
+    const float x = i < 3 ? -260.0f : 260.0f;
+    const float y = -170.0f + (i % 3) * 85.0f;
+    MakeLabel(scene, card, std::string(row.name) + " Label", row.label, kCentre, {x, y - 26}, {420, 34}, 24);
+    Slider* s = MakeSlider(scene, card, row.name, kCentre, {x, y + 10}, {330, 22}, row.range.min, row.range.max,
                            row.range.min);
     pause->*row.pauseField = s;
     check->*row.checkField = s;
@@ -90,7 +90,7 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
   // Control scheme: three choices, each with its highlight.
   static constexpr std::array<const char*, 3> kSchemes{"ARROWS", "WHEEL", "TILT"};
   for (int i = 0; i < 3; ++i) {
-    const glm::vec2 pos{(i - 1) * 230.0f, 130.0f};
+    const glm::vec2 pos{(i - 1) * 230.0f, 80.0f};
     Image* glow = MakePanel(scene, card, "controlsGlow[" + std::to_string(i) + "]", kCentre, pos, {214, 74},
                             colour::kGlow, 22.0f);
     glow->raycastTarget = false;
@@ -105,11 +105,11 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
     });
   }
 
-  Bind(MakeButton(scene, card, "Save", "SAVE", kBottom, {-120, -150}, {200, 64}), "PauseFunc.SaveSettings", nullptr,
+  Bind(MakeButton(scene, card, "Save", "SAVE", kBottom, {-120, -160}, {200, 60}), "PauseFunc.SaveSettings", nullptr,
        Clicking([self] {
          if (self) self->SaveSettings();
        }));
-  Bind(MakeButton(scene, card, "Cancel", "CANCEL", kBottom, {120, -150}, {200, 64}, colour::kButtonAlt),
+  Bind(MakeButton(scene, card, "Cancel", "CANCEL", kBottom, {120, -160}, {200, 60}, colour::kButtonAlt),
        "PauseFunc.CancelSetting", nullptr, Clicking([self] {
          if (self) self->CancelSetting();
        }));
@@ -126,11 +126,11 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
   out.restartButton = &restart->gameObject();
 
   // Free cash and more games, top left of the card.
-  Bind(MakeButton(scene, card, "FreeCash", "FREE CASH", kTopLeft, {130, 50}, {210, 56}, colour::kButtonAlt, 24),
+  Bind(MakeButton(scene, card, "FreeCash", "FREE CASH", kTopLeft, {115, 50}, {190, 50}, colour::kButtonAlt, 22),
        "PauseFunc.WatchVideoFuncShow", nullptr, Clicking([self] {
          if (self) self->WatchVideoFuncShow();
        }));
-  Bind(MakeButton(scene, card, "MoreGames", "MORE GAMES", kTopLeft, {360, 50}, {220, 56}, colour::kButtonAlt, 24),
+  Bind(MakeButton(scene, card, "MoreGames", "MORE GAMES", kTopLeft, {315, 50}, {190, 50}, colour::kButtonAlt, 22),
        "PauseFunc.MoreGameLinks", 0, nullptr, [self](int n) {
          if (GameManager::instance && GameManager::instance->ClickSound) GameManager::instance->ClickSound->Play();
          if (self) self->MoreGameLinks(n);
