@@ -109,6 +109,29 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
   }
 }
 
+// The broken-glass overlay draws its cracks over the 3D view while its object is shown.
+TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
+  GameObject* glass = CreateGameObject("Glass");
+  glass->AddComponent<ScreenOverlay>();
+  glass->SetActive(false);
+  Frames(3);
+  std::string dir = OutputDir();
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/glass_off.png"));
+  glass->SetActive(true);
+  Frames(3);
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/glass_on.png"));
+  Picture off(dir + "/glass_off.png"), on(dir + "/glass_on.png");
+  ASSERT_TRUE(off.ok() && on.ok());
+  int changed = 0, total = 0;
+  for (int y = 0; y < off.height(); y += 4)
+    for (int x = 0; x < off.width(); x += 4, ++total) {
+      Rgb a = off.At(x, y), b = on.At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) ++changed;
+    }
+  EXPECT_GT(changed, total / 200) << "cracks are drawn";
+  EXPECT_LT(changed, total / 3) << "the view stays visible through them";
+}
+
 // A component's panel and the F1 inspector both reach the screen through Dear ImGui.
 class TuningPanel : public Component, public GuiDrawer {
   ML_COMPONENT(TuningPanel)
