@@ -64,7 +64,16 @@ void LeaveThrough(const Ref<GameObject>& loading, const char* sceneName) {
 }
 }  // namespace
 
+// The loading panel covers the screen while the next scene loads: Back has nothing to close then,
+// and a second load must not start under it.
+bool CashText::Leaving() const {
+  return (MainMenu::instance && Shown(MainMenu::instance->Loading)) ||
+         (VehicleSelection::instance && Shown(VehicleSelection::instance->Loading)) ||
+         (LevelSelection::instance && Shown(LevelSelection::instance->Loading));
+}
+
 void CashText::OnBack() {
+  if (Leaving()) return;
   backkey::Dialogs d;
   d.exit = isexit;
   d.settings = issetting;

@@ -49,6 +49,7 @@ class CashText : public Component {
  private:
   void ShowCash();
   void OnBack();
+  bool Leaving() const;
   void CloseSettingsByBack();
   void CloseFreeCash();
   void CloseExit();

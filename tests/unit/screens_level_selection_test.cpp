@@ -100,6 +100,12 @@ TEST_F(LevelSelectionTest, BackWithNothingOpenGoesToTheGarage) {
   EXPECT_EQ(P().GetString("GamePlay"), "NotGame");
   ASSERT_TRUE(LoadingManager::instance && LoadingManager::instance->pendingLoad());
   EXPECT_EQ(LoadingManager::instance->pendingLoad()->sceneName(), "Garage");
+  // Under the loading panel Back starts nothing more.
+  const auto load = LoadingManager::instance->pendingLoad();
+  P().SetString("GamePlay", "");
+  Back();
+  EXPECT_EQ(LoadingManager::instance->pendingLoad(), load);
+  EXPECT_EQ(P().GetString("GamePlay"), "");
 }
 
 }  // namespace
