@@ -20,6 +20,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/window/window_input.h"
 #include "platform/camera.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -358,9 +359,9 @@ void Window::Impl::SaveF12Screenshot() {
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const char* pictures = std::getenv("XDG_PICTURES_DIR");
-  std::string folder = pictures && *pictures ? pictures : ".";
-  std::string path = folder + "/mudlark-" + stamp + ".png";
+  // Into the game's data folder (the --data-dir), where the player's other files are.
+  std::string folder = Files::PersistentDataPath();
+  std::string path = (folder.empty() ? std::string(".") : folder) + "/screenshots/mudlark-" + stamp + ".png";
   glm::ivec2 size = Drawable();
   std::string error;
   if (WritePng(path, size.x, size.y, error)) Log::Info("Screenshot saved: " + path);
