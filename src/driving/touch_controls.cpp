@@ -192,20 +192,37 @@ std::shared_ptr<Sprite> WheelSprite() {
   return sprite;
 }
 
+// Control art is made once per size (and icon) and shared by every scene that builds controls.
+std::shared_ptr<Sprite> FaceSprite(glm::vec2 size) {
+  static std::map<std::pair<int, int>, std::shared_ptr<Sprite>> cache;
+  auto key = std::make_pair(static_cast<int>(size.x), static_cast<int>(size.y));
+  auto& sprite = cache[key];
+  if (!sprite)
+    sprite = CreateSprite(RoundedRectTexture(key.first, key.second, std::min(size.x, size.y) * 0.28f, kControlFill,
+                                             4.0f, kControlRim));
+  return sprite;
+}
+
+std::shared_ptr<Sprite> IconSprite(IconShape shape) {
+  static std::map<IconShape, std::shared_ptr<Sprite>> cache;
+  auto& sprite = cache[shape];
+  if (!sprite) sprite = CreateSprite(IconTexture(shape, 128));
+  return sprite;
+}
+
 // A rounded control face with an icon and an optional caption.
 Button* ControlButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, IconShape icon, const std::string& caption) {
   GameObject* g = Element(parent, name, anchor, position, size);
   auto* image = g->AddComponent<Image>();
-  image->sprite = CreateSprite(RoundedRectTexture(static_cast<int>(size.x), static_cast<int>(size.y),
-                                                  std::min(size.x, size.y) * 0.28f, kControlFill, 4.0f, kControlRim));
+  image->sprite = FaceSprite(size);
   auto* button = g->AddComponent<Button>();
   button->targetGraphic = image;
   float iconSide = std::min(size.x, size.y) * 0.55f;
   GameObject* iconObject = Element(g, "Icon", {0.5f, 0.5f}, {0, caption.empty() ? 0.0f : -size.y * 0.12f},
                                    {iconSide, iconSide});
   auto* iconImage = iconObject->AddComponent<Image>();
-  iconImage->sprite = CreateSprite(IconTexture(icon, 128));
+  iconImage->sprite = IconSprite(icon);
   iconImage->raycastTarget = false;
   if (!caption.empty()) {
     GameObject* label = Element(g, "Label", {0.5f, 1.0f}, {0, -size.y * 0.16f}, {size.x, 30});

@@ -144,6 +144,20 @@ TEST_F(DrivingControlsTest, PedalsAndButtonsHoldTheirAxesAndAddUp) {
   EXPECT_FLOAT_EQ(Layer(kButtonLayer, "Horizontal"), 0.0f);
 }
 
+TEST_F(DrivingControlsTest, TheKeyboardLightsThePedalItDrives) {
+  if (!InputSystem::PhoneControls()) GTEST_SKIP() << "the keyboard feeds the layers on phone platforms only";
+  auto* gas = controls.gas->GetComponent<TouchAxisButton>();
+  auto* brake = controls.brake->GetComponent<TouchAxisButton>();
+  GetInputSystem().SetKey(KeyCode::UpArrow, true);
+  for (int i = 0; i < 30; ++i) Frame(rt);  // the mapped axis eases in
+  EXPECT_TRUE(gas->lit());
+  EXPECT_FALSE(brake->lit());
+  EXPECT_FALSE(gas->held());  // lit by the key, not by a finger
+  GetInputSystem().SetKey(KeyCode::UpArrow, false);
+  for (int i = 0; i < 30; ++i) Frame(rt);
+  EXPECT_FALSE(gas->lit());
+}
+
 TEST_F(DrivingControlsTest, TheAutomationFindsThePedalsByOperation) {
   ASSERT_EQ(ui::FindButtonsByOperation("TouchControls.Gas").size(), 1u);
   ASSERT_EQ(ui::FindButtonsByOperation("TouchControls.Right").size(), 1u);
