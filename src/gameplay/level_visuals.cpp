@@ -34,6 +34,15 @@ void AddBoxVisual(GameObject& g, const glm::vec3& size, const glm::vec4& colour,
   AddMesh(g, Placed(MeshBuilder::Box(size), offset), colour);
 }
 
+void AddBoxesVisual(GameObject& g, const std::vector<BoxShape>& boxes) {
+  if (boxes.empty()) return;
+  Mesh all;
+  for (const BoxShape& b : boxes)
+    MeshBuilder::Append(all, MeshBuilder::Box(b.size), MeshBuilder::Place(b.centre), b.colour);
+  auto* r = g.AddComponent<MeshRenderer>();
+  r->mesh = MeshBuilder::Share(std::move(all));
+}
+
 void AddCylinderVisual(GameObject& g, float radius, float height, const glm::vec4& colour, const glm::vec3& offset) {
   AddMesh(g, Placed(MeshBuilder::Cylinder(radius, height, 10), offset), colour);
 }

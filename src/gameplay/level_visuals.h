@@ -19,6 +19,14 @@ struct TriangleList {
   std::vector<std::uint32_t> indices;
 };
 
+struct BoxShape {
+  glm::vec3 size{1.0f};
+  glm::vec3 centre{0.0f};
+  glm::vec4 colour{1.0f};
+};
+
+// Many boxes as one mesh (one draw call), in the object's space.
+void AddBoxesVisual(GameObject& g, const std::vector<BoxShape>& boxes);
 // Shapes centred on `offset` in the object's space, in one colour.
 void AddBoxVisual(GameObject& g, const glm::vec3& size, const glm::vec4& colour, const glm::vec3& offset = {});
 void AddCylinderVisual(GameObject& g, float radius, float height, const glm::vec4& colour,
