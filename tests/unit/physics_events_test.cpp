@@ -156,3 +156,32 @@ TEST_F(PhysicsEvents, CollisionEnterOnceWithTheOtherSide) {
 
 }  // namespace
 }  // namespace ml::physics_test
+
+namespace ml::physics_test {
+namespace {
+
+TEST_F(PhysicsEvents, VolumeOnABodyFeelsTheTerrainOnlyWhenItReachesIt) {
+  auto data = std::make_shared<HeightfieldData>(HeightfieldData::Flat(65, 128, 128, 10, 0.2f));  // ground at 2 m
+  GameObject* ground = CreateGameObject("Terrain");
+  ground->AddComponent<TerrainCollider>()->SetTerrainData(data);
+  GameObject* animal = Box("Animal", {64, 10, 64}, {1, 1, 1}, 50.0f);
+  Rigidbody* rb = animal->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  GameObject* sense = CreateGameObject("Sense", animal);
+  auto* box = sense->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {40, 4, 24};
+  Watch(sense, "sense.");
+  Steps(2);
+  EXPECT_TRUE(log.empty());  // 8 m above the ground, reaching down to 8 m
+  rb->MovePosition({64, 3, 64});  // now reaching down to 1 m
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"sense.Enter:Terrain", "sense.Stay:Terrain"}));
+  log.clear();
+  rb->MovePosition({64, 10, 64});
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"sense.Exit:Terrain"}));
+}
+
+}  // namespace
+}  // namespace ml::physics_test

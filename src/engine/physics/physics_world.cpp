@@ -289,7 +289,7 @@ void PhysicsWorldImpl::Step(float dt) {
     if (b->live && b->body) WriteBodyOut(*b);
   // Triggers riding on bodies follow them before the overlap test.
   for (auto& c : colliders_)
-    if (c->live && c->object && c->owner != kNoRecord) PlaceStandalone(*c, false);
+    if (c->live && c->object && c->owner != kNoRecord) PlaceStandalone(*c, true);
 
   std::vector<TriggerPairs::Pair> pairs;
   GatherTriggerPairs(pairs);

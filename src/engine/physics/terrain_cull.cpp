@@ -38,13 +38,20 @@ const TerrainHeightBlocks* BlocksOf(const btCollisionObject* o) {
   return static_cast<const TerrainHeightBlocks*>(s->getUserPointer());
 }
 
+// The field's corner in world space, or false when the field is turned (left to Bullet).
+bool Corner(const btCollisionObject* terrain, const TerrainHeightBlocks& blocks, btVector3& corner) {
+  const btTransform& t = terrain->getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  if (std::fabs(q.x()) + std::fabs(q.y()) + std::fabs(q.z()) > 1e-5f) return false;
+  corner = t.getOrigin() - blocks.centre();
+  return true;
+}
+
 // True when the other object's box is clear above the ground under it.
 bool ClearAbove(const btCollisionObject* terrain, const TerrainHeightBlocks& blocks, const btBroadphaseProxy* other) {
   constexpr float kClearance = 0.1f;  // beyond Bullet's margins, which the proxy box already has
-  const btTransform& t = terrain->getWorldTransform();
-  const btQuaternion q = t.getRotation();
-  if (std::fabs(q.x()) + std::fabs(q.y()) + std::fabs(q.z()) > 1e-5f) return false;  // tilted: leave it to Bullet
-  const btVector3 corner = t.getOrigin() - blocks.centre();
+  btVector3 corner;
+  if (!Corner(terrain, blocks, corner)) return false;
   const btVector3 lo = other->m_aabbMin - corner, hi = other->m_aabbMax - corner;
   const float ground = blocks.MaxOver(float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z()));
   return float(lo.y()) > ground + kClearance;
@@ -69,6 +76,15 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 }  // namespace
+
+int BoxReachesGround(const btCollisionObject* terrain, const btVector3& lo, const btVector3& hi) {
+  const TerrainHeightBlocks* blocks = BlocksOf(terrain);
+  btVector3 corner;
+  if (!blocks || !Corner(terrain, *blocks, corner)) return -1;
+  const btVector3 a = lo - corner, b = hi - corner;
+  if (b.x() < 0 || b.z() < 0 || a.x() > blocks->sizeX() || a.z() > blocks->sizeZ()) return 0;  // off the field
+  return float(a.y()) <= blocks->MaxOver(float(a.x()), float(a.z()), float(b.x()), float(b.z())) ? 1 : 0;
+}
 
 void InstallTerrainCulling(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(NearCallback); }
 

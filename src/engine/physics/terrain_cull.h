@@ -19,6 +19,8 @@ class TerrainHeightBlocks {
   // The highest ground over [x0, x1] × [z0, z1] (metres from the corner, clamped to the field).
   float MaxOver(float x0, float z0, float x1, float z1) const;
   const btVector3& centre() const { return centre_; }
+  float sizeX() const { return cellX_ * float(n_ - 1); }
+  float sizeZ() const { return cellZ_ * float(n_ - 1); }
 
  private:
   static constexpr int kBlock = 8;  // cells per block side
@@ -27,6 +29,12 @@ class TerrainHeightBlocks {
   btVector3 centre_;
   std::vector<float> max_;  // blocks_ × blocks_
 };
+
+// Whether a box (world bounds) reaches down into the ground of `terrain` (a heightfield
+// collision object with TerrainHeightBlocks): -1 when `terrain` is not such an object (or is
+// tilted), else 0 or 1. Judged on blocks of cells, so it may say 1 for a box that only dips
+// below the highest ground nearby; good enough for a trigger, too coarse for contacts.
+int BoxReachesGround(const btCollisionObject* terrain, const btVector3& lo, const btVector3& hi);
 
 // Makes the dispatcher run the height test before narrow-phase work on pairs with a heightfield
 // whose shape's user pointer is a TerrainHeightBlocks.

@@ -423,6 +423,9 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     c.object->setUserIndex2(int(OwnerKind::Collider));
     c.object->setUserIndex3(int(col.handle_.index));
     c.object->setWorldTransform((pose * c.shapeOffset).ToBt());
+    // Ground and walls count as asleep, as Bullet does for its own static bodies: a resting
+    // body against them is then left alone until something wakes it.
+    if (!c.asTrigger) c.object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(c.object.get(), 1, -1);
     c.lastPose = pose;
     return;

@@ -78,11 +78,14 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
   const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
   const btCollisionObject* trigger;
   std::uint32_t triggerBody;
-  std::vector<std::uint32_t> found;
+  btVector3 triggerMin, triggerMax;
+  mutable std::vector<std::uint32_t> found;
 
   TriggerContacts(const PhysicsWorldImpl& w, const std::vector<std::unique_ptr<ColliderRecord>>& c,
                   const btCollisionObject* t, std::uint32_t body)
-      : world(w), colliders(c), trigger(t), triggerBody(body) {}
+      : world(w), colliders(c), trigger(t), triggerBody(body) {
+    t->getCollisionShape()->getAabb(t->getWorldTransform(), triggerMin, triggerMax);
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -90,7 +93,17 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
     const std::uint32_t body = BodyOfObject(o, colliders);
     if (triggerBody != kNoRecord && body == triggerBody) return false;  // its own body
     // A trigger event needs a body on at least one side.
-    return triggerBody != kNoRecord || body != kNoRecord;
+    if (triggerBody == kNoRecord && body == kNoRecord) return false;
+    // A volume against the terrain is judged on heights, not hundreds of triangle tests.
+    const int ground = BoxReachesGround(o, triggerMin, triggerMax);
+    if (ground >= 0) {
+      if (ground == 1) {
+        const std::uint32_t ci = world.ColliderIndexOf(o, -1);
+        if (ci != kNoRecord) found.push_back(ci);
+      }
+      return false;
+    }
+    return true;
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
