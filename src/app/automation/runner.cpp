@@ -13,6 +13,7 @@
 #include "engine/ui/ui_query.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "platform/input.h"
 #include "platform/time.h"
 
 namespace ml::automation {
@@ -27,6 +28,12 @@ Advance ScriptRunner::Next() {
     const Command& c = script_.commands[next_++];
     if (c.op == Op::Wait) return {Advance::Kind::RealSeconds, c.number};
     if (c.op == Op::Frames) return {Advance::Kind::Frames, c.number};
+    if (NeedsKeyUpFirst(c)) {
+      // A key still down from the previous press needs one frame up, or the new press would
+      // not be a new press at all.
+      --next_;
+      return {Advance::Kind::Frames, 1};
+    }
     if (!Execute(c)) {
       failed_ = true;
       break;
@@ -95,13 +102,29 @@ bool ScriptRunner::Click(const Command& c) {
   return Error(c, "cannot click " + c.args[0] + (arg ? " " + c.args[1] : "") + ": " + r.reason);
 }
 
+namespace {
+KeyCode ScriptKey(const Command& c) { return c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape; }
+}  // namespace
+
+bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {
+  if (c.op != Op::Key || c.args.size() != 1) return false;
+  KeyCode key = ScriptKey(c);
+  return Input::GetKey(key) && !held_.count(static_cast<int>(key));
+}
+
 bool ScriptRunner::Key(const Command& c) {
-  KeyCode key = c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape;
+  KeyCode key = ScriptKey(c);
   InputSystem& input = GetInputSystem();
-  if (c.args.size() == 1)
+  if (c.args.size() == 1) {
     input.PressKey(key);
-  else
-    input.SetKey(key, c.args[1] == "down");
+  } else {
+    bool down = c.args[1] == "down";
+    input.SetKey(key, down);
+    if (down)
+      held_.insert(static_cast<int>(key));
+    else
+      held_.erase(static_cast<int>(key));
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <set>
 #include <string>
 
 #include "app/automation/script.h"
@@ -43,6 +44,7 @@ class ScriptRunner {
   bool SetPref(const Command& c);
   bool Click(const Command& c);
   bool Key(const Command& c);
+  bool NeedsKeyUpFirst(const Command& c) const;
   bool Autopilot(const Command& c);
   void Print(const Command& c);
 
@@ -51,6 +53,7 @@ class ScriptRunner {
   std::size_t next_ = 0;
   std::size_t logCursor_ = 0;
   bool failed_ = false;
+  std::set<int> held_;  // keys the script holds down with `key NAME down`
 };
 
 }  // namespace ml::automation
