@@ -10,6 +10,7 @@
 #include "platform/follow_camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -53,6 +54,10 @@ void SuvController::Fields(FieldVisitor& v) {
 }
 
 OffroadCarController* SuvController::Car() const { return GetComponent<OffroadCarController>(); }
+
+void SuvController::Start() {
+  if (GlassMaterial) GlassMaterial->color = GlassColor;
+}
 
 // ---- every frame ----
 

@@ -24,6 +24,7 @@
 #include "platform/follow_camera.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/scene_loading.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_vehicles.h"
@@ -64,11 +65,14 @@ inline GameObject* Child(GameObject* parent, const std::string& name, bool activ
   return g;
 }
 
-// A MeshRenderer with its own window material on `windows` (kept apart from the physics
-// headers; see gameplay_fixture_render.cpp).
-void AddGlassWindows(GameObject& windows);
+// A MeshRenderer with its own window material on `windows`.
+inline void AddGlassWindows(GameObject& windows) {
+  windows.AddComponent<MeshRenderer>()->material = MakeMaterial("Glass", {0.5f, 0.6f, 0.7f, 0.4f});
+}
 // The colour of the window material of a vehicle's mission triggers.
-glm::vec4 GlassColourOf(const SuvController& suv);
+inline glm::vec4 GlassColourOf(const SuvController& suv) {
+  return suv.GlassMaterial ? suv.GlassMaterial->color : glm::vec4(-1.0f);
+}
 
 // A vehicle with the part names of the vehicle factory, light enough for tests.
 inline GameObject* MiniVehicle(Scene& scene, int index, GameObject* splash) {
