@@ -10,7 +10,13 @@ bool CollisionTagged(const Collision& collision, std::string_view tag) {
 }
 
 void AnimalMove::Update() {
-  if (IsReached) return;
+  if (IsReached) {
+    // The vehicle passing through the crossing again sets "Run" once more; an animal that has
+    // stopped stays idle rather than running on the spot.
+    if (!down_)
+      if (auto* animator = GetComponent<Animator>(); animator && animator->GetBool("Run")) animator->SetBool("Run", false);
+    return;
+  }
   Transform& t = transform();
   t.Translate(t.forward() * (kWalkSpeed * Time::deltaTime()), /*worldSpace=*/true);
 }

@@ -60,8 +60,13 @@ TEST_F(Props, AnimalWalksToItsStopLineIdlesAndDisappears) {
   EXPECT_FALSE(animator->GetBool("Run"));
   const float stoppedAt = animal->transform().position().z;
   EXPECT_LT(stoppedAt, 10.0f);
+  // The vehicle drives through the crossing again: the mission triggers say "Run" once more.
+  animal->GetComponent<Animator>()->SetBool("Run", true);
+  move->SetEnabled(true);
   Seconds(1.0);
   EXPECT_NEAR(animal->transform().position().z, stoppedAt, 0.2f) << "it stays at its line";
+  EXPECT_FALSE(animator->GetBool("Run"));
+  EXPECT_EQ(animator->state(), Animator::State::Idle);
   EXPECT_TRUE(animal->activeSelf());
   Seconds(4.5);
   EXPECT_FALSE(animal->activeSelf()) << "hidden 5 s after stopping";
