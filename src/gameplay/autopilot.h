@@ -26,19 +26,19 @@ class Autopilot : public Component {
 
  public:
   // Tuning (metres, seconds, m/s²).
-  float lookAheadMin = 6.0f;     // pursuit point distance at a crawl
+  float lookAheadMin = 6.0f;       // pursuit point distance at a crawl
   float lookAheadPerSpeed = 0.5f;  // extra metres of look-ahead per m/s
-  float lateralGrip = 3.5f;      // m/s² of sideways acceleration it allows in bends
-  float braking = 3.0f;          // m/s² it plans to brake with before a slower stretch
-  float stuckSeconds = 2.0f;     // pushing without moving this long means stuck
-  float reverseSeconds = 1.8f;   // how long it backs off when stuck
+  float lateralGrip = 3.5f;        // m/s² of sideways acceleration it allows in bends
+  float braking = 3.0f;            // m/s² it plans to brake with before a slower stretch
+  float stuckSeconds = 2.0f;       // pushing without moving this long means stuck
+  float reverseSeconds = 1.8f;     // how long it backs off when stuck
 
   // What it decided last frame, for the inspector and tests.
   float throttle = 0.0f;
   float steer = 0.0f;
   float targetSpeed = 0.0f;
   float speed = 0.0f;  // the vehicle's speed along its facing, m/s
-  int waypoint = 0;  // index of the route segment it is on
+  int waypoint = 0;    // index of the route segment it is on
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-
 #include <glm/geometric.hpp>
 
 #include "gameplay/game_manager.h"
@@ -127,7 +126,8 @@ struct Builder {
       GameObject* rock = scene.CreateObject("UnderwaterRock", group);
       rock->transform().localPosition = PlacedPosition(p, ground);
       rock->transform().SetEulerAngles({0.0f, p.yaw, 0.0f});
-      AddRockVisual(*rock, std::max({p.size.x, p.size.y, p.size.z}) * 0.5f, {0.30f, 0.36f, 0.33f, 1.0f}, seed++);
+      AddRockVisual(*rock, std::max({p.size.x, p.size.y, p.size.z}) * 0.5f, {0.30f, 0.36f, 0.33f, 1.0f},
+                    seed++);
     }
     return group;
   }
@@ -175,8 +175,8 @@ struct Builder {
     start->transform().localPosition = {s0.x, ground.HeightAt(s0.x, s0.y) + kStartLift, s0.y};
     start->transform().SetEulerAngles({0.0f, YawTowards(s0, s1), 0.0f});
     GameObject* finish = Child("FinishPoint");
-    finish->transform().localPosition = {level.finish.x, ground.HeightAt(level.finish.x, level.finish.y) + 1.0f,
-                                         level.finish.y};
+    finish->transform().localPosition = {
+        level.finish.x, ground.HeightAt(level.finish.x, level.finish.y) + 1.0f, level.finish.y};
     GameObject* flag = Child("FinishFlag", finish);
     AddBoxVisual(*flag, {0.1f, 4.0f, 0.1f}, {0.9f, 0.9f, 0.9f, 1.0f}, {2.5f, 1.0f, 0.0f});
     AddBoxVisual(*flag, {1.2f, 0.8f, 0.05f}, {0.9f, 0.15f, 0.1f, 1.0f}, {3.1f, 2.6f, 0.0f});
@@ -204,7 +204,8 @@ std::string LevelFileName(int levelNumber) {
 GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   error.clear();
   if (levelNumber < 1 || levelNumber > kLevelCount) {
-    error = "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
+    error =
+        "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
     return nullptr;
   }
   auto file = LoadContent(LevelFileName(levelNumber), error);

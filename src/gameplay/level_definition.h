@@ -3,12 +3,11 @@
 // Heights written as "above ground" are measured from the finished terrain under the point.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 namespace ml {
 
@@ -28,29 +27,29 @@ struct TerrainFeature {
 
 struct TerrainDefinition {
   int seed = 1;
-  float size = 600.0f;         // metres per side
-  int resolution = 257;        // samples per side
-  float base = 8.0f;           // metres of ground before features
-  float roughness = 3.0f;      // metres of seeded noise
-  float waterLevel = 0.0f;     // world height of lakes and rivers
-  float roadWidth = 9.0f;      // metres of road flattened along the route
-  float maxGrade = 0.1f;       // steepest road slope, rise over run
+  float size = 600.0f;      // metres per side
+  int resolution = 257;     // samples per side
+  float base = 8.0f;        // metres of ground before features
+  float roughness = 3.0f;   // metres of seeded noise
+  float waterLevel = 0.0f;  // world height of lakes and rivers
+  float roadWidth = 9.0f;   // metres of road flattened along the route
+  float maxGrade = 0.1f;    // steepest road slope, rise over run
   std::vector<TerrainFeature> features;
 };
 
 struct RoutePoint {
   glm::vec2 at{0.0f};
-  float speed = 10.0f;                // m/s the autopilot aims for from here on
-  bool carve = true;                  // shape the road from here to the next point
-  std::optional<float> height;        // pinned road height (world metres)
+  float speed = 10.0f;          // m/s the autopilot aims for from here on
+  bool carve = true;            // shape the road from here to the next point
+  std::optional<float> height;  // pinned road height (world metres)
 };
 
 // A box placed in the level: trigger volumes, props.
 struct Placement {
-  glm::vec3 at{0.0f};          // x, height, z
-  bool absolute = false;       // height is world y rather than above ground
-  glm::vec3 size{1.0f};        // metres
-  float yaw = 0.0f;            // degrees about y; 0 faces +z
+  glm::vec3 at{0.0f};     // x, height, z
+  bool absolute = false;  // height is world y rather than above ground
+  glm::vec3 size{1.0f};   // metres
+  float yaw = 0.0f;       // degrees about y; 0 faces +z
 };
 
 struct TriggerDefinition {
@@ -65,36 +64,36 @@ struct PropDefinition {
 };
 
 struct AnimalDefinition {
-  std::string kind = "deer";  // deer, cow, sheep
-  glm::vec2 at{0.0f};         // where it waits, beside the road
-  float yaw = 0.0f;           // the way it will walk
-  float walk = 14.0f;         // metres to its stop line
+  std::string kind = "deer";     // deer, cow, sheep
+  glm::vec2 at{0.0f};            // where it waits, beside the road
+  float yaw = 0.0f;              // the way it will walk
+  float walk = 14.0f;            // metres to its stop line
   glm::vec2 zone{40.0f, 24.0f};  // sensing zone: metres along its path's side and across it
 };
 
 struct RockFallDefinition {
-  Placement trigger;           // the "RocksTrigger" volume
-  glm::vec3 spawn{0.0f};       // where the rocks appear (height above ground)
+  Placement trigger;      // the "RocksTrigger" volume
+  glm::vec3 spawn{0.0f};  // where the rocks appear (height above ground)
   int rocks = 5;
-  float rockRadius = 0.7f;     // metres
+  float rockRadius = 0.7f;  // metres
   std::string message;
 };
 
 struct LevelDefinition {
-  std::string file;            // content path, for messages
+  std::string file;  // content path, for messages
   int number = 0;
   std::string label;
   std::string objective;
-  float time = 0.0f;           // seconds
+  float time = 0.0f;  // seconds
   TerrainDefinition terrain;
   std::vector<RoutePoint> route;
   glm::vec2 finish{0.0f};
   std::vector<TriggerDefinition> triggers;
-  std::vector<Placement> water;          // water surfaces (x, z, size x/z), at the water level
+  std::vector<Placement> water;  // water surfaces (x, z, size x/z), at the water level
   std::vector<PropDefinition> props;
   std::vector<AnimalDefinition> animals;
   std::vector<RockFallDefinition> rockFalls;
-  std::vector<Placement> belowWater;     // underwater rocks shown at the ramp warning
+  std::vector<Placement> belowWater;  // underwater rocks shown at the ramp warning
 };
 
 inline constexpr float kMaxLevelSeconds = 599.0f;  // the countdown shows one digit of minutes

@@ -4,10 +4,9 @@
 //    from each one on.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/scene.h"
 
@@ -20,10 +19,10 @@ class LevelDescription : public Component {
   int levelNumber = 0;
   std::string label;
   std::string objective;
-  float time = 0.0f;              // seconds the player has
-  Ref<GameObject> startPoint;     // start pose of the vehicle and camera
-  Ref<GameObject> finishPoint;    // where the guide arrow points
-  Ref<GameObject> belowWater;     // shown at the ramp warning
+  float time = 0.0f;            // seconds the player has
+  Ref<GameObject> startPoint;   // start pose of the vehicle and camera
+  Ref<GameObject> finishPoint;  // where the guide arrow points
+  Ref<GameObject> belowWater;   // shown at the ramp warning
 
   void Fields(FieldVisitor& v) override {
     v.Field("levelNumber", levelNumber);

@@ -16,7 +16,6 @@
 
 namespace ml {
 
-
 class LevelSelection : public Component {
   ML_COMPONENT(LevelSelection)
 
@@ -34,19 +33,19 @@ class LevelSelection : public Component {
   static constexpr float kArrowSlideSeconds = 0.5f;
   static constexpr float kTypingStart = 0.4f;
 
-  Ref<GameObject> Loading;                   // loading panel with the scene loader
-  std::vector<Ref<GameObject>> LevelBtns;    // child 0 the lock icon, child 1 the highlight
-  std::vector<Ref<GameObject>> chapters;     // the pages of level buttons
+  Ref<GameObject> Loading;                       // loading panel with the scene loader
+  std::vector<Ref<GameObject>> LevelBtns;        // child 0 the lock icon, child 1 the highlight
+  std::vector<Ref<GameObject>> chapters;         // the pages of level buttons
   std::vector<std::string> ObjectivesOfMission;  // entry n - 1 belongs to level n
   Ref<Typing1> MissionDescription;
-  float letterPause = 0.0001f;               // nothing reads it
-  Ref<GameObject> LockDialoge;               // its first child is punched when it opens
-  std::string message;                       // nothing reads it
-  Ref<Text> textComp;                        // nothing reads it
-  int TotalChar = 0;                         // nothing reads it
-  int count = 0;                             // index of the page shown
-  int i = 0;                                 // nothing reads it
-  bool IsLocked = false;                     // the locked dialog is open
+  float letterPause = 0.0001f;  // nothing reads it
+  Ref<GameObject> LockDialoge;  // its first child is punched when it opens
+  std::string message;          // nothing reads it
+  Ref<Text> textComp;           // nothing reads it
+  int TotalChar = 0;            // nothing reads it
+  int count = 0;                // index of the page shown
+  int i = 0;                    // nothing reads it
+  bool IsLocked = false;        // the locked dialog is open
   Ref<Text> LevelCashText;
   Ref<GameObject> Leftbtn;
   Ref<GameObject> rightbtn;

@@ -20,7 +20,7 @@ struct GeneratedTerrain {
   float minHeight = 0.0f;                 // world y of the terrain object (the lowest sample)
   int resolution = 0;
   float size = 0.0f;
-  std::vector<float> metres;              // world heights, row-major by z
+  std::vector<float> metres;  // world heights, row-major by z
 
   // World height of the ground at (x, z), bilinear; clamped at the edges.
   float HeightAt(float x, float z) const;

@@ -14,7 +14,8 @@ void AnimalMove::Update() {
     // The vehicle passing through the crossing again sets "Run" once more; an animal that has
     // stopped stays idle rather than running on the spot.
     if (!down_)
-      if (auto* animator = GetComponent<Animator>(); animator && animator->GetBool("Run")) animator->SetBool("Run", false);
+      if (auto* animator = GetComponent<Animator>(); animator && animator->GetBool("Run"))
+        animator->SetBool("Run", false);
     return;
   }
   Transform& t = transform();
@@ -62,7 +63,8 @@ void RagdollToggle::Awake() {
   ChildrenCollider.clear();
   ChildrenRigidbody.clear();
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) ChildrenCollider.emplace_back(c);
-  for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true)) ChildrenRigidbody.emplace_back(rb);
+  for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true))
+    ChildrenRigidbody.emplace_back(rb);
 }
 
 void RagdollToggle::Start() {

@@ -19,8 +19,8 @@ class AnimalMove : public Component {
   ML_COMPONENT(AnimalMove)
 
  public:
-  static constexpr float kWalkSpeed = 5.0f;     // units per second of game time
-  static constexpr float kHideSeconds = 5.0f;   // real seconds from stopping to disappearing
+  static constexpr float kWalkSpeed = 5.0f;    // units per second of game time
+  static constexpr float kHideSeconds = 5.0f;  // real seconds from stopping to disappearing
 
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;
@@ -57,7 +57,7 @@ class RagdollToggle : public Component {
   void RagdollActive(bool active);
 
  protected:
-  Ref<ml::Animator> Animator;                // the object's animator
+  Ref<ml::Animator> Animator;                     // the object's animator
   std::vector<Ref<Collider>> ChildrenCollider;    // every collider of the object and its children
   std::vector<Ref<Rigidbody>> ChildrenRigidbody;  // every rigid body of the object and its children
 };

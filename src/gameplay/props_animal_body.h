@@ -5,21 +5,20 @@
 // starts the crossing. The animal faces the way it will walk (its local +z).
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/scene.h"
 
 namespace ml {
 
 struct AnimalShape {
-  float length = 1.3f;    // torso, metres
+  float length = 1.3f;  // torso, metres
   float width = 0.45f;
-  float depth = 0.5f;     // torso height
-  float leg = 0.8f;       // hip to hoof
-  float mass = 90.0f;     // kg
+  float depth = 0.5f;  // torso height
+  float leg = 0.8f;    // hip to hoof
+  float mass = 90.0f;  // kg
   glm::vec3 colour{0.55f, 0.38f, 0.22f};
 };
 

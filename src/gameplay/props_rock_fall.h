@@ -6,10 +6,9 @@
 // 10 s of real time later, so a paused game does not keep them on the road.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/scene.h"
 

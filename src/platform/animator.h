@@ -19,12 +19,11 @@
 // then move them (a ragdoll). The animation runs on game time in LateUpdate.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/scene.h"
 
@@ -42,8 +41,12 @@ class Animator : public Component {
   Animator() = default;
   // A spawned copy keeps the settings and parameters and finds its own parts.
   Animator(const Animator& other)
-      : Component(other), rig(other.rig), speed(other.speed), strideDegrees(other.strideDegrees),
-        strideRate(other.strideRate), parameters_(other.parameters_) {}
+      : Component(other),
+        rig(other.rig),
+        speed(other.speed),
+        strideDegrees(other.strideDegrees),
+        strideRate(other.strideRate),
+        parameters_(other.parameters_) {}
 
   Rig rig = Rig::FourLegged;
   float speed = 1.0f;        // playback speed factor

@@ -15,10 +15,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/scene.h"
 
@@ -66,10 +65,10 @@ class MeshDeformer : public Component {
 
  private:
   struct Dented {
-    Ref<Component> renderer;              // the MeshRenderer (kept as a Component so this header
-                                          // needs no renderer types)
-    std::shared_ptr<Mesh> mesh;           // our own copy
-    std::vector<glm::vec3> original;      // positions before the first dent
+    Ref<Component> renderer;          // the MeshRenderer (kept as a Component so this header
+                                      // needs no renderer types)
+    std::shared_ptr<Mesh> mesh;       // our own copy
+    std::vector<glm::vec3> original;  // positions before the first dent
   };
   float BodyMass() const;
   void Dent(const glm::vec3& worldPoint, const glm::vec3& worldDirection, float depth);

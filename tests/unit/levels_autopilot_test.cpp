@@ -5,10 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "app/command_line.h"
 #include "app/engine_host.h"

@@ -188,8 +188,10 @@ TEST_F(FourLegs, StatesFollowTheParametersAndReturnToRest) {
     bool run, idle, die;
     Animator::State state;
   };
-  const Case cases[] = {{false, false, false, Animator::State::Rest}, {false, true, false, Animator::State::Idle},
-                        {true, true, false, Animator::State::Run},    {true, false, true, Animator::State::Die},
+  const Case cases[] = {{false, false, false, Animator::State::Rest},
+                        {false, true, false, Animator::State::Idle},
+                        {true, true, false, Animator::State::Run},
+                        {true, false, true, Animator::State::Die},
                         {false, true, true, Animator::State::Die}};
   for (const Case& c : cases) {
     animator->SetBool("Run", c.run);

@@ -26,7 +26,8 @@ class Props : public ::testing::Test {
   void Seconds(double s) {
     for (int i = 0, n = static_cast<int>(s / 0.02 + 0.5); i < n; ++i) rt.Frame(0.02);
   }
-  GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, const std::string& tag = "Untagged") {
+  GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size,
+                  const std::string& tag = "Untagged") {
     GameObject* g = CreateGameObject(name);
     g->tag = tag;
     g->transform().SetPosition(pos);
@@ -97,7 +98,8 @@ TEST_F(Props, AnimalHitByTheVehicleGoesLooseAndDisappears) {
     EXPECT_FALSE(part->isKinematic) << part->gameObject().name;
     EXPECT_TRUE(part->detectCollisions) << part->gameObject().name;
   }
-  for (Collider* c : animal->GetComponentsInChildren<Collider>(true)) EXPECT_TRUE(c->enabled()) << c->gameObject().name;
+  for (Collider* c : animal->GetComponentsInChildren<Collider>(true))
+    EXPECT_TRUE(c->enabled()) << c->gameObject().name;
   Seconds(5.2);
   EXPECT_FALSE(animal->activeSelf());
 }
@@ -173,15 +175,14 @@ TEST_F(Props, RockLandingOnDryGroundDoesNotSplash) {
 // Ground probe: which wheel is read and what its ground means.
 TEST_F(Props, GroundProbeReadsRearLeftFirstThenFrontRight) {
   struct Case {
-    const char* rearLeft;   // tag of the ground under the rear-left wheel, nullptr = in the air
+    const char* rearLeft;  // tag of the ground under the rear-left wheel, nullptr = in the air
     const char* frontRight;
     bool water, sand;
   };
   const Case cases[] = {
-      {nullptr, "Water", true, false},   // rear-left in the air: the front-right decides
-      {"Terrain", "Water", false, true}, // rear-left first
-      {"Water", "Terrain", true, false},
-      {"Untagged", "Water", false, false},  // any other ground clears both
+      {nullptr, "Water", true, false},    // rear-left in the air: the front-right decides
+      {"Terrain", "Water", false, true},  // rear-left first
+      {"Water", "Terrain", true, false}, {"Untagged", "Water", false, false},  // any other ground clears both
       {nullptr, "Terrain", false, true},
   };
   int n = 0;

@@ -1,11 +1,9 @@
 // Dents from impacts, and the deform event.
-#include "platform/deform.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
+#include "platform/deform.h"
 #include "platform/physics.h"
 
 namespace ml {

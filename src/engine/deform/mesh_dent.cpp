@@ -2,7 +2,6 @@
 // (Kept apart from the collision side so this file needs only the mesh and renderer seams.)
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "platform/deform.h"
