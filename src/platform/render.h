@@ -207,7 +207,8 @@ struct QualityPreset {
   int shadowMapSize;       // texels per side
   float drawDistance;      // metres; cameras never see farther than this
   float particleShare;     // share of each system's maxParticles
-  int msaaSamples;         // 0 = no anti-aliasing
+  int msaaSamples;         // multisampling of the 3D view, 0 = none
+  bool postAntiAliasing;   // edge smoothing pass over the 3D view (cheap where multisampling is not)
   float terrainDetail;     // 1 = every heightfield sample, 0.5 = every other one
 };
 

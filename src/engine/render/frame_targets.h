@@ -1,25 +1,34 @@
-// Where the 3D view is drawn: straight into the window's framebuffer, or, when the quality level
-// asks for anti-aliasing, into a multisampled framebuffer that is resolved into the window's.
+// Where the 3D view is drawn: straight into the window's framebuffer; into a multisampled
+// framebuffer that is resolved into it; or into a texture that an edge-smoothing pass (fast
+// approximate anti-aliasing) copies into it. The quality level picks one.
 #pragma once
 
+#include <string>
+
 #include "engine/render/gl.h"
+#include "engine/render/shader_program.h"
 
 namespace ml::render {
 
 class FrameTargets {
  public:
   ~FrameTargets();
-  // Binds the target for the 3D view of a `width` x `height` frame with `samples` (0 = none).
-  void Begin3D(int width, int height, int samples);
-  // Resolves into the window's framebuffer and binds it for the UI.
+  // Builds the smoothing pass's program (at start-up, never mid-game).
+  bool Init(std::string& error);
+  // Binds the target for the 3D view of a `width` x `height` frame.
+  void Begin3D(int width, int height, int samples, bool smoothEdges);
+  // Resolves or smooths into the window's framebuffer and binds it for the UI.
   void End3D();
-  int samples() const { return active_ ? samples_ : 0; }
 
  private:
+  enum class Mode { Direct, Multisample, Smooth };
+  bool Prepare(int width, int height, int samples, Mode mode);
   void Release();
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+  ShaderProgram smooth_;
+  GLuint vao_ = 0;
+  GLuint fbo_ = 0, colour_ = 0, depth_ = 0, colourTexture_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
-  bool active_ = false;
+  Mode built_ = Mode::Direct, active_ = Mode::Direct;
   int maxSamples_ = -1;
 };
 

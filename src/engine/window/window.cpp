@@ -173,7 +173,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   std::string contextMs = since();
   bool sceneOk = impl->scene.Init(why);
   std::string sceneMs = since();
-  bool uiOk = sceneOk && impl->ui.Init(why);
+  bool uiOk = sceneOk && impl->targets.Init(why) && impl->ui.Init(why);
   std::string uiMs = since();
   if (!sceneOk || !uiOk || !impl->imgui.Init(impl->window, impl->context, why)) {
     error = "the renderer could not start: " + why;
@@ -279,7 +279,8 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   SetUiCanvasSize({static_cast<float>(size.x) / uiScale, kCanvasDesignHeight});
 
   render::GatherWorld(runtime, world);
-  targets.Begin3D(size.x, size.y, QualitySettings::current().msaaSamples);
+  const QualityPreset& quality = QualitySettings::current();
+  targets.Begin3D(size.x, size.y, quality.msaaSamples, quality.postAntiAliasing);
   scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
   targets.End3D();
   Sync();

@@ -87,8 +87,8 @@ TEST(QualitySettings, LevelsByIndexAndWhatTheyChange) {
   EXPECT_LT(low.drawDistance, mid.drawDistance);
   EXPECT_LT(mid.drawDistance, high.drawDistance);
   EXPECT_LT(low.particleShare, high.particleShare);
-  EXPECT_EQ(low.msaaSamples, 0);
-  EXPECT_GT(high.msaaSamples, 1);
+  EXPECT_FALSE(low.postAntiAliasing || low.msaaSamples > 1);
+  EXPECT_TRUE(high.postAntiAliasing || high.msaaSamples > 1);
   QualitySettings::SetQualityLevel(0);
 }
 
