@@ -163,3 +163,40 @@ TEST_F(RuntimeLifecycle, InvokeByNameAndCancel) {
 
 }  // namespace
 }  // namespace ml
+
+namespace ml {
+namespace {
+
+class Findable : public Component {
+  ML_COMPONENT(Findable)
+};
+
+// Lookups are remembered between structure changes; every kind of change must show at once.
+TEST_F(RuntimeLifecycle, FindObjectOfTypeFollowsEveryStructureChange) {
+  EXPECT_EQ(FindObjectOfType<Findable>(), nullptr);
+  GameObject* a = CreateGameObject("A");
+  auto* fa = a->AddComponent<Findable>();
+  EXPECT_EQ(FindObjectOfType<Findable>(), fa);
+  a->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Findable>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Findable>(true), fa);
+  GameObject* hiddenParent = CreateGameObject("HiddenParent");
+  hiddenParent->SetActive(false);
+  GameObject* b = CreateGameObject("B");
+  auto* fb = b->AddComponent<Findable>();
+  EXPECT_EQ(FindObjectOfType<Findable>(), fb);
+  b->transform().SetParent(&hiddenParent->transform());
+  EXPECT_EQ(FindObjectOfType<Findable>(), nullptr);
+  a->SetActive(true);
+  Destroy(a);
+  rt.Frame(0.02);
+  EXPECT_EQ(FindObjectOfType<Findable>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Findable>(true).size(), 1u);
+  GameObject* copy = Instantiate(*b);
+  copy->transform().SetParent(nullptr);
+  EXPECT_NE(FindObjectOfType<Findable>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Findable>(), fb);
+}
+
+}  // namespace
+}  // namespace ml

@@ -26,6 +26,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  Runtime::StructureChanged();
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();
@@ -34,6 +35,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
+  Runtime::StructureChanged();
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
@@ -41,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::AttachDormant(std::unique_ptr<Component> c) {
+  Runtime::StructureChanged();
   c->gameObject_ = this;
   components_.push_back(std::move(c));
 }
@@ -119,6 +122,7 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::CreateObject(const std::string& objectName, GameObject* parent) {
+  Runtime::StructureChanged();
   objects_.push_back(std::make_unique<GameObject>(objectName, *this));
   GameObject* g = objects_.back().get();
   if (parent) g->transform().SetParent(&parent->transform(), false);

@@ -251,6 +251,7 @@ void Runtime::FlushDestroys() {
 
 void Runtime::RetireComponent(Component& c) {
   if (c.DestroyRequested()) return;
+  StructureChanged();
   StopRoutinesOf(&c);
   CancelInvoke(&c, nullptr);
   if (c.enabledCalled_) {
@@ -302,6 +303,7 @@ void Runtime::DestroyObjectNow(GameObject* object) {
     for (RuntimeSystem* s : systems_) s->ObjectDestroyed(*g);
     g->MarkDestroyRequested();
   }
+  StructureChanged();
   CompactLists();
   if (Transform* p = object->transform().parent()) {
     auto& sib = p->children_;
@@ -328,6 +330,7 @@ void Runtime::CompactLists() {
 }
 
 void Runtime::TearDown(Scene& scene) {
+  StructureChanged();
   std::vector<GameObject*> all = scene.AllObjects();
   std::reverse(all.begin(), all.end());
   for (GameObject* g : all)
@@ -342,6 +345,7 @@ void Runtime::TearDown(Scene& scene) {
 
 void Runtime::MakePersistent(GameObject* object) {
   if (!object) return;
+  StructureChanged();
   GameObject* root = &object->transform().root()->gameObject();
   Scene* from = &root->scene();
   if (from == persistent_.get()) return;
@@ -369,6 +373,18 @@ std::vector<Component*> Runtime::FindComponents(bool includeInactive,
     }
   }
   return out;
+}
+
+const std::vector<Component*>& Runtime::FindComponentsCached(const std::type_info& type, bool includeInactive,
+                                                             const std::function<bool(Component*)>& match) {
+  if (cacheVersion_ != structureVersion_) {
+    findCache_.clear();
+    cacheVersion_ = structureVersion_;
+  }
+  auto key = std::make_pair(std::type_index(type), includeInactive);
+  auto it = findCache_.find(key);
+  if (it == findCache_.end()) it = findCache_.emplace(key, FindComponents(includeInactive, match)).first;
+  return it->second;
 }
 
 void Runtime::Post(std::function<void()> work) {

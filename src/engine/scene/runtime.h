@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,6 +99,13 @@ class Runtime {
   GameObject* Clone(GameObject& original, Transform* parent, const glm::vec3* position = nullptr,
                     const glm::quat* rotation = nullptr);
   std::vector<Component*> FindComponents(bool includeInactive, const std::function<bool(Component*)>& match);
+  // The same, remembered per type until the scene's structure changes (objects or components
+  // added or freed, shown or hidden, re-parented, scenes switched): lookups such as the main
+  // camera run every frame and must not walk the whole scene each time.
+  const std::vector<Component*>& FindComponentsCached(const std::type_info& type, bool includeInactive,
+                                                      const std::function<bool(Component*)>& match);
+  // Marks the structure changed; cached lookups are made again on next use.
+  static void StructureChanged() { ++structureVersion_; }
 
   // Delayed calls
   void AddInvoke(Component* owner, const std::string& name, double delay, double repeat,
@@ -190,6 +199,10 @@ class Runtime {
   bool inFixedStep_ = false;
   std::vector<Component*> destroyComponents_;
   std::vector<PendingLoad> loads_;
+
+  static inline std::uint64_t structureVersion_ = 0;
+  std::uint64_t cacheVersion_ = ~std::uint64_t{0};
+  std::map<std::pair<std::type_index, bool>, std::vector<Component*>> findCache_;
 
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

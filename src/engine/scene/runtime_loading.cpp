@@ -121,6 +121,7 @@ void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->running_ = true;
   old.reset();
+  StructureChanged();
   for (GameObject* root : active_->Roots()) Awaken(*root);
   for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->SceneSwitched(*active_);
 }

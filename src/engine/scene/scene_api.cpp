@@ -57,9 +57,9 @@ std::vector<Component*> FindComponentsByTypeName(std::string_view typeName, bool
       includeInactive, [typeName](Component* c) { return typeName == c->TypeName(); });
 }
 
-std::vector<Component*> FindAllComponents(const std::type_info&, bool includeInactive,
+std::vector<Component*> FindAllComponents(const std::type_info& type, bool includeInactive,
                                           const std::function<bool(Component*)>& isType) {
-  return Runtime::Current().FindComponents(includeInactive, isType);
+  return Runtime::Current().FindComponentsCached(type, includeInactive, isType);
 }
 
 Scene& CurrentScene() { return Runtime::Current().currentBuildScene(); }

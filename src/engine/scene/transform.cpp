@@ -7,6 +7,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/scene/runtime.h"
 #include "platform/scene.h"
 
 namespace ml {
@@ -20,6 +21,7 @@ glm::mat4 Compose(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  Runtime::StructureChanged();
   for (Transform* t = newParent; t; t = t->parent_)
     if (t == this) return;  // would make a cycle
   glm::vec3 worldPos = position();
