@@ -1,5 +1,6 @@
 #include "scenes/gameplay_vehicles.h"
 
+#include "gameplay/props_vehicle.h"
 #include "gameplay/suv_controller.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -45,6 +46,8 @@ SuvController* AttachMissionTriggers(GameObject& vehicle, GameObject* waterSplas
   suv->Arrow = Part(vehicle, "Arrow");
   // The guide arrow appears with the final-jump shot.
   if (suv->Arrow) suv->Arrow->SetActive(false);
+  // Dents, breaking windows and the ground probe.
+  AttachVehicleProps(vehicle);
   return suv;
 }
 
