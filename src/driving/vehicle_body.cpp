@@ -216,22 +216,22 @@ GameObject* Emitter(GameObject& parent, const char* name, ParticleSystem::Kind k
 
 }  // namespace
 
-glm::vec3 WheelCentre(const VehicleSpec& spec, int wheel) {
-  float x = (wheel % 2 == 0 ? -0.5f : 0.5f) * spec.track;
-  float z = (wheel < 2 ? 0.5f : -0.5f) * spec.wheelbase;
+glm::vec3 WheelCentre(const VehicleSpec& setup, int wheel) {
+  float x = (wheel % 2 == 0 ? -0.5f : 0.5f) * setup.track;
+  float z = (wheel < 2 ? 0.5f : -0.5f) * setup.wheelbase;
   return {x, 0.0f, z};
 }
 
-float FloorHeight(const VehicleSpec& spec) { return -spec.wheelRadius + spec.groundClearance; }
-float RoofHeight(const VehicleSpec& spec) { return FloorHeight(spec) + spec.bodyHeight + spec.cabinHeight; }
+float FloorHeight(const VehicleSpec& setup) { return -setup.wheelRadius + setup.groundClearance; }
+float RoofHeight(const VehicleSpec& setup) { return FloorHeight(setup) + setup.bodyHeight + setup.cabinHeight; }
 
-VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& spec) {
-  const Layout l = LayoutFor(spec);
+VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& setup) {
+  const Layout l = LayoutFor(setup);
   VehicleBodyObjects out;
-  out.body = MeshChild(root, "Body", BodyMesh(spec, l), MakeMaterial("Paint"));
+  out.body = MeshChild(root, "Body", BodyMesh(setup, l), MakeMaterial("Paint"));
 
   std::vector<Part> glass;
-  AddWindows(glass, spec, l);
+  AddWindows(glass, setup, l);
   MaterialPtr glassMaterial = MakeMaterial("Glass", kGlass);
   glassMaterial->doubleSided = true;
   out.windows = MeshChild(root, "Windows", MeshBuilder::Merge(glass), glassMaterial);
@@ -240,11 +240,11 @@ VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& spec) {
   AddPair(heads, {0.26f, 0.14f, 0.03f}, {l.halfWidth - 0.2f, l.top - 0.18f, l.halfLength + 0.015f}, glm::vec4(1.0f));
   MeshChild(root, "Headlights", MeshBuilder::Merge(heads), Lamp("Headlamp", {1.0f, 0.95f, 0.8f, 1.0f}));
 
-  MeshPtr wheelMesh = MeshBuilder::Share(WheelMesh(spec));
+  MeshPtr wheelMesh = MeshBuilder::Share(WheelMesh(setup));
   MaterialPtr wheelMaterial = MakeMaterial("Wheel");
   static constexpr const char* kWheelNames[kWheelCount] = {"WheelModelFL", "WheelModelFR", "WheelModelRL", "WheelModelRR"};
   for (int w = 0; w < kWheelCount; ++w) {
-    GameObject* g = Child(root, kWheelNames[w], WheelCentre(spec, w));
+    GameObject* g = Child(root, kWheelNames[w], WheelCentre(setup, w));
     g->AddComponent<MeshRenderer>(wheelMesh, wheelMaterial);
     out.wheels[w] = g;
   }
@@ -258,10 +258,10 @@ VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& spec) {
   out.waterParticles = Child(root, "WaterParticles");
   static constexpr const char* kSprayNames[kWheelCount] = {"SprayFL", "SprayFR", "SprayRL", "SprayRR"};
   for (int w = 0; w < kWheelCount; ++w) {
-    glm::vec3 c = WheelCentre(spec, w);
+    glm::vec3 c = WheelCentre(setup, w);
     float side = c.x < 0.0f ? -1.0f : 1.0f;
     Emitter(*out.waterParticles, kSprayNames[w], ParticleSystem::Kind::WaterSpray,
-            {c.x + side * spec.wheelWidth * 0.5f, -spec.wheelRadius * 0.6f, c.z},
+            {c.x + side * setup.wheelWidth * 0.5f, -setup.wheelRadius * 0.6f, c.z},
             {-55.0f, 180.0f - side * 60.0f, 0.0f});
   }
   out.waterParticles->SetActive(false);

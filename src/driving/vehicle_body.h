@@ -16,12 +16,12 @@ namespace ml {
 // Wheel order everywhere in the vehicle: front left, front right, rear left, rear right
 // (left is -x, forward +z).
 constexpr int kWheelCount = 4;
-glm::vec3 WheelCentre(const VehicleSpec& spec, int wheel);  // at rest, in the vehicle's space
+glm::vec3 WheelCentre(const VehicleSpec& setup, int wheel);  // at rest, in the vehicle's space
 
 // Vehicle space: the origin is midway between the axles at wheel-centre height; the ground under
 // a vehicle at rest is at y = -wheelRadius.
-float FloorHeight(const VehicleSpec& spec);  // underside of the body
-float RoofHeight(const VehicleSpec& spec);
+float FloorHeight(const VehicleSpec& setup);  // underside of the body
+float RoofHeight(const VehicleSpec& setup);
 
 struct VehicleBodyObjects {
   GameObject* body = nullptr;               // "Body": paintwork, trim, lamps
@@ -36,6 +36,6 @@ struct VehicleBodyObjects {
 };
 
 // Makes the drawn parts as children of `root`.
-VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& spec);
+VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& setup);
 
 }  // namespace ml

@@ -9,7 +9,7 @@ namespace ml {
 
 namespace {
 
-// Reads the keys of one [[vehicle]] table into a spec, noting every problem.
+// Reads the keys of one [[vehicle]] table into a setup, noting every problem.
 class SpecReader {
  public:
   SpecReader(const ContentNode& table, std::vector<std::string>& errors) : t_(table), errors_(errors) {}

@@ -79,34 +79,34 @@ GameObject* BuildVehicle(Scene& scene, int index) {
   return BuildVehicle(scene, catalog.at(index));
 }
 
-GameObject* BuildVehicle(Scene& scene, const VehicleSpec& spec) {
-  GameObject* root = scene.CreateObject(spec.name);
+GameObject* BuildVehicle(Scene& scene, const VehicleSpec& setup) {
+  GameObject* root = scene.CreateObject(setup.name);
   // Built hidden, so that in a running scene no component wakes up before its fields are set.
   root->SetActive(false);
   root->tag = "Player";
 
   auto* body = root->AddComponent<Rigidbody>();
-  body->mass = spec.mass;
+  body->mass = setup.mass;
   body->angularDrag = 0.1f;
 
-  VehicleBodyObjects drawn = BuildVehicleBody(*root, spec);
-  const float floor = FloorHeight(spec);
-  AddBoxCollider(*root, "BodyCollider", {0.0f, floor + spec.bodyHeight * 0.5f, 0.0f},
-                 {spec.bodyWidth, spec.bodyHeight, spec.bodyLength});
-  AddBoxCollider(*root, "CabinCollider", {0.0f, floor + spec.bodyHeight + spec.cabinHeight * 0.5f, 0.0f},
-                 {spec.bodyWidth * 0.9f, spec.cabinHeight, spec.bodyLength * 0.55f});
-  AddMarkers(*root, spec);
+  VehicleBodyObjects drawn = BuildVehicleBody(*root, setup);
+  const float floor = FloorHeight(setup);
+  AddBoxCollider(*root, "BodyCollider", {0.0f, floor + setup.bodyHeight * 0.5f, 0.0f},
+                 {setup.bodyWidth, setup.bodyHeight, setup.bodyLength});
+  AddBoxCollider(*root, "CabinCollider", {0.0f, floor + setup.bodyHeight + setup.cabinHeight * 0.5f, 0.0f},
+                 {setup.bodyWidth * 0.9f, setup.cabinHeight, setup.bodyLength * 0.55f});
+  AddMarkers(*root, setup);
 
   auto* controller = root->AddComponent<OffroadCarController>();
   for (int w = 0; w < kWheelCount; ++w) {
-    WheelCollider* wc = AddWheel(*root, spec, w);
+    WheelCollider* wc = AddWheel(*root, setup, w);
     drawn.wheels[w]->AddComponent<WheelModel>()->wheelCollider = wc;
     controller->Wheels.push_back(Offroad_Wheel{wc, /*Steering=*/w < 2, 0.0f});
   }
-  controller->MotorPower = spec.MotorPower;
-  controller->SteeringAngle = spec.SteeringAngle;
-  controller->BrakingTorque = spec.BrakingTorque;
-  controller->MaxSpeed = spec.MaxSpeed;
+  controller->MotorPower = setup.MotorPower;
+  controller->SteeringAngle = setup.SteeringAngle;
+  controller->BrakingTorque = setup.BrakingTorque;
+  controller->MaxSpeed = setup.MaxSpeed;
   controller->CenterOfMass = &root->transform().Find("CenterOfMass")->gameObject();
 
   auto* engine = root->AddComponent<CarAudio>();
@@ -114,9 +114,9 @@ GameObject* BuildVehicle(Scene& scene, const VehicleSpec& spec) {
   engine->lowDecelClip = GeneratedClip("engine_low_decel");
   engine->highAccelClip = GeneratedClip("engine_high_accel");
   engine->highDecelClip = GeneratedClip("engine_high_decel");
-  engine->pitchMultiplier = spec.enginePitch;
+  engine->pitchMultiplier = setup.enginePitch;
 
-  GameObject* glassSound = Child(*root, "GlassBrake", {0.0f, floor + spec.bodyHeight, 0.0f});
+  GameObject* glassSound = Child(*root, "GlassBrake", {0.0f, floor + setup.bodyHeight, 0.0f});
   auto* glass = glassSound->AddComponent<AudioSource>();
   glass->clip = GeneratedClip("glass_break");
   glass->playOnAwake = false;

@@ -1,4 +1,4 @@
-// Builds a complete, drivable vehicle from its spec: the body from code, a rigid body with box
+// Builds a complete, drivable vehicle from its setup: the body from code, a rigid body with box
 // colliders, four wheel colliders with their drawn wheels, the drive controller and the engine
 // sound, and the markers and parts the level's mission triggers and cameras look for.
 //
@@ -31,6 +31,6 @@ inline constexpr int kVehicleLayer = 8;
 // Vehicle `index` of the garage line-up (VehicleCatalog); an index outside it builds vehicle 0
 // and logs an error. The vehicle is active, at the scene origin, resting on y = 0 ground.
 GameObject* BuildVehicle(Scene& scene, int index);
-GameObject* BuildVehicle(Scene& scene, const VehicleSpec& spec);
+GameObject* BuildVehicle(Scene& scene, const VehicleSpec& setup);
 
 }  // namespace ml

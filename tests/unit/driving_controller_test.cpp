@@ -65,11 +65,11 @@ TEST(DriveController, IncompleteSetUpLogsOneErrorAndStops) {
 }
 
 TEST(DriveController, OnlySteeringWheelsTurnAndAVehicleWithoutThemGoesStraight) {
-  const VehicleSpec& spec = VehicleCatalog::Get().at(0);
+  const VehicleSpec& setup = VehicleCatalog::Get().at(0);
   for (bool anySteering : {true, false}) {
     DrivingWorld w;
     w.FlatGround();
-    auto* car = w.Vehicle(spec);
+    auto* car = w.Vehicle(setup);
     if (!anySteering)
       for (Offroad_Wheel& wheel : car->Wheels) wheel.Steering = false;
     w.Run(0.5f);
@@ -77,7 +77,7 @@ TEST(DriveController, OnlySteeringWheelsTurnAndAVehicleWithoutThemGoesStraight) 
     car->externalInput.steer = 1.0f;
     w.Run(4.0f);
     for (std::size_t i = 0; i < car->Wheels.size(); ++i) {
-      float expected = (anySteering && car->Wheels[i].Steering) ? spec.SteeringAngle : 0.0f;
+      float expected = (anySteering && car->Wheels[i].Steering) ? setup.SteeringAngle : 0.0f;
       EXPECT_FLOAT_EQ(car->Wheels[i].wheelCollider->steerAngle, expected) << "wheel " << i;
     }
     float heading = glm::degrees(std::atan2(car->transform().forward().x, car->transform().forward().z));

@@ -30,18 +30,18 @@ DriveInput Throttle(float throttle, float steer = 0.0f) {
 }
 
 TEST(DrivingFeel, FullThrottleOnTheFlatReachesMaxSpeed) {
-  for (const VehicleSpec& spec : LineUp()) {
+  for (const VehicleSpec& setup : LineUp()) {
     DrivingWorld w;
     w.FlatGround();
-    auto* car = w.Vehicle(spec);
+    auto* car = w.Vehicle(setup);
     w.Run(1.0f);  // settle on the springs
     car->externalInput = Throttle(1.0f);
     w.Run(60.0f);
     float v = DrivingWorld::Speed(car);
-    std::printf("  %-10s top speed %5.1f of %5.1f m/s\n", spec.name.c_str(), v, spec.MaxSpeed);
-    EXPECT_GE(v, 0.9f * spec.MaxSpeed) << spec.name;
-    EXPECT_LE(v, 1.1f * spec.MaxSpeed) << spec.name;
-    EXPECT_GT(DrivingWorld::Uprightness(car), 0.95f) << spec.name;
+    std::printf("  %-10s top speed %5.1f of %5.1f m/s\n", setup.name.c_str(), v, setup.MaxSpeed);
+    EXPECT_GE(v, 0.9f * setup.MaxSpeed) << setup.name;
+    EXPECT_LE(v, 1.1f * setup.MaxSpeed) << setup.name;
+    EXPECT_GT(DrivingWorld::Uprightness(car), 0.95f) << setup.name;
   }
 }
 
@@ -50,28 +50,28 @@ TEST(DrivingFeel, StrongestVehiclesClimbThirtyDegrees) {
   for (const VehicleSpec& s : LineUp())
     if (PullToWeight(s) >= 0.6f) strong.push_back(s);
   ASSERT_GE(strong.size(), 2u) << "the line-up needs climbers";
-  for (const VehicleSpec& spec : strong) {
+  for (const VehicleSpec& setup : strong) {
     DrivingWorld w;
     w.FlatGround();
-    const float foot = spec.wheelbase * 0.5f + spec.wheelRadius + 1.0f;  // front wheels just short of it
+    const float foot = setup.wheelbase * 0.5f + setup.wheelRadius + 1.0f;  // front wheels just short of it
     w.Slope(30.0f, foot);
-    auto* car = w.Vehicle(spec);
+    auto* car = w.Vehicle(setup);
     w.Run(1.0f);
     car->externalInput = Throttle(1.0f);
     w.Run(20.0f);
     glm::vec3 p = car->transform().position();
-    std::printf("  %-10s climbed to %5.1f m up the slope (pull %.2f g)\n", spec.name.c_str(), p.y, PullToWeight(spec));
-    EXPECT_GT(p.y, 20.0f) << spec.name << " stalled on the slope";
-    EXPECT_GT(car->rigidbody()->velocity().y, 0.5f) << spec.name << " is not still climbing";
-    EXPECT_GT(DrivingWorld::Uprightness(car), 0.7f) << spec.name;
+    std::printf("  %-10s climbed to %5.1f m up the slope (pull %.2f g)\n", setup.name.c_str(), p.y, PullToWeight(setup));
+    EXPECT_GT(p.y, 20.0f) << setup.name << " stalled on the slope";
+    EXPECT_GT(car->rigidbody()->velocity().y, 0.5f) << setup.name << " is not still climbing";
+    EXPECT_GT(DrivingWorld::Uprightness(car), 0.7f) << setup.name;
   }
 }
 
 TEST(DrivingFeel, FullSpeedTurnDoesNotRollOver) {
-  for (const VehicleSpec& spec : LineUp()) {
+  for (const VehicleSpec& setup : LineUp()) {
     DrivingWorld w;
     w.FlatGround();
-    auto* car = w.Vehicle(spec);
+    auto* car = w.Vehicle(setup);
     w.Run(1.0f);
     car->externalInput = Throttle(1.0f);
     w.Run(40.0f);
@@ -81,13 +81,13 @@ TEST(DrivingFeel, FullSpeedTurnDoesNotRollOver) {
       w.Run(0.02f);
       lowest = std::min(lowest, DrivingWorld::Uprightness(car));
     }
-    std::printf("  %-10s least upright %.2f while turning\n", spec.name.c_str(), lowest);
-    EXPECT_GT(lowest, 0.5f) << spec.name << " rolled over";
+    std::printf("  %-10s least upright %.2f while turning\n", setup.name.c_str(), lowest);
+    EXPECT_GT(lowest, 0.5f) << setup.name << " rolled over";
   }
 }
 
 TEST(DrivingFeel, HandBrakeHoldsOnTwentyDegrees) {
-  for (const VehicleSpec& spec : LineUp()) {
+  for (const VehicleSpec& setup : LineUp()) {
     for (float facing : {0.0f, 180.0f}) {  // nose uphill, then nose downhill
       DrivingWorld w;
       const float degrees = 20.0f;
@@ -97,27 +97,27 @@ TEST(DrivingFeel, HandBrakeHoldsOnTwentyDegrees) {
       // Lying on the slope: turned by `facing` about the vehicle's up, then tilted with the hill.
       glm::quat rot = glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0)) *
                       glm::angleAxis(glm::radians(facing), glm::vec3(0, 1, 0));
-      auto* car = w.Vehicle(spec, at, 0.05f, rot);
+      auto* car = w.Vehicle(setup, at, 0.05f, rot);
       car->Brake_Down();
       car->externalInput = Throttle(0.0f);
       w.Run(2.0f);  // land and settle with the brake held
       glm::vec3 start = car->transform().position();
       w.Run(5.0f);
       float slid = glm::length(car->transform().position() - start);
-      std::printf("  %-10s facing %3.0f slid %.3f m in 5 s\n", spec.name.c_str(), facing, slid);
-      EXPECT_LT(slid, 0.25f) << spec.name << " facing " << facing;
+      std::printf("  %-10s facing %3.0f slid %.3f m in 5 s\n", setup.name.c_str(), facing, slid);
+      EXPECT_LT(slid, 0.25f) << setup.name << " facing " << facing;
     }
   }
 }
 
 TEST(DrivingFeel, LandingAThreeMetreJumpStaysUpright) {
-  for (const VehicleSpec& spec : LineUp()) {
+  for (const VehicleSpec& setup : LineUp()) {
     // Flat out over the edge, as players do, and rolling off slowly, which tips the nose down most.
-    for (float topSpeed : {spec.MaxSpeed, 6.0f}) {
+    for (float topSpeed : {setup.MaxSpeed, 6.0f}) {
       DrivingWorld w;
       w.FlatGround();
       w.Deck(3.0f);
-      auto* car = w.Vehicle(spec, {0.0f, 3.0f, -60.0f});
+      auto* car = w.Vehicle(setup, {0.0f, 3.0f, -60.0f});
       w.Run(1.0f);
       car->MaxSpeed = topSpeed;
       car->externalInput = Throttle(1.0f);
@@ -129,10 +129,10 @@ TEST(DrivingFeel, LandingAThreeMetreJumpStaysUpright) {
         w.Run(0.02f);
         lowest = std::min(lowest, DrivingWorld::Uprightness(car));
       }
-      std::printf("  %-10s off the edge at %4.1f m/s, least upright %.2f\n", spec.name.c_str(), takeOff, lowest);
-      EXPECT_GT(lowest, 0.5f) << spec.name << " tipped over on landing";
-      EXPECT_GT(DrivingWorld::Uprightness(car), 0.95f) << spec.name << " did not come down on its wheels";
-      EXPECT_LT(car->transform().position().y, spec.wheelRadius + 0.5f) << spec.name << " is not back on the ground";
+      std::printf("  %-10s off the edge at %4.1f m/s, least upright %.2f\n", setup.name.c_str(), takeOff, lowest);
+      EXPECT_GT(lowest, 0.5f) << setup.name << " tipped over on landing";
+      EXPECT_GT(DrivingWorld::Uprightness(car), 0.95f) << setup.name << " did not come down on its wheels";
+      EXPECT_LT(car->transform().position().y, setup.wheelRadius + 0.5f) << setup.name << " is not back on the ground";
     }
   }
 }

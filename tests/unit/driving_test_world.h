@@ -70,10 +70,10 @@ struct DrivingWorld {
   }
 
   // A vehicle of the line-up, resting with its wheels `lift` metres above ground height `y`.
-  OffroadCarController* Vehicle(const VehicleSpec& spec, const glm::vec3& at = {0, 0, 0}, float lift = 0.05f,
+  OffroadCarController* Vehicle(const VehicleSpec& setup, const glm::vec3& at = {0, 0, 0}, float lift = 0.05f,
                                 const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* car = BuildVehicle(CurrentScene(), spec);
-    car->transform().SetPositionAndRotation(at + glm::vec3(0.0f, spec.wheelRadius + lift, 0.0f), rotation);
+    GameObject* car = BuildVehicle(CurrentScene(), setup);
+    car->transform().SetPositionAndRotation(at + glm::vec3(0.0f, setup.wheelRadius + lift, 0.0f), rotation);
     auto* c = car->GetComponent<OffroadCarController>();
     c->useExternalInput = true;
     return c;
