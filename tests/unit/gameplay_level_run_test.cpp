@@ -105,11 +105,18 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
   if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
 }
 
+// The line-up in content/vehicles.toml; the cases are made before any content is read.
+constexpr int kLineUp = 7;
+
+TEST(LevelRunTest, AcceptanceRunsCoverTheWholeLineUp) {
+  EXPECT_EQ(VehicleCatalog::Get().count(), kLineUp) << "change kLineUp so every vehicle is driven";
+}
+
 std::vector<RunCase> AcceptanceRuns() {
   std::vector<RunCase> runs;
   for (int level = 1; level <= kLevelCount; ++level) runs.push_back({level, 0});
-  // Every vehicle on the first and the last level (the line-up has six; more are skipped).
-  for (int vehicle = 1; vehicle < 8; ++vehicle) {
+  // Every vehicle on the first and the last level.
+  for (int vehicle = 1; vehicle < kLineUp; ++vehicle) {
     runs.push_back({1, vehicle});
     runs.push_back({kLevelCount, vehicle});
   }
