@@ -1,6 +1,7 @@
 // Building a level's objects from its file.
 #include "gameplay/level_builder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,8 @@ namespace ml {
 namespace {
 
 constexpr float kStartLift = 0.6f;  // metres above the road where the vehicle is set down
+constexpr float kEdgeWallHeight = 60.0f;    // metres above the highest ground
+constexpr float kEdgeWallThickness = 4.0f;  // metres, outside the terrain
 
 float YawTowards(glm::vec2 from, glm::vec2 to) {
   const glm::vec2 d = to - from;
@@ -48,6 +51,31 @@ struct Builder {
     t->terrainData = ground.data;
     t->waterLevel = level.terrain.waterLevel - ground.minHeight;
     g->AddComponent<TerrainCollider>()->SetTerrainData(ground.data);
+  }
+
+  // Invisible walls just outside the terrain's four edges: beyond them there is no ground, and a
+  // vehicle driven off the map would fall for ever, out of reach of the respawn button.
+  void EdgeWalls() {
+    GameObject* walls = Child("EdgeWalls");
+    float top = ground.minHeight;
+    for (float h : ground.metres) top = std::max(top, h);
+    const float bottom = ground.minHeight - 20.0f;
+    const float height = top + kEdgeWallHeight - bottom;
+    const float size = ground.size, t = kEdgeWallThickness;
+    const float midY = bottom + 0.5f * height;
+    const struct {
+      glm::vec3 at, size;
+    } sides[] = {
+        {{-0.5f * t, midY, 0.5f * size}, {t, height, size + 2.0f * t}},
+        {{size + 0.5f * t, midY, 0.5f * size}, {t, height, size + 2.0f * t}},
+        {{0.5f * size, midY, -0.5f * t}, {size + 2.0f * t, height, t}},
+        {{0.5f * size, midY, size + 0.5f * t}, {size + 2.0f * t, height, t}},
+    };
+    for (const auto& side : sides) {
+      GameObject* g = Child("EdgeWall", walls);
+      g->transform().localPosition = side.at;
+      g->AddComponent<BoxCollider>()->size = side.size;
+    }
   }
 
   void Water() {
@@ -221,6 +249,7 @@ GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   root->SetActive(false);  // the level controller shows the level that is played
   Builder b{scene, level, ground, *root, error};
   b.Terrain();
+  b.EdgeWalls();
   b.Water();
   b.Triggers();
   if (!b.Props()) {

@@ -179,6 +179,40 @@ TEST(LevelRunTest, FallingIntoAFailVolumeStoresCrashAndLoadsTheResultFourSeconds
   if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
 }
 
+// A player who misses a bend and keeps the throttle down reaches the edge of the map: the
+// vehicle must stay over the ground there, not drop into the void where no respawn can help.
+TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  GameObject* car = gm->ActiveVehicle.get();
+  auto* body = car->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  constexpr float kMapSize = 600.0f;  // level 1's terrain covers 0..600 on x and z
+  for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+    SCOPED_TRACE("heading (" + std::to_string(dir.x) + ", " + std::to_string(dir.z) + ")");
+    // 20 m short of the edge, on the ground, rushing at it at 25 m/s.
+    glm::vec3 at = glm::vec3(300.0f) + dir * 280.0f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({at.x, 200.0f, at.z}, {0, -1, 0}, hit, 400.0f));
+    at.y = hit.point.y + 1.0f;
+    car->transform().SetPosition(at);
+    car->transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(dir.x, dir.z)), 0.0f});
+    body->MovePosition(at);
+    body->MoveRotation(car->transform().rotation());
+    body->SetAngularVelocity(glm::vec3(0.0f));
+    body->SetVelocity(dir * 25.0f);
+    run.Seconds(4.0);
+    const glm::vec3 p = car->transform().position();
+    EXPECT_GE(p.x, 0.0f);
+    EXPECT_LE(p.x, kMapSize);
+    EXPECT_GE(p.z, 0.0f);
+    EXPECT_LE(p.z, kMapSize);
+    EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
+  }
+}
+
 TEST(LevelRunTest, EveryLevelOfTheTableIsBuilt) {
   LevelRun run(1, 0);
   GameManager* gm = run.gm();
