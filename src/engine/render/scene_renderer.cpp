@@ -88,7 +88,16 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  // Meshes with or without a texture, the ground with its detail texture; each with and without shadows.
+  for (int features : {0, +kLitTexture, +kLitDetail, +kLitShadows, kLitTexture | kLitShadows, kLitDetail | kLitShadows}) {
+    std::string defines;
+    if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
+    if (features & kLitDetail) defines += "#define LIT_DETAIL 1\n";
+    if (features & kLitShadows) defines += "#define LIT_SHADOWS 1\n";
+    if (!lit_[features].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
+      return false;
+    litBuilt_[features] = true;
+  }
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) return false;
@@ -325,23 +334,34 @@ void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& 
 }
 
 void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& view) {
-  lit_.Use();
-  lit_.Set("uViewProjection", view.viewProjection);
-  lit_.Set("uLightViewProjection", lightViewProjection_);
-  lit_.Set("uSunDirection", world.sun.direction);
-  lit_.Set("uSunColour", world.sun.colour);
-  glm::vec3 ambient = world.sky.ambient;
-  lit_.Set("uSkyAmbient", ambient * 1.1f);
-  lit_.Set("uGroundAmbient", ambient * 0.55f);
-  lit_.Set("uCameraPosition", view.position);
-  lit_.Set("uFogColour", world.sky.fog);
+  LitGlobals& g = litGlobals_;
+  g.viewProjection = view.viewProjection;
+  g.lightViewProjection = lightViewProjection_;
+  g.sunDirection = world.sun.direction;
+  g.sunColour = world.sun.colour;
+  g.skyAmbient = world.sky.ambient * 1.1f;
+  g.groundAmbient = world.sky.ambient * 0.55f;
+  g.cameraPosition = view.position;
+  g.fogColour = world.sky.fog;
   float fogEnd = std::min(world.sky.fogEnd, view.farClip);
-  lit_.Set("uFogRange", glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd));
-  lit_.Set("uShadows", shadowsOn_ ? 1 : 0);
-  lit_.Set("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  lit_.Set("uTexture", 0);
-  lit_.Set("uDetail", 1);
-  lit_.Set("uShadowMap", 2);
+  g.fogRange = glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd);
+  g.shadowTexel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+
+  // The four point lights nearest the camera.
+  std::vector<PointLightState> lights = world.pointLights;
+  std::sort(lights.begin(), lights.end(), [&](const PointLightState& a, const PointLightState& b) {
+    return glm::length(a.position - view.position) < glm::length(b.position - view.position);
+  });
+  g.pointCount = std::min<int>(4, static_cast<int>(lights.size()));
+  for (int i = 0; i < g.pointCount; ++i) {
+    g.pointPosition[i] = lights[i].position;
+    g.pointColour[i] = lights[i].colour;
+    g.pointRange[i] = lights[i].range;
+  }
+  ++litPass_;
+  litActive_ = nullptr;
+  litActiveFeatures_ = -1;
+
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, detailTexture_);
   glBindSampler(1, repeatSampler_);
@@ -351,20 +371,47 @@ void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& v
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   glBindSampler(0, repeatSampler_);
+}
 
-  // The four point lights nearest the camera.
-  std::vector<PointLightState> lights = world.pointLights;
-  std::sort(lights.begin(), lights.end(), [&](const PointLightState& a, const PointLightState& b) {
-    return glm::length(a.position - view.position) < glm::length(b.position - view.position);
-  });
-  int count = std::min<int>(4, static_cast<int>(lights.size()));
-  lit_.Set("uPointCount", count);
-  for (int i = 0; i < count; ++i) {
-    std::string index = "[" + std::to_string(i) + "]";
-    lit_.Set(("uPointPosition" + index).c_str(), lights[i].position);
-    lit_.Set(("uPointColour" + index).c_str(), lights[i].colour);
-    lit_.Set(("uPointRange" + index).c_str(), lights[i].range);
+ShaderProgram& SceneRenderer::UseLit(int features) {
+  if (shadowsOn_) features |= kLitShadows;
+  if (!litBuilt_[features]) features &= ~kLitDetail;  // never happens with the built set
+  if (features == litActiveFeatures_ && litActive_) return *litActive_;
+  ShaderProgram& p = lit_[features];
+  p.Use();
+  litActive_ = &p;
+  litActiveFeatures_ = features;
+  if (litApplied_[features] != litPass_) {
+    litApplied_[features] = litPass_;
+    const LitGlobals& g = litGlobals_;
+    p.Set("uViewProjection", g.viewProjection);
+    if (features & kLitShadows) {
+      p.Set("uLightViewProjection", g.lightViewProjection);
+      p.Set("uShadowTexel", g.shadowTexel);
+      p.Set("uShadowMap", 2);
+    }
+    p.Set("uSunDirection", g.sunDirection);
+    p.Set("uSunColour", g.sunColour);
+    p.Set("uSkyAmbient", g.skyAmbient);
+    p.Set("uGroundAmbient", g.groundAmbient);
+    p.Set("uCameraPosition", g.cameraPosition);
+    p.Set("uFogColour", g.fogColour);
+    p.Set("uFogRange", g.fogRange);
+    p.Set("uTexture", 0);
+    p.Set("uDetail", 1);
+    p.Set("uPointCount", g.pointCount);
+    static const char* const kPosition[4] = {"uPointPosition[0]", "uPointPosition[1]", "uPointPosition[2]",
+                                             "uPointPosition[3]"};
+    static const char* const kColour[4] = {"uPointColour[0]", "uPointColour[1]", "uPointColour[2]",
+                                           "uPointColour[3]"};
+    static const char* const kRange[4] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]", "uPointRange[3]"};
+    for (int i = 0; i < g.pointCount; ++i) {
+      p.Set(kPosition[i], g.pointPosition[i]);
+      p.Set(kColour[i], g.pointColour[i]);
+      p.Set(kRange[i], g.pointRange[i]);
+    }
   }
+  return p;
 }
 
 bool SceneRenderer::Visible(const CameraView& view, const Mesh& mesh, const glm::mat4& model) const {
@@ -378,15 +425,15 @@ bool SceneRenderer::Visible(const CameraView& view, const Mesh& mesh, const glm:
 
 void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model) {
   const Material* mat = renderer.material.get();
-  lit_.Set("uModel", model);
-  lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-  lit_.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
-  lit_.Set("uEmissive", mat && mat->emissive ? 1 : 0);
   GLuint tex = mat ? textures_.Get(mat->texture) : 0;
-  lit_.Set("uHasTexture", tex ? 1 : 0);
+  ShaderProgram& lit = UseLit(tex ? kLitTexture : 0);
+  lit.Set("uModel", model);
+  lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  lit.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
+  lit.Set("uEmissive", mat && mat->emissive ? 1 : 0);
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
-    lit_.Set("uTextureScale", mat->textureScale);
+    lit.Set("uTextureScale", mat->textureScale);
   }
   bool twoSided = mat && mat->doubleSided;
   if (twoSided) glDisable(GL_CULL_FACE);
@@ -402,7 +449,6 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   SetLitUniforms(world, view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  lit_.Set("uGroundDetail", 0);
   // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
   // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
   opaque_.clear();
@@ -419,23 +465,21 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   for (const Opaque& o : opaque_)
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) DrawMesh(*o.renderer, *gpu, o.model);
 
-  lit_.Set("uGroundDetail", 1);
-  lit_.Set("uHasTexture", 0);
-  lit_.Set("uEmissive", 0);
-  lit_.Set("uMaterial", glm::vec4(1.0f));
   for (Terrain* t : world.terrains) {
     const std::shared_ptr<Mesh>& mesh = TerrainMesh(*t);
     const GpuMesh* gpu = meshes_.Get(mesh);
     if (!gpu) continue;
     glm::mat4 model = t->transform().localToWorldMatrix();
-    lit_.Set("uModel", model);
-    lit_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    ShaderProgram& lit = UseLit(kLitDetail);
+    lit.Set("uEmissive", 0);
+    lit.Set("uMaterial", glm::vec4(1.0f));
+    lit.Set("uModel", model);
+    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gpu->indexCount / 3;
   }
-  lit_.Set("uGroundDetail", 0);
   glBindVertexArray(0);
 }
 
@@ -472,7 +516,6 @@ void SceneRenderer::DrawTransparent(const RenderWorld& world, const CameraView& 
   if (!sorted.empty()) {
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
     SetLitUniforms(world, view);
-    lit_.Set("uGroundDetail", 0);
     glDepthMask(GL_FALSE);
     for (auto& [d, m] : sorted) {
       glm::mat4 model = m->transform().localToWorldMatrix();

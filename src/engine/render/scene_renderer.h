@@ -72,7 +72,27 @@ class SceneRenderer {
   const std::shared_ptr<Mesh>& TerrainMesh(const Terrain& terrain);
   void FlushSprites(bool additive);
 
-  ShaderProgram lit_, shadow_, sky_, water_, sprite_;
+  // The lit program in the variants a draw can need, by feature bits; only the built ones are used.
+  enum LitFeature { kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitVariants = 8 };
+  ShaderProgram& UseLit(int features);
+  ShaderProgram lit_[kLitVariants];
+  bool litBuilt_[kLitVariants] = {};
+  // The per-view uniforms go to a variant when it is first used in a pass.
+  struct LitGlobals {
+    glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f};
+    glm::vec3 sunDirection{0, -1, 0}, sunColour{1.0f}, skyAmbient{0.0f}, groundAmbient{0.0f};
+    glm::vec3 cameraPosition{0.0f}, fogColour{0.0f};
+    glm::vec2 fogRange{0.0f};
+    float shadowTexel = 0;
+    int pointCount = 0;
+    glm::vec3 pointPosition[4], pointColour[4];
+    float pointRange[4] = {};
+  } litGlobals_;
+  unsigned litPass_ = 0;
+  unsigned litApplied_[kLitVariants] = {};
+  ShaderProgram* litActive_ = nullptr;
+  int litActiveFeatures_ = -1;
+  ShaderProgram shadow_, sky_, water_, sprite_;
   GpuMeshCache meshes_;
   GpuTextures textures_;
   GLuint repeatSampler_ = 0, clampSampler_ = 0;

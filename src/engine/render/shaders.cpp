@@ -15,14 +15,18 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vUv;
+#ifdef LIT_SHADOWS
 out vec4 vLightClip;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vColour = aColour;
   vUv = aUv;
+#ifdef LIT_SHADOWS
   vLightClip = uLightViewProjection * world;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -32,15 +36,14 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
+#ifdef LIT_SHADOWS
 in vec4 vLightClip;
+#endif
 uniform vec4 uMaterial;
 uniform int uEmissive;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
-uniform int uGroundDetail;       // terrain: world-space detail texture
-uniform sampler2D uDetail;
-uniform int uShadows;
+uniform sampler2D uDetail;       // terrain (LIT_DETAIL): world-space detail texture
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uSunDirection;      // direction the light travels
@@ -56,8 +59,13 @@ uniform vec3 uPointColour[4];
 uniform float uPointRange[4];
 out vec4 fragColour;
 
+// Texture fetches under a branch that no pixel takes still cost a software renderer their full
+// price, so what a draw does not need (texture, ground detail, shadow map) is compiled out of its
+// program rather than switched off by a uniform.
 float SunShadow(vec3 n) {
-  if (uShadows == 0) return 1.0;
+#ifndef LIT_SHADOWS
+  return 1.0;
+#else
   vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
@@ -69,15 +77,18 @@ float SunShadow(vec3 n) {
   sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
   sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
   return sum * 0.25;
+#endif
 }
 
 void main() {
   vec4 base = vColour * uMaterial;
-  if (uHasTexture != 0) base *= texture(uTexture, vUv * uTextureScale);
-  if (uGroundDetail != 0) {
-    float d = texture(uDetail, vWorld.xz * 0.19).r * 0.6 + texture(uDetail, vWorld.xz * 0.023).r * 0.4;
-    base.rgb *= 0.78 + 0.44 * d;
-  }
+#ifdef LIT_TEXTURE
+  base *= texture(uTexture, vUv * uTextureScale);
+#endif
+#ifdef LIT_DETAIL
+  float d = texture(uDetail, vWorld.xz * 0.19).r * 0.6 + texture(uDetail, vWorld.xz * 0.023).r * 0.4;
+  base.rgb *= 0.78 + 0.44 * d;
+#endif
   vec3 colour;
   if (uEmissive != 0) {
     colour = base.rgb;
