@@ -109,6 +109,10 @@ void BuildControls(Scene& scene, GameObject* canvas, GameManager& gm, std::vecto
   gm.AllControls = controls;
   gm.LeftAndRightButton = driving.leftAndRight;
   gm.Steering = driving.steering;
+  // Both steering widgets start hidden: the level controller shows the one the chosen scheme
+  // steers with, and tilt steering has none, so neither may cover the other.
+  if (driving.leftAndRight) driving.leftAndRight->SetActive(false);
+  if (driving.steering) driving.steering->SetActive(false);
 
   BindHold(driving.handBrake, gm, "GameManager.HandBrakeDown", &GameManager::HandBrakeDown,
            "GameManager.HandBrakeUp", &GameManager::HandBrakeUp);
