@@ -80,8 +80,11 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   gm.timeWarning = &warning->gameObject();
 
   GameObject* lives = MakePanel(canvas, "Lives", kTopLeft, {150, 48}, {260, 70}, kPanelColour, 20);
+  // Respawns hide icon 1, then icon 0; icon 2 stands for the life being driven. Laid out as 2, 0, 1
+  // from the left, the row empties from its right end instead of leaving a gap in the middle.
   for (int i = 0; i < 3; ++i) {
-    GameObject* life = MakePanel(lives, "LifeImage" + std::to_string(i), kLeft, {34.0f + i * 44.0f, 0},
+    const float slot = static_cast<float>((i + 1) % 3);
+    GameObject* life = MakePanel(lives, "LifeImage" + std::to_string(i), kLeft, {34.0f + slot * 44.0f, 0},
                                  {34, 34}, kLifeColour, 17);
     life->GetComponent<Image>()->raycastTarget = false;
     gm.LifeImages.push_back(life);

@@ -3,6 +3,7 @@
 // crashes, and the result keys and the result screen follow at the right moments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "platform/ui.h"
 
 namespace ml {
 namespace {
@@ -210,6 +212,33 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
     EXPECT_GE(p.z, 0.0f);
     EXPECT_LE(p.z, kMapSize);
     EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
+  }
+}
+
+// The life icons empty the row from its right end: after each respawn every icon still shown
+// stands left of every hidden one, so no gap opens in the middle of the row.
+TEST(LevelRunTest, LifeIconsDisappearFromTheRightOfTheRow) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  ASSERT_EQ(gm->LifeImages.size(), 3u);
+  for (int respawn = 1; respawn <= 2; ++respawn) {
+    gm->Respawn();
+    run.Frame();
+    float rightmostShown = -1e9f, leftmostHidden = 1e9f;
+    int shown = 0;
+    for (const auto& icon : gm->LifeImages) {
+      const float x = icon->GetComponent<RectTransform>()->anchoredPosition.x;
+      if (icon->activeSelf()) {
+        rightmostShown = std::max(rightmostShown, x);
+        ++shown;
+      } else {
+        leftmostHidden = std::min(leftmostHidden, x);
+      }
+    }
+    EXPECT_EQ(shown, 3 - respawn);
+    EXPECT_LT(rightmostShown, leftmostHidden) << "after respawn " << respawn;
   }
 }
 
