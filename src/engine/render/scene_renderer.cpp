@@ -171,7 +171,9 @@ void SceneRenderer::Prepare(Runtime& runtime) {
             std::to_string(textures_.uploads() - texturesBefore) + " textures");
 }
 
-const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) {
+const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) { return TerrainFor(terrain).mesh; }
+
+SceneRenderer::TerrainEntry& SceneRenderer::TerrainFor(const Terrain& terrain) {
   TerrainEntry& e = terrainMeshes_[&terrain];
   int step = QualitySettings::current().terrainDetail < 0.75f ? 2 : 1;
   glm::vec4 signature = terrain.grassColor + terrain.rockColor * 2.0f + terrain.sandColor * 3.0f +
@@ -181,6 +183,11 @@ const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) 
     e.step = step;
     e.signature = signature;
     e.mesh = BuildTerrainMesh(terrain, step);
+    // Pieces of 32 cells (about a tenth of a level's side), so what is behind the camera or
+    // far away costs little; the skirts reach below the largest step a distant piece can cut.
+    const HeightfieldData& d = *terrain.terrainData;
+    float cell = d.cellSizeX() * static_cast<float>(step);
+    e.chunks = SplitTerrainIntoChunks(*e.mesh, 32, std::max(1.0f, cell * 2.0f));
     // The ground is big and never edited: keep it on the GPU only.
     if (meshes_.Get(e.mesh)) {
       e.mesh->positions = {};
@@ -190,7 +197,7 @@ const std::shared_ptr<Mesh>& SceneRenderer::TerrainMesh(const Terrain& terrain) 
       e.mesh->indices = {};
     }
   }
-  return e.mesh;
+  return e;
 }
 
 SceneRenderer::CameraView SceneRenderer::MakeView(const Camera& camera) const {
@@ -465,9 +472,12 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   for (const Opaque& o : opaque_)
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) DrawMesh(*o.renderer, *gpu, o.model);
 
+  // Ground pieces nearer than these distances use every sample, every 2nd; the rest every 4th.
+  const float detail = std::max(QualitySettings::current().terrainDetail, 0.1f);
+  const float fullDetail = 170.0f * detail, halfDetail = 400.0f * detail;
   for (Terrain* t : world.terrains) {
-    const std::shared_ptr<Mesh>& mesh = TerrainMesh(*t);
-    const GpuMesh* gpu = meshes_.Get(mesh);
+    TerrainEntry& entry = TerrainFor(*t);
+    const GpuMesh* gpu = meshes_.Get(entry.mesh);
     if (!gpu) continue;
     glm::mat4 model = t->transform().localToWorldMatrix();
     ShaderProgram& lit = UseLit(kLitDetail);
@@ -476,9 +486,31 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += gpu->indexCount / 3;
+    if (entry.chunks.empty()) {
+      glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += gpu->indexCount / 3;
+      continue;
+    }
+    const float scale = MaxScale(model);
+    for (const TerrainChunk& chunk : entry.chunks) {
+      glm::vec3 c = glm::vec3(model * glm::vec4((chunk.min + chunk.max) * 0.5f, 1.0f));
+      float r = glm::length(chunk.max - chunk.min) * 0.5f * scale;
+      bool inside = true;
+      for (const glm::vec4& p : view.planes)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) inside = false;
+      if (!inside) {
+        ++stats_.culled;
+        continue;
+      }
+      float distance = std::max(0.0f, glm::length(c - view.position) - r);
+      int level = distance < fullDetail ? 0 : distance < halfDetail ? 1 : 2;
+      const TerrainChunk::Range& range = chunk.lod[level];
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(range.count / 3);
+    }
   }
   glBindVertexArray(0);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/gpu_textures.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/terrain_mesh.h"
 
 namespace ml {
 class Runtime;
@@ -109,7 +110,9 @@ class SceneRenderer {
     int step = 0;
     glm::vec4 signature{0.0f};
     std::shared_ptr<Mesh> mesh;
+    std::vector<TerrainChunk> chunks;
   };
+  TerrainEntry& TerrainFor(const Terrain& terrain);
   std::unordered_map<const Terrain*, TerrainEntry> terrainMeshes_;
   std::shared_ptr<Mesh> waterGrid_;
   // Streaming sprite buffer for particles and glows.

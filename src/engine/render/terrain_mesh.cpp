@@ -79,4 +79,81 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
   return mesh;
 }
 
+std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth) {
+  std::vector<TerrainChunk> chunks;
+  const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mesh.positions.size()))));
+  if (side < 2 || static_cast<std::size_t>(side) * side != mesh.positions.size()) return chunks;
+  chunkCells = std::max(chunkCells, 4);
+  const int cells = side - 1;
+  auto at = [side](int i, int j) { return static_cast<std::uint32_t>(j * side + i); };
+  // One lowered copy of each edge sample, shared by the chunks on both sides of the edge.
+  std::vector<std::uint32_t> skirtOf(mesh.positions.size(), 0);
+  auto skirt = [&](std::uint32_t v) {
+    if (!skirtOf[v]) {
+      skirtOf[v] = static_cast<std::uint32_t>(mesh.positions.size());
+      glm::vec3 p = mesh.positions[v];
+      mesh.positions.push_back(p - glm::vec3(0.0f, skirtDepth, 0.0f));
+      mesh.normals.push_back(mesh.normals[v]);
+      if (!mesh.colours.empty()) mesh.colours.push_back(mesh.colours[v]);
+      if (!mesh.uvs.empty()) mesh.uvs.push_back(mesh.uvs[v]);
+    }
+    return skirtOf[v];
+  };
+  std::vector<std::uint32_t> indices;
+  indices.reserve(mesh.indices.size() * 3 / 2);
+  for (int j0 = 0; j0 < cells; j0 += chunkCells) {
+    for (int i0 = 0; i0 < cells; i0 += chunkCells) {
+      const int i1 = std::min(i0 + chunkCells, cells), j1 = std::min(j0 + chunkCells, cells);
+      TerrainChunk chunk;
+      chunk.min = glm::vec3(mesh.positions[at(i0, j0)].x, 1e30f, mesh.positions[at(i0, j0)].z);
+      chunk.max = glm::vec3(mesh.positions[at(i1, j1)].x, -1e30f, mesh.positions[at(i1, j1)].z);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+          float y = mesh.positions[at(i, j)].y;
+          chunk.min.y = std::min(chunk.min.y, y);
+          chunk.max.y = std::max(chunk.max.y, y);
+        }
+      for (int level = 0; level < TerrainChunk::kLevels; ++level) {
+        const int stride = 1 << level;
+        // The sample positions along each axis at this level; the chunk's far edge is always kept.
+        auto steps = [stride](int from, int to) {
+          std::vector<int> s;
+          for (int k = from; k < to; k += stride) s.push_back(k);
+          s.push_back(to);
+          return s;
+        };
+        std::vector<int> xs = steps(i0, i1), zs = steps(j0, j1);
+        TerrainChunk::Range& range = chunk.lod[level];
+        range.first = static_cast<std::uint32_t>(indices.size());
+        for (std::size_t b = 0; b + 1 < zs.size(); ++b)
+          for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
+            std::uint32_t v00 = at(xs[a], zs[b]), v10 = at(xs[a + 1], zs[b]);
+            std::uint32_t v01 = at(xs[a], zs[b + 1]), v11 = at(xs[a + 1], zs[b + 1]);
+            // The same winding as the whole-grid mesh: (a, c, d) faces up.
+            indices.insert(indices.end(), {v00, v01, v11, v00, v11, v10});
+          }
+        // Skirts, facing both ways: which side shows through a crack depends on the neighbour.
+        // None on the terrain's outer border, where nothing lies next to it and a skirt would show.
+        auto edge = [&](auto vertexAt, const std::vector<int>& along, bool border) {
+          if (border) return;
+          for (std::size_t k = 0; k + 1 < along.size(); ++k) {
+            std::uint32_t a = vertexAt(along[k]), b = vertexAt(along[k + 1]);
+            std::uint32_t sa = skirt(a), sb = skirt(b);
+            indices.insert(indices.end(), {a, b, sb, a, sb, sa, a, sb, b, a, sa, sb});
+          }
+        };
+        edge([&](int i) { return at(i, j0); }, xs, j0 == 0);
+        edge([&](int i) { return at(i, j1); }, xs, j1 == cells);
+        edge([&](int j) { return at(i0, j); }, zs, i0 == 0);
+        edge([&](int j) { return at(i1, j); }, zs, i1 == cells);
+        range.count = static_cast<std::uint32_t>(indices.size()) - range.first;
+      }
+      chunks.push_back(chunk);
+    }
+  }
+  mesh.indices = std::move(indices);
+  mesh.MarkChanged();
+  return chunks;
+}
+
 }  // namespace ml::render

@@ -3,6 +3,9 @@
 // with a little per-vertex variation so large fields do not look flat.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <memory>
 
 #include "platform/mesh.h"
@@ -12,6 +15,24 @@ namespace ml::render {
 
 // `step` 1 uses every sample, 2 every other one (the last row and column are always kept).
 std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step);
+
+// A square piece of a terrain mesh drawn on its own: culled against the view and drawn with
+// fewer triangles the farther it is. Each level of detail is a range of the mesh's index list
+// (its own triangles plus a skirt hanging down from its edges, which hides the cracks where a
+// neighbour uses another level).
+struct TerrainChunk {
+  glm::vec3 min{0.0f}, max{0.0f};  // bounds in the terrain's local space, skirts excluded
+  struct Range {
+    std::uint32_t first = 0, count = 0;
+  };
+  static constexpr int kLevels = 3;  // every sample, every 2nd, every 4th
+  Range lod[kLevels];
+};
+
+// Replaces the indices of a square grid mesh made by BuildTerrainMesh with per-chunk lists of
+// `chunkCells` x `chunkCells` cells at each level of detail, adding the skirt vertices
+// `skirtDepth` metres below the edges. Returns the chunks row by row.
+std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth);
 
 // Colour of the ground at a local height and unit normal, before variation.
 glm::vec4 GroundColour(const Terrain& terrain, float heightMetres, const glm::vec3& normal);

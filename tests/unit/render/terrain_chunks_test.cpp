@@ -1,0 +1,99 @@
+// Ground pieces: at full detail they hold exactly the triangles of the whole grid, every level
+// covers its piece's whole area facing up, and skirts appear only between pieces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/terrain_mesh.h"
+
+namespace ml::render {
+namespace {
+
+Mesh Grid(int side, float cell) {
+  Mesh m;
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      m.positions.emplace_back(i * cell, 0.3f * static_cast<float>((i * 7 + j * 3) % 5), j * cell);
+      m.normals.emplace_back(0, 1, 0);
+      m.colours.emplace_back(1.0f);
+      m.uvs.emplace_back(i * cell, j * cell);
+    }
+  return m;
+}
+
+// Area covered seen from above by the triangles of a range that face up, and the count of those
+// that face down or stand vertical (skirts).
+struct Coverage {
+  float upArea = 0;
+  int others = 0;
+  float lowestY = 1e30f;
+};
+Coverage Cover(const Mesh& m, const TerrainChunk::Range& r) {
+  Coverage c;
+  for (std::uint32_t k = r.first; k < r.first + r.count; k += 3) {
+    glm::vec3 a = m.positions[m.indices[k]], b = m.positions[m.indices[k + 1]], d = m.positions[m.indices[k + 2]];
+    for (const glm::vec3& p : {a, b, d}) c.lowestY = std::min(c.lowestY, p.y);
+    // The grid's winding (a, c, d) turns clockwise seen from above in X/Z; skirts are vertical.
+    glm::vec2 ab(b.x - a.x, b.z - a.z), ad(d.x - a.x, d.z - a.z);
+    float flat = -0.5f * (ab.x * ad.y - ab.y * ad.x);
+    if (flat > 1e-6f) c.upArea += flat;
+    else ++c.others;
+  }
+  return c;
+}
+
+TEST(TerrainChunks, EveryLevelCoversEachPieceAndOnlyInnerEdgesHaveSkirts) {
+  const int side = 65;  // 64 cells: 2 x 2 pieces of 32
+  const float cell = 2.0f;
+  Mesh whole = Grid(side, cell);
+  Mesh m = Grid(side, cell);
+  std::size_t gridVertices = m.positions.size();
+  // The grid's own triangles, as BuildTerrainMesh makes them.
+  for (int j = 0; j + 1 < side; ++j)
+    for (int i = 0; i + 1 < side; ++i) {
+      std::uint32_t a = j * side + i, b = a + 1, c = a + side, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+    }
+  float wholeUp = Cover(m, {0, static_cast<std::uint32_t>(m.indices.size())}).upArea;
+  ASSERT_GT(wholeUp, 0.0f);
+
+  std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, 32, 3.0f);
+  ASSERT_EQ(chunks.size(), 4u);
+  EXPECT_GT(m.positions.size(), gridVertices);  // skirt vertices were added
+  EXPECT_EQ(m.positions.size(), m.normals.size());
+  EXPECT_EQ(m.positions.size(), m.colours.size());
+  for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+
+  const float pieceArea = 32 * cell * 32 * cell;
+  for (const TerrainChunk& c : chunks) {
+    EXPECT_FLOAT_EQ(c.max.x - c.min.x, 32 * cell);
+    EXPECT_FLOAT_EQ(c.max.z - c.min.z, 32 * cell);
+    EXPECT_LE(c.max.y, 1.2f + 1e-4f);
+    for (int level = 0; level < TerrainChunk::kLevels; ++level) {
+      Coverage cover = Cover(m, c.lod[level]);
+      EXPECT_NEAR(cover.upArea, pieceArea, 1e-2f) << "level " << level;
+      // Each piece of a 2 x 2 split has two inner edges; at level L an edge has 32 >> L segments,
+      // each with four skirt triangles.
+      EXPECT_EQ(cover.others, 2 * (32 >> level) * 4) << "level " << level;
+      EXPECT_NEAR(cover.lowestY, -3.0f, 1e-4f);
+    }
+  }
+  // Full detail is the whole grid's triangles, no more.
+  float fullUp = 0;
+  for (const TerrainChunk& c : chunks) fullUp += Cover(m, c.lod[0]).upArea;
+  EXPECT_NEAR(fullUp, wholeUp, 1e-2f);
+}
+
+TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
+  Mesh m = Grid(5, 1.0f);
+  m.positions.pop_back();
+  m.indices = {0, 1, 2};
+  EXPECT_TRUE(SplitTerrainIntoChunks(m, 32, 1.0f).empty());
+  EXPECT_EQ(m.indices.size(), 3u);
+}
+
+}  // namespace
+}  // namespace ml::render
