@@ -25,7 +25,9 @@ namespace {
 
 constexpr float kStartLift = 0.6f;  // metres above the road where the vehicle is set down
 constexpr float kEdgeWallHeight = 60.0f;    // metres above the highest ground
-constexpr float kEdgeWallThickness = 4.0f;  // metres, outside the terrain
+// Metres, outside the terrain; thick enough that a respawn, which moves the vehicle 3 m back,
+// never lands it nearer the wall's far side than the map.
+constexpr float kEdgeWallThickness = 20.0f;
 
 float YawTowards(glm::vec2 from, glm::vec2 to) {
   const glm::vec2 d = to - from;

@@ -213,6 +213,15 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
     EXPECT_LE(p.z, kMapSize);
     EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
   }
+  // The last run left the vehicle against the wall at z = 0; a respawn moves it 3 m further that
+  // way, into the wall, which must hand it back to the map.
+  gm->Respawn();
+  run.Seconds(3.0);
+  const glm::vec3 p = car->transform().position();
+  EXPECT_GE(p.z, 0.0f);
+  RaycastHit below;
+  EXPECT_TRUE(Physics::Raycast(p + glm::vec3(0, 50, 0), {0, -1, 0}, below, 200.0f));
+  EXPECT_GT(p.y, below.point.y - 3.0f) << "respawned into the void";
 }
 
 // The life icons empty the row from its right end: after each respawn every icon still shown
