@@ -380,6 +380,18 @@ void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& v
   glBindSampler(0, repeatSampler_);
 }
 
+void SceneRenderer::SetPointLightsFor(ShaderProgram& lit, const glm::vec3& centre, float radius) {
+  // Lamps light a few metres around them: a draw out of their reach skips their per-pixel cost.
+  const LitGlobals& g = litGlobals_;
+  int count = 0;
+  for (int i = 0; i < g.pointCount; ++i) {
+    float reach = radius + g.pointRange[i];
+    glm::vec3 d = centre - g.pointPosition[i];
+    if (glm::dot(d, d) < reach * reach) count = i + 1;
+  }
+  lit.Set("uPointCount", count);
+}
+
 ShaderProgram& SceneRenderer::UseLit(int features) {
   if (shadowsOn_) features |= kLitShadows;
   if (!litBuilt_[features]) features &= ~kLitDetail;  // never happens with the built set
@@ -438,6 +450,8 @@ void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, c
   lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   lit.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
   lit.Set("uEmissive", mat && mat->emissive ? 1 : 0);
+  const Bounds& b = renderer.mesh->bounds();
+  SetPointLightsFor(lit, glm::vec3(model * glm::vec4(b.center(), 1.0f)), glm::length(b.extents()) * MaxScale(model));
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
     lit.Set("uTextureScale", mat->textureScale);
@@ -487,6 +501,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     glBindVertexArray(gpu->vao);
     if (entry.chunks.empty()) {
+      lit.Set("uPointCount", litGlobals_.pointCount);
       glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       stats_.triangles += gpu->indexCount / 3;
@@ -503,6 +518,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
         ++stats_.culled;
         continue;
       }
+      SetPointLightsFor(lit, c, r);
       float distance = std::max(0.0f, glm::length(c - view.position) - r);
       int level = distance < fullDetail ? 0 : distance < halfDetail ? 1 : 2;
       const TerrainChunk::Range& range = chunk.lod[level];

@@ -76,6 +76,7 @@ class SceneRenderer {
   // The lit program in the variants a draw can need, by feature bits; only the built ones are used.
   enum LitFeature { kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitVariants = 8 };
   ShaderProgram& UseLit(int features);
+  void SetPointLightsFor(ShaderProgram& lit, const glm::vec3& centre, float radius);
   ShaderProgram lit_[kLitVariants];
   bool litBuilt_[kLitVariants] = {};
   // The per-view uniforms go to a variant when it is first used in a pass.
