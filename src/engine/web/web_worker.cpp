@@ -123,6 +123,11 @@ class WorkerPool {
     cv_.notify_all();
     for (auto& t : threads_) t.join();
     threads_.clear();
+    // Every worker is gone: a later run in the same process (another engine start, as tests make)
+    // may download again.
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    abort_ = false;
   }
 
  private:
