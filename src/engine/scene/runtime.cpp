@@ -37,12 +37,14 @@ Runtime::Runtime()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   active_->running_ = true;
   persistent_->running_ = true;
+  previous_ = g_current;
   g_current = this;
 }
 
 Runtime::~Runtime() {
   Shutdown();
-  if (g_current == this) g_current = nullptr;
+  // A runtime made inside another's lifetime (a tool, a test) hands the role back.
+  if (g_current == this) g_current = previous_;
 }
 
 void Runtime::Shutdown() {
@@ -190,9 +192,11 @@ void Runtime::DisableTree(GameObject& root) {
   std::vector<GameObject*> tree;
   WalkObjects(root, [&](GameObject& g) { tree.push_back(&g); });
   for (GameObject* g : tree) {
-    for (auto& c : g->components_) {
+    // By index: OnDisable may add components to the object.
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
       // Hiding an object ends its routines, as engines of this kind do.
-      StopRoutinesOf(c.get());
+      StopRoutinesOf(c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -296,9 +300,8 @@ void Runtime::DestroyObjectNow(GameObject* object) {
   std::vector<GameObject*> tree;
   WalkObjects(*object, [&](GameObject& g) { tree.push_back(&g); });
   std::reverse(tree.begin(), tree.end());
-  for (GameObject* g : tree) {
-    for (auto& c : g->components_) RetireComponent(*c);
-  }
+  for (GameObject* g : tree)
+    for (std::size_t i = 0; i < g->components_.size(); ++i) RetireComponent(*g->components_[i]);
   for (GameObject* g : tree) {
     for (RuntimeSystem* s : systems_) s->ObjectDestroyed(*g);
     g->MarkDestroyRequested();
@@ -334,7 +337,7 @@ void Runtime::TearDown(Scene& scene) {
   std::vector<GameObject*> all = scene.AllObjects();
   std::reverse(all.begin(), all.end());
   for (GameObject* g : all)
-    for (auto& c : g->components_) RetireComponent(*c);
+    for (std::size_t i = 0; i < g->components_.size(); ++i) RetireComponent(*g->components_[i]);
   for (GameObject* g : all) {
     for (RuntimeSystem* s : systems_) s->ObjectDestroyed(*g);
     g->MarkDestroyRequested();

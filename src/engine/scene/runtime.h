@@ -176,6 +176,7 @@ class Runtime {
   void DrainPosted();
   std::vector<Scene*> scenesOf();
 
+  Runtime* previous_ = nullptr;  // the current runtime before this one was made
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   Scene* building_ = nullptr;
