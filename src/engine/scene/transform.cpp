@@ -83,8 +83,11 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
-                 : localPosition;
+  // Up the chain point by point: exactly the matrix product, at a fraction of its cost (physics
+  // and cameras ask for world positions of hundreds of objects every step).
+  glm::vec3 p = localPosition;
+  for (const Transform* t = parent_; t; t = t->parent_) p = t->localPosition + t->localRotation * (t->localScale * p);
+  return p;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -92,7 +95,9 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  glm::quat q = localRotation;
+  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation * q;
+  return q;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -100,7 +105,9 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  glm::vec3 sc = localScale;
+  for (const Transform* t = parent_; t; t = t->parent_) sc *= t->localScale;
+  return sc;
 }
 
 namespace {
@@ -143,7 +150,9 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+  glm::vec3 w = p;
+  for (const Transform* t = this; t; t = t->parent_) w = t->localPosition + t->localRotation * (t->localScale * w);
+  return w;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
