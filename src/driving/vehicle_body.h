@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "driving/vehicle_spec.h"
+#include "driving/vehicle_setup.h"
 #include "platform/scene.h"
 
 namespace ml {

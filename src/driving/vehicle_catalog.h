@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driving/vehicle_spec.h"
+#include "driving/vehicle_setup.h"
 
 namespace ml {
 

@@ -20,7 +20,7 @@
 // The root is tagged "Player" and is on kVehicleLayer with all its children.
 #pragma once
 
-#include "driving/vehicle_spec.h"
+#include "driving/vehicle_setup.h"
 #include "platform/scene.h"
 
 namespace ml {

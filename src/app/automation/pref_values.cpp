@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/automation/inspect.h"
+#include "app/automation/addresses.h"
 
 namespace ml::automation {
 

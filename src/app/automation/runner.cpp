@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/automation/inspect.h"
+#include "app/automation/addresses.h"
 #include "app/automation/pref_values.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/automation/inspect.h"
+#include "app/automation/addresses.h"
 #include "engine/scene/runtime.h"
 #include "platform/ui.h"
 

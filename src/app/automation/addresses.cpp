@@ -1,4 +1,4 @@
-#include "app/automation/inspect.h"
+#include "app/automation/addresses.h"
 
 #include <cstdio>
 
