@@ -70,13 +70,10 @@ float SunShadow(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
   float bias = 0.0008 + 0.002 * slope;
-  // Four filtered taps (each compares 2x2 texels): soft edges at a quarter of a 3x3 kernel's cost.
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-  return sum * 0.25;
+  // One filtered tap: the sampler compares the 2x2 nearest texels and blends the results, which
+  // softens the edge enough at this map's texel size; every extra tap costs a software renderer
+  // a full shadow-map read on each ground pixel.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 #endif
 }
 
