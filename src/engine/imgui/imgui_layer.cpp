@@ -6,7 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/imgui/imgui_gui_backend.h"
-#include "engine/imgui/inspector.h"
+#include "engine/imgui/object_browser.h"
 #include "engine/scene/runtime.h"
 
 namespace ml {

@@ -1,4 +1,4 @@
-#include "engine/imgui/inspector.h"
+#include "engine/imgui/object_browser.h"
 
 #include <cstring>
 #include <string>
