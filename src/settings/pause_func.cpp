@@ -48,16 +48,10 @@ void PauseFunc::OnEnable() {
     controlsValue = controlsFinal_Values = settings::ControlScheme();
     SetSlider(ViewDistance, prefs.GetFloat(keys::DistanceChange));
   } else if (firstSave == 0) {
-    if (prefs.GetInt(keys::FirstRunSet) == 0) {
-      prefs.SetFloat(keys::MusicChange, settings::kDefaultMusicVolume);
-      prefs.SetInt(keys::Controls, settings::kFirstRunControls);
-      GameMusicValue = settings::MusicVolume();
-      SetSlider(musicValue, GameMusicValue);
-    } else {
-      GameMusicValue = settings::MusicVolume();
-      SetSlider(musicValue, GameMusicValue);
-      controlsValue = controlsFinal_Values = settings::ControlScheme();
-    }
+    settings::InGameStart start = settings::StartBeforeInGameDefaults();
+    GameMusicValue = start.music;
+    SetSlider(musicValue, GameMusicValue);
+    if (start.scheme) controlsValue = controlsFinal_Values = *start.scheme;
     // The first opening captures the scene's own view distance and dashboard size.
     prefs.SetFloat(keys::DistanceChange, farInEffect_);
     SetSlider(ViewDistance, prefs.GetFloat(keys::DistanceChange));

@@ -80,16 +80,10 @@ void SettingsCheck::Start() {
     SetSlider(Dashboardsize, prefs.GetFloat(keys::DashBoardChange));
     settings::ApplyDashboardSize(ControlBtns, SliderValue(Dashboardsize, 1.0f));
   } else if (firstSave == 0) {
-    if (prefs.GetInt(keys::FirstRunSet) == 0) {
-      prefs.SetFloat(keys::MusicChange, settings::kDefaultMusicVolume);
-      prefs.SetInt(keys::Controls, settings::kFirstRunControls);
-      GameMusicValue = settings::MusicVolume();
-      SetSlider(musicValue, GameMusicValue);
-    } else {
-      GameMusicValue = settings::MusicVolume();
-      SetSlider(musicValue, GameMusicValue);
-      controlsValue = controlsFinal_Values = settings::ControlScheme();
-    }
+    settings::InGameStart start = settings::StartBeforeInGameDefaults();
+    GameMusicValue = start.music;
+    SetSlider(musicValue, GameMusicValue);
+    if (start.scheme) controlsValue = controlsFinal_Values = *start.scheme;
     SetSlider(ViewDistance, prefs.GetFloat(keys::DistanceChange));
     prefs.SetFloat(keys::DashBoardChange, SceneDashboardSize(ControlBtns));
     SetSlider(Dashboardsize, prefs.GetFloat(keys::DashBoardChange));

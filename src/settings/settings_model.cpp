@@ -28,4 +28,14 @@ float MusicVolume() { return ClampVolume(Prefs().GetFloat(keys::MusicChange)); }
 int GraphicsLevel() { return ClampGraphics(Prefs().GetInt(keys::Graphics)); }
 int ControlScheme() { return ClampControls(Prefs().GetInt(keys::Controls)); }
 
+InGameStart StartBeforeInGameDefaults() {
+  PreferenceStore& prefs = Prefs();
+  if (prefs.GetInt(keys::FirstRunSet) == 0) {
+    prefs.SetFloat(keys::MusicChange, kDefaultMusicVolume);
+    prefs.SetInt(keys::Controls, kFirstRunControls);
+    return {MusicVolume(), std::nullopt};
+  }
+  return {MusicVolume(), ControlScheme()};
+}
+
 }  // namespace ml::settings

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace ml::settings {
@@ -46,5 +47,14 @@ float ClickVolume();
 float MusicVolume();
 int GraphicsLevel();
 int ControlScheme();
+
+// What the in-game screens start from before the in-game defaults exist ("FirstSave" 0): on a
+// game that never showed its menu first run, the first-run music volume and scheme are written
+// first. `scheme` is the stored scheme, absent on that first run (the screens keep their own).
+struct InGameStart {
+  float music = 0.0f;
+  std::optional<int> scheme;
+};
+InGameStart StartBeforeInGameDefaults();
 
 }  // namespace ml::settings
