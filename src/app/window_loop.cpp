@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/app.h"
 #include "app/automation/runner.h"
+#include "app/bench_report.h"
 #include "app/loops.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/input/input_system.h"
@@ -37,7 +39,9 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   // A scripted run (tests, screenshots) must not stall when the window has no focus.
-  wo.pauseOnFocusLoss = !script;
+  wo.pauseOnFocusLoss = !script && !options.bench;
+  // A bench measures what the renderer can do, not the screen's refresh rate.
+  wo.vsync = !options.bench;
   std::string error;
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
@@ -48,6 +52,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   Log::Info("Window: " + window->glDescription());
   // Synthesising the sounds takes a moment: do it now rather than as a hitch on the first play.
   audio::PrepareGeneratedClips();
+  if (options.bench) return RunWindowBench(host, *window, options, ProcessStartTime());
   Runtime& rt = host.runtime();
   host.LoadFirstScene(options);
 

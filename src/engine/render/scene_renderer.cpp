@@ -187,7 +187,7 @@ SceneRenderer::TerrainEntry& SceneRenderer::TerrainFor(const Terrain& terrain) {
     // far away costs little; the skirts reach below the largest step a distant piece can cut.
     const HeightfieldData& d = *terrain.terrainData;
     float cell = d.cellSizeX() * static_cast<float>(step);
-    e.chunks = SplitTerrainIntoChunks(*e.mesh, 32, std::max(1.0f, cell * 2.0f));
+    e.chunks = SplitTerrainIntoChunks(*e.mesh, 16, std::max(1.0f, cell * 2.0f));
     // The ground is big and never edited: keep it on the GPU only.
     if (meshes_.Get(e.mesh)) {
       e.mesh->positions = {};
@@ -247,6 +247,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   int y = static_cast<int>(std::lround(camera.rect.y * height));
   int w = std::max(1, static_cast<int>(std::lround(camera.rect.z * width)));
   int h = std::max(1, static_cast<int>(std::lround(camera.rect.w * height)));
+  view.pixelsPerRadian = 0.5f * static_cast<float>(h) * view.projection[1][1];
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -486,49 +487,59 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   for (const Opaque& o : opaque_)
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) DrawMesh(*o.renderer, *gpu, o.model);
 
-  // Ground pieces nearer than these distances use every sample, every 2nd; the rest every 4th.
-  const float detail = std::max(QualitySettings::current().terrainDetail, 0.1f);
-  const float fullDetail = 170.0f * detail, halfDetail = 400.0f * detail;
-  for (Terrain* t : world.terrains) {
-    TerrainEntry& entry = TerrainFor(*t);
-    const GpuMesh* gpu = meshes_.Get(entry.mesh);
-    if (!gpu) continue;
-    glm::mat4 model = t->transform().localToWorldMatrix();
-    ShaderProgram& lit = UseLit(kLitDetail);
-    lit.Set("uEmissive", 0);
-    lit.Set("uMaterial", glm::vec4(1.0f));
-    lit.Set("uModel", model);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-    glBindVertexArray(gpu->vao);
-    if (entry.chunks.empty()) {
-      lit.Set("uPointCount", litGlobals_.pointCount);
-      glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-      stats_.triangles += gpu->indexCount / 3;
+  for (Terrain* t : world.terrains) DrawTerrain(*t, view);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTerrain(Terrain& terrain, const CameraView& view) {
+  TerrainEntry& entry = TerrainFor(terrain);
+  const GpuMesh* gpu = meshes_.Get(entry.mesh);
+  if (!gpu) return;
+  glm::mat4 model = terrain.transform().localToWorldMatrix();
+  ShaderProgram& lit = UseLit(kLitDetail);
+  lit.Set("uEmissive", 0);
+  lit.Set("uMaterial", glm::vec4(1.0f));
+  lit.Set("uModel", model);
+  lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  glBindVertexArray(gpu->vao);
+  if (entry.chunks.empty()) {
+    lit.Set("uPointCount", litGlobals_.pointCount);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3;
+    return;
+  }
+  // Pieces in view, nearest first so the nearer ground hides the farther before it is shaded.
+  const float scale = MaxScale(model);
+  chunkDraws_.clear();
+  for (const TerrainChunk& chunk : entry.chunks) {
+    glm::vec3 c = glm::vec3(model * glm::vec4((chunk.min + chunk.max) * 0.5f, 1.0f));
+    float r = glm::length(chunk.max - chunk.min) * 0.5f * scale;
+    bool inside = true;
+    for (const glm::vec4& p : view.planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) inside = false;
+    if (!inside) {
+      ++stats_.culled;
       continue;
     }
-    const float scale = MaxScale(model);
-    for (const TerrainChunk& chunk : entry.chunks) {
-      glm::vec3 c = glm::vec3(model * glm::vec4((chunk.min + chunk.max) * 0.5f, 1.0f));
-      float r = glm::length(chunk.max - chunk.min) * 0.5f * scale;
-      bool inside = true;
-      for (const glm::vec4& p : view.planes)
-        if (glm::dot(glm::vec3(p), c) + p.w < -r) inside = false;
-      if (!inside) {
-        ++stats_.culled;
-        continue;
-      }
-      SetPointLightsFor(lit, c, r);
-      float distance = std::max(0.0f, glm::length(c - view.position) - r);
-      int level = distance < fullDetail ? 0 : distance < halfDetail ? 1 : 2;
-      const TerrainChunk::Range& range = chunk.lod[level];
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<int>(range.count / 3);
-    }
+    chunkDraws_.push_back({std::max(0.0f, glm::length(c - view.position) - r), &chunk, c, r});
   }
-  glBindVertexArray(0);
+  std::sort(chunkDraws_.begin(), chunkDraws_.end(),
+            [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
+  // The coarsest level whose height error, seen from the piece's nearest point, stays within
+  // this many pixels (more at lower quality).
+  const float tolerance = 1.0f / std::max(QualitySettings::current().terrainDetail, 0.1f);
+  for (const ChunkDraw& d : chunkDraws_) {
+    SetPointLightsFor(lit, d.centre, d.radius);
+    float allowed = tolerance * std::max(d.distance, 1.0f) / view.pixelsPerRadian;
+    int level = 0;
+    while (level + 1 < TerrainChunk::kLevels && d.chunk->error[level + 1] * scale <= allowed) ++level;
+    const TerrainChunk::Range& range = d.chunk->lod[level];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(range.count / 3);
+  }
 }
 
 void SceneRenderer::DrawSky(const RenderWorld& world, const CameraView& view) {

@@ -57,12 +57,14 @@ class SceneRenderer {
     glm::vec3 position, forward, right, up;
     float farClip;
     glm::vec4 planes[6];  // frustum, normals pointing inwards
+    float pixelsPerRadian = 1.0f;  // viewport pixels per radian of view, vertically
   };
   CameraView MakeView(const Camera& camera) const;
   void RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time);
   void RenderShadowMap(const RenderWorld& world, const CameraView& view);
   void SetLitUniforms(const RenderWorld& world, const CameraView& view);
   void DrawOpaque(const RenderWorld& world, const CameraView& view);
+  void DrawTerrain(Terrain& terrain, const CameraView& view);
   void DrawTransparent(const RenderWorld& world, const CameraView& view, float time);
   void DrawSky(const RenderWorld& world, const CameraView& view);
   void DrawWater(const RenderWorld& world, const CameraView& view, float time);
@@ -125,6 +127,13 @@ class SceneRenderer {
     glm::mat4 model;
   };
   std::vector<Opaque> opaque_;  // reused every frame
+  struct ChunkDraw {
+    float distance;
+    const TerrainChunk* chunk;
+    glm::vec3 centre;
+    float radius;
+  };
+  std::vector<ChunkDraw> chunkDraws_;  // reused every frame
   SceneStats stats_;
 };
 

@@ -22,6 +22,33 @@ float Hash(int x, int z) {
   return static_cast<float>(h & 0xffff) / 32767.5f - 1.0f;
 }
 
+// Height of the coarse cell (a, b)-(a+1, b+1) of sample columns xs and rows zs at sample (i, j),
+// on the same two triangles the index list draws: (v00, v01, v11) and (v00, v11, v10).
+float CoarseHeight(const Mesh& mesh, int side, const std::vector<int>& xs, const std::vector<int>& zs,
+                   std::size_t a, std::size_t b, int i, int j) {
+  auto y = [&](int x, int z) { return mesh.positions[static_cast<std::size_t>(z) * side + x].y; };
+  float u = static_cast<float>(i - xs[a]) / static_cast<float>(xs[a + 1] - xs[a]);
+  float v = static_cast<float>(j - zs[b]) / static_cast<float>(zs[b + 1] - zs[b]);
+  float h00 = y(xs[a], zs[b]), h10 = y(xs[a + 1], zs[b]), h01 = y(xs[a], zs[b + 1]), h11 = y(xs[a + 1], zs[b + 1]);
+  // The diagonal runs from (0, 0) to (1, 1); above it (v > u) the triangle is v00, v01, v11.
+  if (v >= u) return h00 + (h11 - h01) * u + (h01 - h00) * v;
+  return h00 + (h10 - h00) * u + (h11 - h10) * v;
+}
+
+// The largest vertical distance between the samples of a piece and the coarse surface through
+// the samples at columns xs and rows zs.
+float LevelError(const Mesh& mesh, int side, const std::vector<int>& xs, const std::vector<int>& zs) {
+  float worst = 0.0f;
+  for (std::size_t b = 0; b + 1 < zs.size(); ++b)
+    for (std::size_t a = 0; a + 1 < xs.size(); ++a)
+      for (int j = zs[b]; j <= zs[b + 1]; ++j)
+        for (int i = xs[a]; i <= xs[a + 1]; ++i) {
+          float h = mesh.positions[static_cast<std::size_t>(j) * side + i].y;
+          worst = std::max(worst, std::abs(h - CoarseHeight(mesh, side, xs, zs, a, b, i, j)));
+        }
+  return worst;
+}
+
 }  // namespace
 
 glm::vec4 GroundColour(const Terrain& terrain, float heightMetres, const glm::vec3& normal) {
@@ -123,6 +150,7 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
           return s;
         };
         std::vector<int> xs = steps(i0, i1), zs = steps(j0, j1);
+        chunk.error[level] = LevelError(mesh, side, xs, zs);
         TerrainChunk::Range& range = chunk.lod[level];
         range.first = static_cast<std::uint32_t>(indices.size());
         for (std::size_t b = 0; b + 1 < zs.size(); ++b)

@@ -25,8 +25,11 @@ struct TerrainChunk {
   struct Range {
     std::uint32_t first = 0, count = 0;
   };
-  static constexpr int kLevels = 3;  // every sample, every 2nd, every 4th
+  static constexpr int kLevels = 4;  // every sample, every 2nd, every 4th, every 8th
   Range lod[kLevels];
+  // Metres: the largest height difference between the full-detail surface and each level's, so
+  // the renderer can pick the coarsest level whose error stays under a pixel or so on screen.
+  float error[kLevels] = {};
 };
 
 // Replaces the indices of a square grid mesh made by BuildTerrainMesh with per-chunk lists of

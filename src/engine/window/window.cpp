@@ -295,6 +295,8 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   times.scene3d = Milliseconds(t0, t1);
   times.ui = Milliseconds(t1, t2);
   times.panels = Milliseconds(t2, t3);
+  times.drawCalls = scene.stats().drawCalls;
+  times.triangles = scene.stats().triangles;
 }
 
 void Window::Render(Runtime& runtime) {

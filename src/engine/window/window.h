@@ -40,6 +40,8 @@ struct FrameTimes {
   double panels = 0;   // immediate-mode panels and the inspector
   double present = 0;  // the buffer swap (waits for vsync when it is on)
   double total = 0;
+  int drawCalls = 0;   // 3D draw calls, shadow map included
+  int triangles = 0;   // 3D triangles drawn (shadow map not counted)
 };
 
 class Window {

@@ -87,6 +87,31 @@ TEST(TerrainChunks, EveryLevelCoversEachPieceAndOnlyInnerEdgesHaveSkirts) {
   EXPECT_NEAR(fullUp, wholeUp, 1e-2f);
 }
 
+// The height error of a level is what the renderer trusts to pick a coarser level far away: it
+// must be zero on a plane (any slope) and catch a single sample that the coarser grid skips.
+TEST(TerrainChunks, LevelErrorIsZeroOnAPlaneAndCatchesASkippedBump) {
+  const int side = 33;  // one piece of 32 cells
+  auto build = [&](auto height) {
+    Mesh m;
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        m.positions.emplace_back(i * 2.0f, height(i, j), j * 2.0f);
+        m.normals.emplace_back(0, 1, 0);
+      }
+    return SplitTerrainIntoChunks(m, 32, 1.0f);
+  };
+  std::vector<TerrainChunk> plane = build([](int i, int j) { return 0.25f * i - 0.1f * j + 3.0f; });
+  ASSERT_EQ(plane.size(), 1u);
+  for (int level = 0; level < TerrainChunk::kLevels; ++level) EXPECT_NEAR(plane[0].error[level], 0.0f, 1e-4f);
+
+  // A 1.5 m bump on sample (5, 3): kept at level 0 (every sample), skipped by every coarser grid
+  // (odd column), where the surface passes through its flat neighbours instead.
+  std::vector<TerrainChunk> bump = build([](int i, int j) { return i == 5 && j == 3 ? 1.5f : 0.0f; });
+  ASSERT_EQ(bump.size(), 1u);
+  EXPECT_NEAR(bump[0].error[0], 0.0f, 1e-4f);
+  for (int level = 1; level < TerrainChunk::kLevels; ++level) EXPECT_NEAR(bump[0].error[level], 1.5f, 1e-4f);
+}
+
 TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
   Mesh m = Grid(5, 1.0f);
   m.positions.pop_back();

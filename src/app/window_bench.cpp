@@ -1,0 +1,145 @@
+// `--bench` with a window: the gameplay scene of one level at each quality level in turn, the
+// autopilot driving (so the follow camera takes the same path every run), vsync off.
+//
+// Each level is measured twice: first as the game plays (the driver may overlap the GPU work
+// of one frame with the next), giving the frame rate and the worst frame; then with the GPU
+// waited for after each part of the frame, giving an honest 3D / UI / panels split.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/bench_report.h"
+#include "app/engine_host.h"
+#include "core/pref_keys.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
+#include "engine/window/window.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace ml::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+double Millis(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+double Percentile99(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+struct LevelReport {
+  std::string name;
+  double fps = 0, p99 = 0, worst = 0;
+  double scene3d = 0, ui = 0, panels = 0;
+  int drawCalls = 0, triangles = 0;
+  double rss = 0;
+};
+
+class WindowBench {
+ public:
+  WindowBench(EngineHost& host, Window& window, const Options& options)
+      : host_(host), window_(window), options_(options) {}
+
+  // One frame as the window loop runs it, at a fixed step so every run takes the same path.
+  void Frame() {
+    window_.PumpEvents();
+    host_.runtime().Frame(kFrameSeconds, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrameSeconds)); });
+    window_.Render(host_.runtime());
+  }
+
+  LevelReport Measure(int quality) {
+    QualitySettings::SetQualityLevel(quality);
+    host_.LoadFirstScene(options_);
+    Frame();  // shows the objective dialog and prepares the scene's meshes and textures
+    ui::Click("GameManager.ObjectiveOk");
+    for (Component* c : FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
+    LevelReport r;
+    r.name = QualitySettings::names()[static_cast<std::size_t>(quality)];
+    // The first second is the driver settling; the worst-frame goal starts after it.
+    for (int i = 0; i < 60; ++i) Frame();
+    std::vector<double> total;
+    for (int i = 0; i < options_.benchFrames; ++i) {
+      auto t0 = Clock::now();
+      Frame();
+      total.push_back(Millis(t0, Clock::now()));
+      r.drawCalls = std::max(r.drawCalls, window_.lastFrameTimes().drawCalls);
+      r.triangles = std::max(r.triangles, window_.lastFrameTimes().triangles);
+    }
+    double median = Median(total);
+    r.fps = median > 0 ? 1000.0 / median : 0;
+    r.p99 = Percentile99(total);
+    r.worst = *std::max_element(total.begin(), total.end());
+    std::vector<double> scene, uiTimes, panels;
+    window_.SetProfiling(true);
+    for (int i = 0; i < std::min(options_.benchFrames, 300); ++i) {
+      Frame();
+      const FrameTimes& t = window_.lastFrameTimes();
+      scene.push_back(t.scene3d);
+      uiTimes.push_back(t.ui);
+      panels.push_back(t.panels);
+    }
+    window_.SetProfiling(false);
+    r.scene3d = Median(scene);
+    r.ui = Median(uiTimes);
+    r.panels = Median(panels);
+    r.rss = ResidentMegabytes();
+    return r;
+  }
+
+ private:
+  EngineHost& host_;
+  Window& window_;
+  const Options& options_;
+};
+
+}  // namespace
+
+int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::time_point started) {
+  // The bench plays a level straight away: level 1 unless one is named, without the tutorial.
+  if (!options.level) options.level = 1;
+  Prefs().SetInt(keys::Tutorial, 1);
+  WindowBench bench(host, window, options);
+  host.LoadFirstScene(options);
+  bench.Frame();
+  double firstFrame = Millis(started, Clock::now());
+  std::vector<LevelReport> reports;
+  for (int q = 0; q < static_cast<int>(QualitySettings::names().size()); ++q) reports.push_back(bench.Measure(q));
+
+  glm::ivec2 size = window.drawableSize();
+  std::printf("bench: level %d in \"%s\", %d x %d, %d frames per quality level, vsync off\n", *options.level,
+              SceneManager::ActiveSceneName().c_str(), size.x, size.y, options.benchFrames);
+  std::printf("%s\n", window.glDescription().c_str());
+  std::printf("start-up to first drawn frame: %.0f ms\n", firstFrame);
+  std::printf("quality  fps(median)  p99 ms  worst ms | 3D ms  UI ms  panels ms | draws  triangles | RSS MB\n");
+  for (const LevelReport& r : reports)
+    std::printf("%-7s  %11.1f  %6.1f  %8.1f | %5.2f  %5.2f  %9.2f | %5d  %9d | %6.0f\n", r.name.c_str(), r.fps, r.p99,
+                r.worst, r.scene3d, r.ui, r.panels, r.drawCalls, r.triangles, r.rss);
+  return 0;
+}
+
+}  // namespace ml::app
