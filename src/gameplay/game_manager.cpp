@@ -10,6 +10,7 @@
 #include "driving/offroad_car_controller.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/countdown_label.h"
+#include "gameplay/level_route.h"
 #include "gameplay/loading_manager.h"
 #include "gameplay/suv_controller.h"
 #include "platform/device.h"
@@ -37,15 +38,26 @@ AdsLoader* Ads() { return AdsLoader::instance; }
 
 float StoredVolume(const char* key) { return std::clamp(Prefs().GetFloat(key), 0.0f, 1.0f); }
 
-// A stored index that must select an entry of a list of `count`: out of range it is clamped and a
-// warning names the key, so a bad value never indexes past the list.
-int ClampedIndex(const char* key, int stored, int first, int last) {
-  const int clamped = std::clamp(stored, first, last);
+// A stored value out of its range first..last has been clamped to `clamped`: say so, naming the key.
+void WarnIfClamped(const char* key, int stored, int clamped, int first, int last) {
   if (clamped != stored)
     Log::Warning(std::string("GameManager: stored \"") + key + "\" = " + std::to_string(stored) +
                  " is out of range " + std::to_string(first) + ".." + std::to_string(last) +
                  "; using " + std::to_string(clamped));
+}
+
+// A stored index that must select an entry of a list: out of range it is clamped and a warning
+// names the key, so a bad value never indexes past the list.
+int ClampedIndex(const char* key, int stored, int first, int last) {
+  const int clamped = std::clamp(stored, first, last);
+  WarnIfClamped(key, stored, clamped, first, last);
   return clamped;
+}
+
+// An outline stands in the table for a level that this scene does not play: it has no ground.
+bool IsOutline(const LevelInfo& level) {
+  const auto* d = level.LevelParent ? level.LevelParent->GetComponent<LevelDescription>() : nullptr;
+  return d && d->outline;
 }
 
 void TeleportVehicle(GameObject& vehicle, const glm::vec3& position, const glm::quat& rotation) {
@@ -112,6 +124,10 @@ void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+int GameManager::ChosenLevelIndex(int levelCount) {
+  return std::clamp(Prefs().GetInt(keys::Level), 1, std::max(levelCount, 1)) - 1;
+}
+
 LevelInfo* GameManager::CurrentLevel() {
   if (Levels.empty()) return nullptr;
   return &Levels[std::clamp(LevelNo, 0, static_cast<int>(Levels.size()) - 1)];
@@ -123,13 +139,16 @@ void GameManager::PlaceLevelAndVehicle() {
     levelMissing_ = true;
     return;
   }
-  LevelNo = ClampedIndex(keys::Level, Prefs().GetInt(keys::Level), 1,
-                         static_cast<int>(Levels.size())) - 1;
+  const int count = static_cast<int>(Levels.size());
+  LevelNo = ChosenLevelIndex(count);
+  WarnIfClamped(keys::Level, Prefs().GetInt(keys::Level), LevelNo + 1, 1, count);
   LevelInfo& level = Levels[LevelNo];
-  if (!level.LevelParent) {
-    // Its content could not be built (the reason was logged then): refuse to start it.
+  if (!level.LevelParent || IsOutline(level)) {
+    // Its content could not be built (the reason was logged then), or "Level" changed after the
+    // scene built another level: refuse to start it.
     Log::Error("GameManager: level " + std::to_string(LevelNo + 1) +
-               " could not be built; back to the level selection");
+               (level.LevelParent ? " was not built in this scene" : " could not be built") +
+               "; back to the level selection");
     levelMissing_ = true;
     SceneManager::LoadScene("Level Selection");
     return;

@@ -1,13 +1,14 @@
 // GameManager: the level controller of the "GamePlay" scene.
 //
-// The scene holds every level and every vehicle of the garage; this component turns it into one
-// timed mission. When the scene starts it reads "Level" and "Vehicle", shows that level, puts the
-// vehicle and the main camera on the level's start point and wires the cameras to the vehicle. It
-// holds the level behind the objective dialog (after the tutorial overlay, until that has been
-// closed once), counts the level time down with a red pulsing warning in the last 11 seconds,
-// allows two respawns, handles pause / resume / restart / leaving and the device Back key, cycles
-// the camera through six views, relays the hand-brake, water-splash and reverse buttons to the
-// vehicle, and at the end writes the result keys and loads "Game Over".
+// The scene holds the level table (the chosen level built, the others as outlines) and every
+// vehicle of the garage; this component turns it into one timed mission. When the scene starts it
+// reads "Level" and "Vehicle", shows that level, puts the vehicle and the main camera on the
+// level's start point and wires the cameras to the vehicle. It holds the level behind the objective
+// dialog (after the tutorial overlay, until that has been closed once), counts the level time down
+// with a red pulsing warning in the last 11 seconds, allows two respawns, handles pause / resume /
+// restart / leaving and the device Back key, cycles the camera through six views, relays the
+// hand-brake, water-splash and reverse buttons to the vehicle, and at the end writes the result
+// keys and loads "Game Over".
 //
 // The mission triggers on the vehicle (SuvController) decide success and failure and call
 // LevelCompleteFunc / LevelFailedFunc. Buttons are bound to the operations by name
@@ -125,6 +126,9 @@ class GameManager : public Component {
   // The countdown step: every frame while driving, and once at the start.
   void gameCalculation();
 
+  // The entry of a level table of `levelCount` (>= 1) entries that the stored "Level" selects:
+  // clamped into 1..levelCount, minus one. The scene builds the content of this level only.
+  static int ChosenLevelIndex(int levelCount);
   // The current level's entry (clamped into the table), or nullptr when the table is empty.
   LevelInfo* CurrentLevel();
   // The active vehicle's components (nullptr when missing).

@@ -34,6 +34,43 @@ float YawTowards(glm::vec2 from, glm::vec2 to) {
   return glm::degrees(std::atan2(d.x, d.y));
 }
 
+// Reads and checks the file of level `levelNumber`; false with `error` set.
+bool ReadLevel(int levelNumber, LevelDefinition& level, std::string& error) {
+  error.clear();
+  if (levelNumber < 1 || levelNumber > kLevelCount) {
+    error =
+        "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
+    return false;
+  }
+  auto file = LoadContent(LevelFileName(levelNumber), error);
+  if (!file) return false;
+  level.number = levelNumber;
+  return ReadLevelFile(*file, level, error);
+}
+
+// The level's hidden root, "Level 07" for 7: the level controller shows the level that is played.
+GameObject* CreateLevelRoot(Scene& scene, int levelNumber) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Level %02d", levelNumber);
+  GameObject* root = scene.CreateObject(name);
+  root->SetActive(false);
+  return root;
+}
+
+// What the level table reads from the root (see LevelInfoOf).
+void AddDescription(GameObject& root, const LevelDefinition& level, GameObject* start, GameObject* finish,
+                    GameObject* belowWater, bool outline) {
+  auto* d = root.AddComponent<LevelDescription>();
+  d->levelNumber = level.number;
+  d->label = level.label;
+  d->objective = level.objective;
+  d->time = level.time;
+  d->startPoint = start;
+  d->finishPoint = finish;
+  d->belowWater = belowWater;
+  d->outline = outline;
+}
+
 struct Builder {
   Scene& scene;
   const LevelDefinition& level;
@@ -211,15 +248,7 @@ struct Builder {
     AddBoxVisual(*flag, {0.1f, 4.0f, 0.1f}, {0.9f, 0.9f, 0.9f, 1.0f}, {2.5f, 1.0f, 0.0f});
     AddBoxVisual(*flag, {1.2f, 0.8f, 0.05f}, {0.9f, 0.15f, 0.1f, 1.0f}, {3.1f, 2.6f, 0.0f});
     AddSparkleVisual(*Child("FinishSparkle", finish));
-
-    auto* d = root.AddComponent<LevelDescription>();
-    d->levelNumber = level.number;
-    d->label = level.label;
-    d->objective = level.objective;
-    d->time = level.time;
-    d->startPoint = start;
-    d->finishPoint = finish;
-    d->belowWater = belowWater;
+    AddDescription(root, level, start, finish, belowWater, false);
   }
 };
 
@@ -232,23 +261,11 @@ std::string LevelFileName(int levelNumber) {
 }
 
 GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
-  error.clear();
-  if (levelNumber < 1 || levelNumber > kLevelCount) {
-    error =
-        "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
-    return nullptr;
-  }
-  auto file = LoadContent(LevelFileName(levelNumber), error);
-  if (!file) return nullptr;
   LevelDefinition level;
-  level.number = levelNumber;
-  if (!ReadLevelFile(*file, level, error)) return nullptr;
+  if (!ReadLevel(levelNumber, level, error)) return nullptr;
   const GeneratedTerrain ground = GenerateTerrain(level.terrain, level.route);
 
-  char name[16];
-  std::snprintf(name, sizeof name, "Level %02d", levelNumber);
-  GameObject* root = scene.CreateObject(name);
-  root->SetActive(false);  // the level controller shows the level that is played
+  GameObject* root = CreateLevelRoot(scene, levelNumber);
   Builder b{scene, level, ground, *root, error};
   b.Terrain();
   b.EdgeWalls();
@@ -265,6 +282,24 @@ GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   b.RoadMarkers();
   b.Route();
   b.Describe(below);
+  return root;
+}
+
+GameObject* BuildLevelOutline(Scene& scene, int levelNumber, std::string& error) {
+  LevelDefinition level;
+  if (!ReadLevel(levelNumber, level, error)) return nullptr;
+  GameObject* root = CreateLevelRoot(scene, levelNumber);
+  // Without its ground the heights are unknown: the points stand at the ground's base height.
+  const float base = level.terrain.base;
+  const glm::vec2 s0 = level.route[0].at, s1 = level.route[1].at;
+  GameObject* start = scene.CreateObject("StartPoint", root);
+  start->transform().localPosition = {s0.x, level.route[0].height.value_or(base) + kStartLift, s0.y};
+  start->transform().SetEulerAngles({0.0f, YawTowards(s0, s1), 0.0f});
+  GameObject* finish = scene.CreateObject("FinishPoint", root);
+  finish->transform().localPosition = {level.finish.x, base + 1.0f, level.finish.y};
+  GameObject* below = scene.CreateObject("BelowWater", root);
+  below->SetActive(false);
+  AddDescription(*root, level, start, finish, below, true);
   return root;
 }
 

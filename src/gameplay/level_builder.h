@@ -8,9 +8,15 @@
 // `LevelRoute` (the autopilot's waypoints), so the scene builder fills the level table with
 // `LevelInfoOf(*root)`.
 //
-// A file that is missing, or has a missing or malformed field, builds nothing: BuildLevel returns
-// nullptr and `error` names the file and the field ("levels/level03.toml: finish.position:
-// expected three numbers"). The scene builder logs it and leaves that level out of play.
+// The scene builds only the level that is played; every other level gets an outline from
+// BuildLevelOutline: the same hidden root with its description, start point, finish point and an
+// empty below-water group, but no ground, props, triggers or route, so the level table stays whole
+// at a small fraction of the cost.
+//
+// A file that is missing, or has a missing or malformed field, builds nothing: BuildLevel and
+// BuildLevelOutline return nullptr and `error` names the file and the field
+// ("levels/level03.toml: finish.position: expected three numbers"). The scene builder logs it and
+// leaves that level out of play.
 #pragma once
 
 #include <string>
@@ -30,7 +36,12 @@ std::string LevelFileName(int levelNumber);
 // nullptr with `error` set.
 GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error);
 
-// The level table entry of a level built by BuildLevel: label, start point, objective, root, time,
+// The outline of level `levelNumber`: its hidden root with the description marked as an outline.
+// The ground is not made, so its start and finish points stand at the ground's base height (the
+// start at its pinned road height when the file gives one). Returns nullptr with `error` set.
+GameObject* BuildLevelOutline(Scene& scene, int levelNumber, std::string& error);
+
+// The level table entry of a level built by BuildLevel or BuildLevelOutline: label, start point, objective, root, time,
 // finish point and below-water object.
 LevelInfo LevelInfoOf(GameObject& levelParent);
 

@@ -1,5 +1,6 @@
 // What a built level root carries for the rest of the game:
-//  - `LevelDescription`: the values of the level's entry in the level table;
+//  - `LevelDescription`: the values of the level's entry in the level table, and whether the root
+//    is only an outline (no ground, props or route) of a level that is not played;
 //  - `LevelRoute`: the road the autopilot follows, waypoints on the ground with the speed to drive
 //    from each one on.
 #pragma once
@@ -23,6 +24,7 @@ class LevelDescription : public Component {
   Ref<GameObject> startPoint;   // start pose of the vehicle and camera
   Ref<GameObject> finishPoint;  // where the guide arrow points
   Ref<GameObject> belowWater;   // shown at the ramp warning
+  bool outline = false;         // only these values and points: the level is not played here
 
   void Fields(FieldVisitor& v) override {
     v.Field("levelNumber", levelNumber);
@@ -32,6 +34,7 @@ class LevelDescription : public Component {
     v.Field("startPoint", startPoint);
     v.Field("finishPoint", finishPoint);
     v.Field("belowWater", belowWater);
+    v.Field("outline", outline);
   }
   bool WantsFrameCalls() const override { return false; }
 };

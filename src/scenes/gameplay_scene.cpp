@@ -1,7 +1,11 @@
-// The "GamePlay" scene: every level and every vehicle of the garage, the main camera with its two
+// The "GamePlay" scene: the level table, every vehicle of the garage, the main camera with its two
 // behaviours, the sun and sky, the UI, and the level controller that turns it all into the one
 // mission the player chose. Built one step per frame behind the loading panel: the set-up, the
 // UI, the vehicles, each of the fifteen levels, and the wiring of the level controller.
+//
+// Only the level that "Level" selects (clamped as the level controller clamps it) is built in
+// full; the others are outlines that keep the table whole. Building all fifteen cost every load
+// their ground, props and colliders, and the renderer their meshes, for levels nobody sees.
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@ namespace {
 struct Build {
   GameManager* gm = nullptr;
   GameObject* splash = nullptr;
+  int chosenLevel = 0;  // index into `levels` of the level that is built in full
   std::vector<LevelInfo> levels = std::vector<LevelInfo>(kLevelCount);
 };
 std::map<const Scene*, Build> g_builds;
@@ -63,6 +68,8 @@ void BuildMainCamera(Scene& scene, GameManager& gm) {
 
 void StepSetUp(Scene& scene) {
   Build& build = g_builds[&scene] = Build{};
+  // Decided once, so the load builds exactly one level even if "Level" changes while it runs.
+  build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
   BuildSunAndSky(scene);
@@ -94,13 +101,15 @@ void StepVehicles(Scene& scene) {
 
 SceneBuildStep StepLevel(int number) {
   return [number](Scene& scene) {
+    Build& build = g_builds[&scene];
     std::string error;
-    GameObject* root = BuildLevel(scene, number, error);
+    GameObject* root = number - 1 == build.chosenLevel ? BuildLevel(scene, number, error)
+                                                       : BuildLevelOutline(scene, number, error);
     if (!root) {
       Log::Error("GamePlay: level " + std::to_string(number) + " is not playable: " + error);
       return;
     }
-    g_builds[&scene].levels[number - 1] = LevelInfoOf(*root);
+    build.levels[number - 1] = LevelInfoOf(*root);
   };
 }
 

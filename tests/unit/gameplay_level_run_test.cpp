@@ -14,14 +14,17 @@
 #include "app/engine_host.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/input/input_system.h"
+#include "engine/log/log_capture.h"
 #include "engine/scene/runtime.h"
 #include "gameplay/autopilot.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/level_route.h"
 #include "gameplay/suv_controller.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "platform/terrain.h"
 #include "platform/ui.h"
 
 namespace ml {
@@ -251,21 +254,64 @@ TEST(LevelRunTest, LifeIconsDisappearFromTheRightOfTheRow) {
   }
 }
 
-TEST(LevelRunTest, EveryLevelOfTheTableIsBuilt) {
-  LevelRun run(1, 0);
-  GameManager* gm = run.gm();
-  ASSERT_NE(gm, nullptr);
-  ASSERT_EQ(static_cast<int>(gm->Levels.size()), kLevelCount);
-  for (int i = 0; i < kLevelCount; ++i) {
-    const LevelInfo& level = gm->Levels[i];
-    EXPECT_TRUE(level.LevelParent) << "level " << i + 1;
-    EXPECT_TRUE(level.startPointLevel) << "level " << i + 1;
-    EXPECT_GT(level.LevelTime, 0.0f) << "level " << i + 1;
-    EXPECT_LT(level.LevelTime, 599.5f) << "level " << i + 1;
-    // Only the chosen level is shown.
-    if (level.LevelParent) EXPECT_EQ(level.LevelParent->activeSelf(), i == 0) << "level " << i + 1;
+// Every entry of the level table is whole (label, objective, time, root, start, finish and
+// below-water objects), but only the level that "Level" chose has content: ground, route and
+// triggers. The others are outlines that cost the renderer and physics nothing.
+TEST(LevelRunTest, EveryLevelOfTheTableIsThereAndOnlyTheChosenOneIsBuilt) {
+  for (const int chosen : {1, kLevelCount}) {
+    SCOPED_TRACE("chosen level " + std::to_string(chosen));
+    LevelRun run(chosen, 0);
+    GameManager* gm = run.gm();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(static_cast<int>(gm->Levels.size()), kLevelCount);
+    for (int i = 0; i < kLevelCount; ++i) {
+      SCOPED_TRACE("level " + std::to_string(i + 1));
+      const LevelInfo& level = gm->Levels[i];
+      ASSERT_TRUE(level.LevelParent);
+      EXPECT_TRUE(level.startPointLevel);
+      EXPECT_TRUE(level.FinishPoint);
+      EXPECT_TRUE(level.BelowWater);
+      EXPECT_FALSE(level.LevelNo.empty());
+      EXPECT_FALSE(level.LevelObjective.empty());
+      EXPECT_GT(level.LevelTime, 0.0f);
+      EXPECT_LT(level.LevelTime, 599.5f);
+      const bool isChosen = i == chosen - 1;
+      GameObject& root = *level.LevelParent;
+      EXPECT_EQ(root.activeSelf(), isChosen);
+      EXPECT_EQ(!root.GetComponentsInChildren<Terrain>(true).empty(), isChosen);
+      EXPECT_EQ(root.GetComponent<LevelRoute>() != nullptr, isChosen);
+      EXPECT_EQ(!root.GetComponentsInChildren<BoxCollider>(true).empty(), isChosen);
+    }
+    EXPECT_EQ(gm->LevelNo, chosen - 1);
+    EXPECT_EQ(static_cast<int>(gm->Cars.size()), VehicleCatalog::Get().count());
   }
-  EXPECT_EQ(static_cast<int>(gm->Cars.size()), VehicleCatalog::Get().count());
+}
+
+// "Level" changed after the scene built its level (while the loading panel held the switch-over):
+// the scene must not start on an outline, which has no ground under the vehicle.
+TEST(LevelRunTest, LevelChangedDuringTheLoadIsRefusedAndLeadsBackToTheSelection) {
+  LevelRun run(1, 0);
+  ASSERT_TRUE(run.InGameplay());
+  const std::size_t logStart = CapturedLogCount();
+  auto op = SceneManager::LoadSceneAsync("GamePlay");
+  ASSERT_NE(op, nullptr);
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 100 && op->progress() < 0.9f; ++i) run.Frame();
+  ASSERT_GE(op->progress(), 0.9f);
+  Prefs().SetInt("Level", 4);
+  op->allowSceneActivation = true;
+  run.Frame();
+  ASSERT_TRUE(run.InGameplay());
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_FALSE(GameManager::instance->ActiveVehicle) << "a vehicle was placed on an outline";
+  EXPECT_FALSE(GameManager::instance->Levels[3].LevelParent->activeSelf());
+  bool logged = false;
+  const auto lines = CapturedLogLines();
+  for (std::size_t i = logStart; i < lines.size(); ++i)
+    logged = logged || lines[i].text.find("level 4 was not built in this scene") != std::string::npos;
+  EXPECT_TRUE(logged);
+  run.Frame();
+  if (SceneExists("Level Selection")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Level Selection");
 }
 
 }  // namespace

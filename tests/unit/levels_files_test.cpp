@@ -144,6 +144,35 @@ TEST_P(LevelFiles, BuildsItsObjectsHidden) {
       0.98f);
 }
 
+// The outline that stands in the level table for a level not being played: the same table values
+// and start pose in plan as the built level, and nothing to draw or collide with.
+TEST_P(LevelFiles, OutlineCarriesTheTableValuesOfTheBuiltLevel) {
+  Runtime rt;
+  std::string error;
+  GameObject* built = BuildLevel(CurrentScene(), GetParam(), error);
+  ASSERT_TRUE(built) << error;
+  GameObject* outline = BuildLevelOutline(CurrentScene(), GetParam(), error);
+  ASSERT_TRUE(outline) << error;
+  EXPECT_EQ(outline->name, built->name);
+  EXPECT_FALSE(outline->activeSelf());
+  const LevelInfo full = LevelInfoOf(*built), table = LevelInfoOf(*outline);
+  EXPECT_EQ(table.LevelParent.get(), outline);
+  EXPECT_EQ(table.LevelNo, full.LevelNo);
+  EXPECT_EQ(table.LevelObjective, full.LevelObjective);
+  EXPECT_EQ(table.LevelTime, full.LevelTime);
+  ASSERT_TRUE(table.startPointLevel && table.FinishPoint && table.BelowWater);
+  EXPECT_FALSE(table.BelowWater->activeSelf());
+  const glm::vec3 a = table.startPointLevel->transform().position(), b = full.startPointLevel->transform().position();
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.z, b.z, 1e-3f);
+  EXPECT_GT(glm::dot(table.startPointLevel->transform().forward(), full.startPointLevel->transform().forward()),
+            0.9999f);
+  EXPECT_TRUE(outline->GetComponent<LevelDescription>()->outline);
+  EXPECT_FALSE(built->GetComponent<LevelDescription>()->outline);
+  EXPECT_TRUE(outline->GetComponentsInChildren<Collider>(true).empty());
+  EXPECT_EQ(outline->GetComponent<LevelRoute>(), nullptr);
+}
+
 TEST_P(LevelFiles, RoadIsNoSteeperThanTheLevelAllows) {
   const LevelDefinition l = ReadLevel(GetParam());
   const GeneratedTerrain g = GenerateTerrain(l.terrain, l.route);
@@ -253,6 +282,17 @@ TEST_F(BrokenLevelFile, MissingAndUnreadableFilesAreRefused) {
   }
   EXPECT_NE(Build("label = \"Level 1\"\ntime = [[[").find("level01.toml"), std::string::npos);
   EXPECT_NE(Build("").find("label: missing"), std::string::npos);
+}
+
+// A level that is not played is still read and checked: a broken file shows at every load.
+TEST_F(BrokenLevelFile, OutlinesRefuseItToo) {
+  std::ofstream(dir_ / "levels" / "level01.toml") << With("time =", "");
+  Runtime rt;
+  std::string error;
+  EXPECT_EQ(BuildLevelOutline(CurrentScene(), 1, error), nullptr);
+  EXPECT_NE(error.find("levels/level01.toml: time: missing"), std::string::npos) << error;
+  EXPECT_EQ(BuildLevelOutline(CurrentScene(), kLevelCount + 1, error), nullptr);
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 
 TEST_F(BrokenLevelFile, RouteOutsideTheTerrainIsRefused) {
