@@ -6,6 +6,7 @@
 // waited for after each part of the frame, giving an honest 3D / UI / panels split.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -40,6 +41,14 @@ double ResidentMegabytes() {
   return 0;
 }
 
+// Milliseconds of CPU used by every thread of the process (the software renderer's workers
+// included): steadier than wall time on a shared machine, and what a frame costs in battery.
+double ProcessCpuMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
@@ -55,6 +64,7 @@ double Percentile99(std::vector<double> v) {
 struct LevelReport {
   std::string name;
   double fps = 0, p99 = 0, worst = 0;
+  double cpuPerFrame = 0;  // ms of CPU, all threads
   double scene3d = 0, ui = 0, panels = 0;
   int drawCalls = 0, triangles = 0;
   double rss = 0;
@@ -83,6 +93,7 @@ class WindowBench {
     // The first second is the driver settling; the worst-frame goal starts after it.
     for (int i = 0; i < 60; ++i) Frame();
     std::vector<double> total;
+    double cpuStart = ProcessCpuMillis();
     for (int i = 0; i < options_.benchFrames; ++i) {
       auto t0 = Clock::now();
       Frame();
@@ -90,6 +101,7 @@ class WindowBench {
       r.drawCalls = std::max(r.drawCalls, window_.lastFrameTimes().drawCalls);
       r.triangles = std::max(r.triangles, window_.lastFrameTimes().triangles);
     }
+    r.cpuPerFrame = (ProcessCpuMillis() - cpuStart) / options_.benchFrames;
     double median = Median(total);
     r.fps = median > 0 ? 1000.0 / median : 0;
     r.p99 = Percentile99(total);
@@ -135,10 +147,11 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
               SceneManager::ActiveSceneName().c_str(), size.x, size.y, options.benchFrames);
   std::printf("%s\n", window.glDescription().c_str());
   std::printf("start-up to first drawn frame: %.0f ms\n", firstFrame);
-  std::printf("quality  fps(median)  p99 ms  worst ms | 3D ms  UI ms  panels ms | draws  triangles | RSS MB\n");
+  std::printf("quality  fps(median)  p99 ms  worst ms  CPU ms | 3D ms  UI ms  panels ms | draws  triangles | RSS MB\n");
   for (const LevelReport& r : reports)
-    std::printf("%-7s  %11.1f  %6.1f  %8.1f | %5.2f  %5.2f  %9.2f | %5d  %9d | %6.0f\n", r.name.c_str(), r.fps, r.p99,
-                r.worst, r.scene3d, r.ui, r.panels, r.drawCalls, r.triangles, r.rss);
+    std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f | %5.2f  %5.2f  %9.2f | %5d  %9d | %6.0f\n", r.name.c_str(), r.fps,
+                r.p99, r.worst, r.cpuPerFrame, r.scene3d, r.ui, r.panels, r.drawCalls, r.triangles, r.rss);
+  std::printf("CPU ms: CPU time of all threads per frame (the renderer's workers included)\n");
   return 0;
 }
 

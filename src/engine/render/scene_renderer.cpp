@@ -110,7 +110,9 @@ bool SceneRenderer::Init(std::string& error) {
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glGenSamplers(1, &clampSampler_);
-  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Nearest mip level for the UI too: its pictures are drawn near their own size, where blending
+  // two levels changes nothing visible but doubles the reads.
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -137,8 +139,11 @@ bool SceneRenderer::Init(std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
-  waterGrid_ = std::make_shared<Mesh>(MeshBuilder::Plane({1.0f, 1.0f}, 96));
-  meshes_.Get(waterGrid_);
+  const int waterCells[3] = {48, 16, 4};
+  for (int i = 0; i < 3; ++i) {
+    waterGrids_[i] = std::make_shared<Mesh>(MeshBuilder::Plane({1.0f, 1.0f}, waterCells[i]));
+    meshes_.Get(waterGrids_[i]);
+  }
   return true;
 }
 
@@ -594,25 +599,34 @@ void SceneRenderer::DrawWater(const RenderWorld& world, const CameraView& view, 
     glm::mat4 model;
     glm::vec4 colour;
     glm::vec3 wave;
+    glm::vec3 centre;
+    float radius;
   };
   std::vector<Sheet> sheets;
+  auto add = [&](const glm::mat4& placed, const glm::vec2& size, const glm::vec4& colour, const glm::vec3& wave) {
+    glm::vec3 centre(placed[3]);
+    float radius = 0.5f * glm::length(size) + 0.5f;
+    for (const glm::vec4& p : view.planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return;
+    sheets.push_back({placed * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 1, size.y)), colour, wave, centre, radius});
+  };
   for (WaterSurface* w : world.waters) {
-    glm::vec3 p = w->transform().position();
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), p) * glm::scale(glm::mat4(1.0f), glm::vec3(w->size.x, 1, w->size.y));
+    // Placed with the object's yaw (a river runs along its valley); tilts are ignored: water is level.
+    const Transform& t = w->transform();
+    glm::vec3 f = t.forward();
+    float yaw = std::abs(f.x) + std::abs(f.z) > 1e-6f ? std::atan2(f.x, f.z) : 0.0f;
+    glm::mat4 placed = glm::translate(glm::mat4(1.0f), t.position()) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0));
     float k = 6.2831853f / std::max(w->waveLength, 0.01f);
-    sheets.push_back({model, w->color, {w->waveHeight, k, w->waveSpeed}});
+    add(placed, w->size, w->color, {w->waveHeight, k, w->waveSpeed});
   }
   for (Terrain* t : world.terrains) {
     if (!t->drawWater || !t->terrainData) continue;
     const HeightfieldData& d = *t->terrainData;
     glm::vec3 corner = t->transform().position();
     glm::vec3 centre = corner + glm::vec3(d.sizeX * 0.5f, t->waterLevel, d.sizeZ * 0.5f);
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), glm::vec3(d.sizeX, 1, d.sizeZ));
-    sheets.push_back({model, t->waterColor, {0.06f, 6.2831853f / 4.0f, 1.0f}});
+    add(glm::translate(glm::mat4(1.0f), centre), {d.sizeX, d.sizeZ}, t->waterColor, {0.06f, 6.2831853f / 4.0f, 1.0f});
   }
   if (sheets.empty()) return;
-  const GpuMesh* gpu = meshes_.Get(waterGrid_);
-  if (!gpu) return;
   water_.Use();
   water_.Set("uViewProjection", view.viewProjection);
   water_.Set("uTime", time);
@@ -625,16 +639,28 @@ void SceneRenderer::DrawWater(const RenderWorld& world, const CameraView& view, 
   water_.Set("uFogRange", glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd));
   glDisable(GL_CULL_FACE);  // seen from below when the camera dips under
   glDepthMask(GL_FALSE);
-  glBindVertexArray(gpu->vao);
   for (const Sheet& s : sheets) {
+    // The waves are a few centimetres tall: a far sheet shows them only as shading, so it needs
+    // few vertices, while a near one needs several per wave.
+    float distance = std::max(0.0f, glm::length(s.centre - view.position) - s.radius);
+    const GpuMesh* gpu = meshes_.Get(WaterGridFor(distance));
+    if (!gpu) continue;
+    glBindVertexArray(gpu->vao);
     water_.Set("uModel", s.model);
     water_.Set("uColour", s.colour);
     water_.Set("uWave", s.wave);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3;
   }
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+const std::shared_ptr<Mesh>& SceneRenderer::WaterGridFor(float distance) const {
+  if (distance < 60.0f) return waterGrids_[0];
+  if (distance < 200.0f) return waterGrids_[1];
+  return waterGrids_[2];
 }
 
 void SceneRenderer::FlushSprites(bool additive) {

@@ -117,7 +117,9 @@ class SceneRenderer {
   };
   TerrainEntry& TerrainFor(const Terrain& terrain);
   std::unordered_map<const Terrain*, TerrainEntry> terrainMeshes_;
-  std::shared_ptr<Mesh> waterGrid_;
+  // Water sheets of 48, 16 and 4 cells a side, for near, middle and far water.
+  std::shared_ptr<Mesh> waterGrids_[3];
+  const std::shared_ptr<Mesh>& WaterGridFor(float distanceMetres) const;
   // Streaming sprite buffer for particles and glows.
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   std::vector<float> spriteData_;

@@ -83,8 +83,8 @@ void main() {
   base *= texture(uTexture, vUv * uTextureScale);
 #endif
 #ifdef LIT_DETAIL
-  float d = texture(uDetail, vWorld.xz * 0.19).r * 0.6 + texture(uDetail, vWorld.xz * 0.023).r * 0.4;
-  base.rgb *= 0.78 + 0.44 * d;
+  // Fine grain only: the broad patches are in the ground's vertex colours, which saves a fetch.
+  base.rgb *= 0.87 + 0.26 * texture(uDetail, vWorld.xz * 0.19).r;
 #endif
   vec3 colour;
   if (uEmissive != 0) {
@@ -163,30 +163,23 @@ uniform mat4 uViewProjection;
 uniform float uTime;
 uniform vec3 uWave;   // height, wave number (2 pi / length), speed
 out vec3 vWorld;
-out vec3 vNormal;
-float Height(vec2 p) {
-  float k = uWave.y;
-  float w1 = sin(k * (p.x + uWave.z * uTime));
-  float w2 = sin(k * 0.7 * (p.y * 0.8 - p.x * 0.6) + uWave.z * uTime * k * 0.9);
-  return uWave.x * 0.5 * (w1 + w2);
-}
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  float h = Height(world.xz);
-  float e = 0.25;
-  float hx = Height(world.xz + vec2(e, 0.0));
-  float hz = Height(world.xz + vec2(0.0, e));
-  world.y += h;
+  // Two crossing sine trains (the same sum as WaterSurface::HeightAt); the slope is worked out
+  // per pixel, so the sheet needs only enough vertices for the surface to rise and fall.
+  float k = uWave.y;
+  float w1 = sin(k * (world.x + uWave.z * uTime));
+  float w2 = sin(k * 0.7 * (world.z * 0.8 - world.x * 0.6) + uWave.z * uTime * k * 0.9);
+  world.y += uWave.x * 0.5 * (w1 + w2);
   vWorld = world.xyz;
-  vNormal = normalize(vec3(h - hx, e, h - hz));
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kWaterFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 uniform vec4 uColour;
+uniform vec3 uWave;
 uniform vec3 uSkyColour;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
@@ -195,8 +188,18 @@ uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform float uTime;
 out vec4 fragColour;
+// Surface normal of the two sine trains at a world point: (-dh/dx, 1, -dh/dz).
+vec3 WaveNormal(vec2 p) {
+  float k = uWave.y;
+  float c1 = cos(k * (p.x + uWave.z * uTime));
+  float c2 = cos(k * 0.7 * (p.y * 0.8 - p.x * 0.6) + uWave.z * uTime * k * 0.9);
+  float a = uWave.x * 0.5 * k;
+  float dx = a * (c1 - 0.42 * c2);
+  float dz = a * 0.56 * c2;
+  return vec3(-dx, 1.0, -dz);
+}
 void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(WaveNormal(vWorld.xz));
   // Small ripples on top of the mesh waves.
   n = normalize(n + 0.06 * vec3(sin(vWorld.x * 3.1 + uTime * 2.3), 0.0, cos(vWorld.z * 2.7 - uTime * 1.9)));
   vec3 view = normalize(uCameraPosition - vWorld);
@@ -269,14 +272,12 @@ in float vMode;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-  if (vMode > 0.5) {
-    float d = texture(uTexture, vUv).r;
-    float w = max(fwidth(d), 0.0001) * 0.75;
-    float a = smoothstep(0.5 - w, 0.5 + w, d);
-    fragColour = vec4(vColour.rgb, vColour.a * a);
-  } else {
-    fragColour = texture(uTexture, vUv) * vColour;
-  }
+  // One fetch for both kinds: a software renderer runs both sides of a branch that its pixels
+  // disagree on, and a texture read is the dear part.
+  vec4 t = texture(uTexture, vUv);
+  float w = max(fwidth(t.r), 0.0001) * 0.75;
+  vec4 text = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, t.r));
+  fragColour = vMode > 0.5 ? text : t * vColour;
 }
 )";
 

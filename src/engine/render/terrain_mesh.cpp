@@ -49,6 +49,16 @@ float LevelError(const Mesh& mesh, int side, const std::vector<int>& xs, const s
   return worst;
 }
 
+// Smooth value noise, -1..1, with lattice points one unit apart.
+float SmoothNoise(float x, float z) {
+  int ix = static_cast<int>(std::floor(x)), iz = static_cast<int>(std::floor(z));
+  float tx = x - static_cast<float>(ix), tz = z - static_cast<float>(iz);
+  tx = tx * tx * (3 - 2 * tx);
+  tz = tz * tz * (3 - 2 * tz);
+  float a = Hash(ix, iz), b = Hash(ix + 1, iz), c = Hash(ix, iz + 1), d = Hash(ix + 1, iz + 1);
+  return (a + (b - a) * tx) * (1 - tz) + (c + (d - c) * tx) * tz;
+}
+
 }  // namespace
 
 glm::vec4 GroundColour(const Terrain& terrain, float heightMetres, const glm::vec3& normal) {
@@ -85,8 +95,9 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
       float h = data->HeightAtSample(c, r);
       glm::vec3 nrm = data->SampleNormal(x, z);
       glm::vec4 col = GroundColour(terrain, h, nrm);
-      // Higher ground a touch lighter, and a patchy variation so a meadow is not one flat colour.
-      float shade = 0.92f + 0.12f * ((h - lo) / span) + 0.05f * Hash(c, r) + 0.04f * Hash(c / 7, r / 7);
+      // Higher ground a touch lighter, and patches tens of metres wide so a meadow is not one
+      // flat colour (the ground shader adds only the fine grain on top).
+      float shade = 0.92f + 0.12f * ((h - lo) / span) + 0.05f * Hash(c, r) + 0.09f * SmoothNoise(x / 40.0f, z / 40.0f);
       col = glm::vec4(glm::vec3(col) * shade, 1.0f);
       mesh->positions.emplace_back(x, h, z);
       mesh->normals.push_back(nrm);
@@ -160,20 +171,24 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
             // The same winding as the whole-grid mesh: (a, c, d) faces up.
             indices.insert(indices.end(), {v00, v01, v11, v00, v11, v10});
           }
-        // Skirts, facing both ways: which side shows through a crack depends on the neighbour.
+        // Skirts facing out of the piece: a crack seen from above a piece's neighbour shows the
+        // piece's own skirt, and the neighbour's skirt covers the view from the other side.
         // None on the terrain's outer border, where nothing lies next to it and a skirt would show.
-        auto edge = [&](auto vertexAt, const std::vector<int>& along, bool border) {
+        auto edge = [&](auto vertexAt, const std::vector<int>& along, bool border, glm::vec3 outward) {
           if (border) return;
           for (std::size_t k = 0; k + 1 < along.size(); ++k) {
             std::uint32_t a = vertexAt(along[k]), b = vertexAt(along[k + 1]);
             std::uint32_t sa = skirt(a), sb = skirt(b);
-            indices.insert(indices.end(), {a, b, sb, a, sb, sa, a, sb, b, a, sa, sb});
+            // Front faces follow the grid's convention: cross(p1 - p0, p2 - p0) points out of them.
+            glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[sb] - mesh.positions[a]);
+            if (glm::dot(n, outward) > 0.0f) indices.insert(indices.end(), {a, b, sb, a, sb, sa});
+            else indices.insert(indices.end(), {a, sb, b, a, sa, sb});
           }
         };
-        edge([&](int i) { return at(i, j0); }, xs, j0 == 0);
-        edge([&](int i) { return at(i, j1); }, xs, j1 == cells);
-        edge([&](int j) { return at(i0, j); }, zs, i0 == 0);
-        edge([&](int j) { return at(i1, j); }, zs, i1 == cells);
+        edge([&](int i) { return at(i, j0); }, xs, j0 == 0, {0, 0, -1});
+        edge([&](int i) { return at(i, j1); }, xs, j1 == cells, {0, 0, 1});
+        edge([&](int j) { return at(i0, j); }, zs, i0 == 0, {-1, 0, 0});
+        edge([&](int j) { return at(i1, j); }, zs, i1 == cells, {1, 0, 0});
         range.count = static_cast<std::uint32_t>(indices.size()) - range.first;
       }
       chunks.push_back(chunk);

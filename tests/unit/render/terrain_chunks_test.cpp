@@ -24,23 +24,32 @@ Mesh Grid(int side, float cell) {
   return m;
 }
 
-// Area covered seen from above by the triangles of a range that face up, and the count of those
-// that face down or stand vertical (skirts).
+// Area covered seen from above by the triangles of a range that face up, the count of those
+// that stand vertical (skirts), and how many of those face into their own piece.
 struct Coverage {
   float upArea = 0;
   int others = 0;
+  int facingIn = 0;
   float lowestY = 1e30f;
 };
-Coverage Cover(const Mesh& m, const TerrainChunk::Range& r) {
+Coverage Cover(const Mesh& m, const TerrainChunk::Range& r, const TerrainChunk& piece) {
   Coverage c;
+  const glm::vec3 middle = (piece.min + piece.max) * 0.5f;
   for (std::uint32_t k = r.first; k < r.first + r.count; k += 3) {
     glm::vec3 a = m.positions[m.indices[k]], b = m.positions[m.indices[k + 1]], d = m.positions[m.indices[k + 2]];
     for (const glm::vec3& p : {a, b, d}) c.lowestY = std::min(c.lowestY, p.y);
     // The grid's winding (a, c, d) turns clockwise seen from above in X/Z; skirts are vertical.
     glm::vec2 ab(b.x - a.x, b.z - a.z), ad(d.x - a.x, d.z - a.z);
     float flat = -0.5f * (ab.x * ad.y - ab.y * ad.x);
-    if (flat > 1e-6f) c.upArea += flat;
-    else ++c.others;
+    if (flat > 1e-6f) {
+      c.upArea += flat;
+      continue;
+    }
+    ++c.others;
+    // A front face's normal is cross(b - a, d - a), as for the grid's own triangles.
+    glm::vec3 n = glm::cross(b - a, d - a);
+    glm::vec3 out = (a + b + d) / 3.0f - middle;
+    if (n.x * out.x + n.z * out.z <= 0.0f) ++c.facingIn;
   }
   return c;
 }
@@ -57,7 +66,7 @@ TEST(TerrainChunks, EveryLevelCoversEachPieceAndOnlyInnerEdgesHaveSkirts) {
       std::uint32_t a = j * side + i, b = a + 1, c = a + side, d = c + 1;
       m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
     }
-  float wholeUp = Cover(m, {0, static_cast<std::uint32_t>(m.indices.size())}).upArea;
+  float wholeUp = Cover(m, {0, static_cast<std::uint32_t>(m.indices.size())}, TerrainChunk{}).upArea;
   ASSERT_GT(wholeUp, 0.0f);
 
   std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, 32, 3.0f);
@@ -73,17 +82,18 @@ TEST(TerrainChunks, EveryLevelCoversEachPieceAndOnlyInnerEdgesHaveSkirts) {
     EXPECT_FLOAT_EQ(c.max.z - c.min.z, 32 * cell);
     EXPECT_LE(c.max.y, 1.2f + 1e-4f);
     for (int level = 0; level < TerrainChunk::kLevels; ++level) {
-      Coverage cover = Cover(m, c.lod[level]);
+      Coverage cover = Cover(m, c.lod[level], c);
       EXPECT_NEAR(cover.upArea, pieceArea, 1e-2f) << "level " << level;
       // Each piece of a 2 x 2 split has two inner edges; at level L an edge has 32 >> L segments,
-      // each with four skirt triangles.
-      EXPECT_EQ(cover.others, 2 * (32 >> level) * 4) << "level " << level;
+      // each with two skirt triangles facing out of the piece.
+      EXPECT_EQ(cover.others, 2 * (32 >> level) * 2) << "level " << level;
+      EXPECT_EQ(cover.facingIn, 0) << "level " << level;
       EXPECT_NEAR(cover.lowestY, -3.0f, 1e-4f);
     }
   }
   // Full detail is the whole grid's triangles, no more.
   float fullUp = 0;
-  for (const TerrainChunk& c : chunks) fullUp += Cover(m, c.lod[0]).upArea;
+  for (const TerrainChunk& c : chunks) fullUp += Cover(m, c.lod[0], c).upArea;
   EXPECT_NEAR(fullUp, wholeUp, 1e-2f);
 }
 
