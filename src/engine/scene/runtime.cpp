@@ -75,6 +75,7 @@ Scene& Runtime::currentBuildScene() { return building_ ? *building_ : *active_; 
 void Runtime::Frame(double realSeconds, const std::function<void()>& sampleInput) {
   Stopwatch watch;
   ++frameCount_;
+  if (heapTrimDue_) ReturnFreedHeap();
   DrainPosted();
   if (sampleInput) sampleInput();
   profile_ = FrameProfile{};

@@ -166,6 +166,8 @@ class Runtime {
   void AdvanceLoads();
   bool BuildStep(PendingLoad& load);
   void SwitchTo(std::unique_ptr<Scene> scene);
+  // Hands the heap freed by the last switch-over back to the system (see heapTrimDue_).
+  void ReturnFreedHeap();
   void TearDown(Scene& scene);
   void DestroyObjectNow(GameObject* object);
   void DestroyComponentNow(Component* c);
@@ -200,6 +202,10 @@ class Runtime {
   bool inFixedStep_ = false;
   std::vector<Component*> destroyComponents_;
   std::vector<PendingLoad> loads_;
+  // A scene was switched to: at the start of the next frame, once the old scene, its physics and
+  // the renderer's uploads of the new one have been freed, the heap is trimmed. The allocator keeps
+  // freed memory otherwise, and every load would leave the process at the previous scene's peak.
+  bool heapTrimDue_ = false;
 
   static inline std::uint64_t structureVersion_ = 0;
   std::uint64_t cacheVersion_ = ~std::uint64_t{0};

@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/scene/runtime.h"
 #include "platform/log.h"
 
@@ -124,6 +128,16 @@ void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
   StructureChanged();
   for (GameObject* root : active_->Roots()) Awaken(*root);
   for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->SceneSwitched(*active_);
+  heapTrimDue_ = true;
+}
+
+void Runtime::ReturnFreedHeap() {
+  heapTrimDue_ = false;
+#if defined(__GLIBC__)
+  // glibc gives back only the free top of its main heap by itself; a trim also releases the free
+  // pages inside it and in the other arenas.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace ml
