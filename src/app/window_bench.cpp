@@ -65,8 +65,9 @@ struct LevelReport {
   std::string name;
   double fps = 0, p99 = 0, worst = 0;
   double cpuPerFrame = 0;  // ms of CPU, all threads
-  double scene3d = 0, ui = 0, panels = 0;
-  int drawCalls = 0, triangles = 0;
+  double loadMs = 0;       // building the scene and drawing its first frame
+  double scene3d = 0, ui = 0, panels = 0, present = 0;
+  int drawCalls = 0, triangles = 0, uiDrawCalls = 0;
   double rss = 0;
 };
 
@@ -84,27 +85,32 @@ class WindowBench {
 
   LevelReport Measure(int quality) {
     QualitySettings::SetQualityLevel(quality);
+    auto loadStart = Clock::now();
     host_.LoadFirstScene(options_);
     Frame();  // shows the objective dialog and prepares the scene's meshes and textures
     ui::Click("GameManager.ObjectiveOk");
     for (Component* c : FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
     LevelReport r;
+    r.loadMs = Millis(loadStart, Clock::now());
     r.name = QualitySettings::names()[static_cast<std::size_t>(quality)];
     // The first second is the driver settling; the worst-frame goal starts after it.
     for (int i = 0; i < 60; ++i) Frame();
-    std::vector<double> total;
+    std::vector<double> total, present;
     double cpuStart = ProcessCpuMillis();
     for (int i = 0; i < options_.benchFrames; ++i) {
       auto t0 = Clock::now();
       Frame();
       total.push_back(Millis(t0, Clock::now()));
+      present.push_back(window_.lastFrameTimes().present);
       r.drawCalls = std::max(r.drawCalls, window_.lastFrameTimes().drawCalls);
       r.triangles = std::max(r.triangles, window_.lastFrameTimes().triangles);
+      r.uiDrawCalls = std::max(r.uiDrawCalls, window_.lastFrameTimes().uiDrawCalls);
     }
     r.cpuPerFrame = (ProcessCpuMillis() - cpuStart) / options_.benchFrames;
     double median = Median(total);
     r.fps = median > 0 ? 1000.0 / median : 0;
     r.p99 = Percentile99(total);
+    r.present = Median(present);
     r.worst = *std::max_element(total.begin(), total.end());
     std::vector<double> scene, uiTimes, panels;
     window_.SetProfiling(true);
@@ -136,7 +142,10 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
   if (!options.level) options.level = 1;
   Prefs().SetInt(keys::Tutorial, 1);
   WindowBench bench(host, window, options);
-  host.LoadFirstScene(options);
+  // Start-up as a player sees it: the game's first scene (the splash), then the level.
+  Options first = options;
+  first.level.reset();
+  host.LoadFirstScene(first);
   bench.Frame();
   double firstFrame = Millis(started, Clock::now());
   std::vector<LevelReport> reports;
@@ -146,12 +155,19 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
   std::printf("bench: level %d in \"%s\", %d x %d, %d frames per quality level, vsync off\n", *options.level,
               SceneManager::ActiveSceneName().c_str(), size.x, size.y, options.benchFrames);
   std::printf("%s\n", window.glDescription().c_str());
-  std::printf("start-up to first drawn frame: %.0f ms\n", firstFrame);
-  std::printf("quality  fps(median)  p99 ms  worst ms  CPU ms | 3D ms  UI ms  panels ms | draws  triangles | RSS MB\n");
+  std::printf("start-up to the first drawn frame of the first scene: %.0f ms\n", firstFrame);
+  std::printf(
+      "quality  fps(median)  p99 ms  worst ms  CPU ms  swap ms | 3D ms  UI ms  panels ms | draws  triangles  UI draws | "
+      "RSS MB\n");
   for (const LevelReport& r : reports)
-    std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f | %5.2f  %5.2f  %9.2f | %5d  %9d | %6.0f\n", r.name.c_str(), r.fps,
-                r.p99, r.worst, r.cpuPerFrame, r.scene3d, r.ui, r.panels, r.drawCalls, r.triangles, r.rss);
-  std::printf("CPU ms: CPU time of all threads per frame (the renderer's workers included)\n");
+    std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f  %7.2f | %5.2f  %5.2f  %9.2f | %5d  %9d  %8d | %6.0f\n",
+                r.name.c_str(), r.fps, r.p99, r.worst, r.cpuPerFrame, r.present, r.scene3d, r.ui, r.panels, r.drawCalls,
+                r.triangles, r.uiDrawCalls, r.rss);
+  for (const LevelReport& r : reports)
+    std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);
+  std::printf("CPU ms: CPU time of all threads per frame (the renderer's workers included); swap ms: the buffer\n"
+              "swap as played (it waits for the frame's drawing); 3D / UI / panels: with the GPU waited for after each\n"
+              "part; draws, triangles and UI draws: the most in one frame\n");
   return 0;
 }
 

@@ -11,16 +11,21 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;          // start, end (metres)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vUv;
+out float vFog;                  // 0 clear .. 1 all haze; by vertex, as haze changes slowly
 #ifdef LIT_SHADOWS
 out vec4 vLightClip;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  float fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  vFog = fog * fog * (3.0 - 2.0 * fog);
   vNormal = uNormalMatrix * aNormal;
   vColour = aColour;
   vUv = aUv;
@@ -36,6 +41,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
+in float vFog;
 #ifdef LIT_SHADOWS
 in vec4 vLightClip;
 #endif
@@ -50,9 +56,7 @@ uniform vec3 uSunDirection;      // direction the light travels
 uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;          // start, end (metres)
 uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColour[4];
@@ -104,10 +108,7 @@ void main() {
     }
     colour = base.rgb * light;
   }
-  float dist = length(vWorld - uCameraPosition);
-  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-  colour = mix(colour, uFogColour, fog * fog * (3.0 - 2.0 * fog));
-  fragColour = vec4(colour, base.a);
+  fragColour = vec4(mix(colour, uFogColour, vFog), base.a);
 }
 )";
 
@@ -124,18 +125,23 @@ void main() { fragColour = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// The near and far points under each corner, in homogeneous world space: both are linear across
+// the screen, so the pixels only divide and normalise instead of unprojecting on their own.
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   // One triangle that covers the screen.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;  // the triangle lies at w = 1: plain linear interpolation
+in vec4 vFar;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uFogColour;
@@ -143,9 +149,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 out vec4 fragColour;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float up = dir.y;
   vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
   // Below the horizon the distance haze takes over (the ground normally covers it).

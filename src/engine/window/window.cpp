@@ -297,6 +297,7 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   times.panels = Milliseconds(t2, t3);
   times.drawCalls = scene.stats().drawCalls;
   times.triangles = scene.stats().triangles;
+  times.uiDrawCalls = ui.drawCalls();
 }
 
 void Window::Render(Runtime& runtime) {

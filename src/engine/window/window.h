@@ -42,6 +42,7 @@ struct FrameTimes {
   double total = 0;
   int drawCalls = 0;   // 3D draw calls, shadow map included
   int triangles = 0;   // 3D triangles drawn (shadow map not counted)
+  int uiDrawCalls = 0;
 };
 
 class Window {
