@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 
 namespace ml::widgets {
 
 namespace {
 
-// Generated art is shared by every screen that uses the same shape, size and colour.
+// Generated art is shared by every image that uses the same shape, size and colour while one of
+// them exists. The cache does not keep it: a screen's panels (a full dialog card is megabytes of
+// pixels, and as much again on the GPU) go with the scene instead of staying for the whole run.
 std::shared_ptr<Sprite> CachedSprite(const std::string& key, const std::function<std::shared_ptr<Texture>()>& make) {
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  static std::map<std::string, std::weak_ptr<Sprite>> cache;
+  std::weak_ptr<Sprite>& entry = cache[key];
+  if (auto alive = entry.lock()) return alive;
   auto sprite = CreateSprite(make());
   if (sprite) sprite->name = key;
-  cache.emplace(key, sprite);
+  entry = sprite;
   return sprite;
 }
 

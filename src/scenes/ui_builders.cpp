@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/scene.h"
@@ -20,6 +21,16 @@ GameObject* Child(GameObject* parent, const std::string& name) {
   return parent->scene().CreateObject(name, parent);
 }
 
+// The sprite in `entry` while some image still holds it, else a new one from `make`. Screens that
+// are up together share their art; a screen's art goes with its scene.
+template <typename Make>
+std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make& make) {
+  if (auto alive = entry.lock()) return alive;
+  std::shared_ptr<Sprite> sprite = make();
+  entry = sprite;
+  return sprite;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float radius) {
@@ -28,21 +39,16 @@ std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float ra
   const int h = std::max(4, std::min(256, static_cast<int>(size.y)));
   const float r = std::min(radius * w / std::max(size.x, 1.0f), std::min(w, h) * 0.5f);
   using Key = std::tuple<int, int, int, int, int, int, int>;
-  static std::map<Key, std::shared_ptr<Sprite>> cache;
+  // Shared while an image uses it, not kept for the whole run (see SharedWhileUsed).
+  static std::map<Key, std::weak_ptr<Sprite>> cache;
   const auto q = [](float c) { return static_cast<int>(std::lround(c * 255.0f)); };
   const Key key{w, h, static_cast<int>(r), q(colour.r), q(colour.g), q(colour.b), q(colour.a)};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto sprite = CreateSprite(RoundedRectTexture(w, h, r, colour));
-  cache.emplace(key, sprite);
-  return sprite;
+  return SharedWhileUsed(cache[key], [&] { return CreateSprite(RoundedRectTexture(w, h, r, colour)); });
 }
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape) {
-  static std::map<IconShape, std::shared_ptr<Sprite>> cache;
-  if (auto it = cache.find(shape); it != cache.end()) return it->second;
-  auto sprite = CreateSprite(IconTexture(shape, 96));
-  cache.emplace(shape, sprite);
-  return sprite;
+  static std::map<IconShape, std::weak_ptr<Sprite>> cache;
+  return SharedWhileUsed(cache[shape], [&] { return CreateSprite(IconTexture(shape, 96)); });
 }
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
