@@ -88,12 +88,19 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  // Meshes with or without a texture, the ground with its detail texture; each with and without shadows.
-  for (int features : {0, +kLitTexture, +kLitDetail, +kLitShadows, kLitTexture | kLitShadows, kLitDetail | kLitShadows}) {
+  // Meshes with or without a texture and the ground with its detail texture, each with and without
+  // shadows and lamps; and lamps themselves, which only glow.
+  std::vector<int> variants{kLitEmissive, kLitEmissive | kLitTexture};
+  for (int base : {0, +kLitTexture, +kLitDetail})
+    for (int shadows : {0, +kLitShadows})
+      for (int points : {0, +kLitPoints}) variants.push_back(base | shadows | points);
+  for (int features : variants) {
     std::string defines;
     if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
     if (features & kLitDetail) defines += "#define LIT_DETAIL 1\n";
     if (features & kLitShadows) defines += "#define LIT_SHADOWS 1\n";
+    if (features & kLitPoints) defines += "#define LIT_POINTS 1\n";
+    if (features & kLitEmissive) defines += "#define LIT_EMISSIVE 1\n";
     if (!lit_[features].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
       return false;
     litBuilt_[features] = true;
@@ -170,6 +177,7 @@ void SceneRenderer::Prepare(Runtime& runtime) {
   });
   // Terrains of the scene that was left are gone: drop their meshes.
   terrainMeshes_ = std::move(keep);
+  warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();
   Log::Info("Renderer prepared " + std::to_string(meshes_.uploads() - meshesBefore) + " meshes and " +
@@ -386,7 +394,7 @@ void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& v
   glBindSampler(0, repeatSampler_);
 }
 
-void SceneRenderer::SetPointLightsFor(ShaderProgram& lit, const glm::vec3& centre, float radius) {
+int SceneRenderer::PointLightsFor(const glm::vec3& centre, float radius) const {
   // Lamps light a few metres around them: a draw out of their reach skips their per-pixel cost.
   const LitGlobals& g = litGlobals_;
   int count = 0;
@@ -395,11 +403,12 @@ void SceneRenderer::SetPointLightsFor(ShaderProgram& lit, const glm::vec3& centr
     glm::vec3 d = centre - g.pointPosition[i];
     if (glm::dot(d, d) < reach * reach) count = i + 1;
   }
-  lit.Set("uPointCount", count);
+  return count;
 }
 
 ShaderProgram& SceneRenderer::UseLit(int features) {
-  if (shadowsOn_) features |= kLitShadows;
+  if (features & kLitEmissive) features &= kLitEmissive | kLitTexture;
+  else if (shadowsOn_) features |= kLitShadows;
   if (!litBuilt_[features]) features &= ~kLitDetail;  // never happens with the built set
   if (features == litActiveFeatures_ && litActive_) return *litActive_;
   ShaderProgram& p = lit_[features];
@@ -451,13 +460,17 @@ bool SceneRenderer::Visible(const CameraView& view, const Mesh& mesh, const glm:
 void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model) {
   const Material* mat = renderer.material.get();
   GLuint tex = mat ? textures_.Get(mat->texture) : 0;
-  ShaderProgram& lit = UseLit(tex ? kLitTexture : 0);
+  const bool emissive = mat && mat->emissive;
+  const Bounds& b = renderer.mesh->bounds();
+  int points = emissive ? 0
+                        : PointLightsFor(glm::vec3(model * glm::vec4(b.center(), 1.0f)),
+                                         glm::length(b.extents()) * MaxScale(model));
+  ShaderProgram& lit =
+      UseLit((tex ? kLitTexture : 0) | (emissive ? kLitEmissive : 0) | (points ? kLitPoints : 0));
   lit.Set("uModel", model);
   lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   lit.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
-  lit.Set("uEmissive", mat && mat->emissive ? 1 : 0);
-  const Bounds& b = renderer.mesh->bounds();
-  SetPointLightsFor(lit, glm::vec3(model * glm::vec4(b.center(), 1.0f)), glm::length(b.extents()) * MaxScale(model));
+  if (points) lit.Set("uPointCount", points);
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
     lit.Set("uTextureScale", mat->textureScale);
@@ -472,8 +485,57 @@ void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, c
   stats_.triangles += gpu.indexCount / 3;
 }
 
+void SceneRenderer::WarmUpPrograms() {
+  const GpuMesh* probe = meshes_.Get(waterGrids_[2]);  // any mesh with the usual vertex layout
+  if (!probe) return;
+  // Nothing may reach the picture: every draw below is scissored to nothing. The driver still
+  // builds each program for the state it is drawn in, which is all this is for.
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  glBindVertexArray(probe->vao);
+  auto drawLit = [&](bool seeThrough) {
+    for (int f = 0; f < kLitVariants; ++f) {
+      // The shadow bit is added by UseLit at the quality that wants it; the ground is opaque.
+      if (!litBuilt_[f] || (f & kLitShadows) || (seeThrough && (f & kLitDetail))) continue;
+      UseLit(f);
+      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+  };
+  drawLit(false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawLit(true);
+  glDisable(GL_CULL_FACE);
+  water_.Use();
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  // Particles and glows, blended and added.
+  sprite_.Use();
+  spriteData_.assign(3 * kSpriteFloats, 0.0f);
+  FlushSprites(false);
+  spriteData_.assign(3 * kSpriteFloats, 0.0f);
+  FlushSprites(true);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (!scissored) glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  litActive_ = nullptr;
+  litActiveFeatures_ = -1;
+}
+
 void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view) {
   SetLitUniforms(world, view);
+  if (warmUpPending_ || QualitySettings::GetQualityLevel() != warmedQuality_) {
+    WarmUpPrograms();
+    warmUpPending_ = false;
+    warmedQuality_ = QualitySettings::GetQualityLevel();
+  }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
@@ -501,14 +563,23 @@ void SceneRenderer::DrawTerrain(Terrain& terrain, const CameraView& view) {
   const GpuMesh* gpu = meshes_.Get(entry.mesh);
   if (!gpu) return;
   glm::mat4 model = terrain.transform().localToWorldMatrix();
-  ShaderProgram& lit = UseLit(kLitDetail);
-  lit.Set("uEmissive", 0);
-  lit.Set("uMaterial", glm::vec4(1.0f));
-  lit.Set("uModel", model);
-  lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+  // The pieces near a lamp take the program with lamps; the draw's own uniforms go to each
+  // program as the pieces switch to it.
+  ShaderProgram* current = nullptr;
+  auto use = [&](int points) {
+    ShaderProgram& lit = UseLit(kLitDetail | (points ? kLitPoints : 0));
+    if (&lit != current) {
+      lit.Set("uMaterial", glm::vec4(1.0f));
+      lit.Set("uModel", model);
+      lit.Set("uNormalMatrix", normalMatrix);
+      current = &lit;
+    }
+    if (points) lit.Set("uPointCount", points);
+  };
   glBindVertexArray(gpu->vao);
   if (entry.chunks.empty()) {
-    lit.Set("uPointCount", litGlobals_.pointCount);
+    use(litGlobals_.pointCount);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gpu->indexCount / 3;
@@ -535,7 +606,7 @@ void SceneRenderer::DrawTerrain(Terrain& terrain, const CameraView& view) {
   // this many pixels (more at lower quality).
   const float tolerance = 1.0f / std::max(QualitySettings::current().terrainDetail, 0.1f);
   for (const ChunkDraw& d : chunkDraws_) {
-    SetPointLightsFor(lit, d.centre, d.radius);
+    use(PointLightsFor(d.centre, d.radius));
     float allowed = tolerance * std::max(d.distance, 1.0f) / view.pixelsPerRadian;
     int level = 0;
     while (level + 1 < TerrainChunk::kLevels && d.chunk->error[level + 1] * scale <= allowed) ++level;

@@ -76,9 +76,18 @@ class SceneRenderer {
   void FlushSprites(bool additive);
 
   // The lit program in the variants a draw can need, by feature bits; only the built ones are used.
-  enum LitFeature { kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitVariants = 8 };
+  // Emissive draws (lamps) take only the texture bit.
+  enum LitFeature {
+    kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitPoints = 8, kLitEmissive = 16, kLitVariants = 32
+  };
   ShaderProgram& UseLit(int features);
-  void SetPointLightsFor(ShaderProgram& lit, const glm::vec3& centre, float radius);
+  // How many of the view's lamps (nearest first) can reach a draw around `centre`.
+  int PointLightsFor(const glm::vec3& centre, float radius) const;
+  // Has the driver prepare every program in the states this view draws them with, so that the
+  // first brake light or splash of a level does not stop a frame to compile its shader.
+  void WarmUpPrograms();
+  bool warmUpPending_ = true;
+  int warmedQuality_ = -1;
   ShaderProgram lit_[kLitVariants];
   bool litBuilt_[kLitVariants] = {};
   // The per-view uniforms go to a variant when it is first used in a pass.

@@ -46,7 +46,6 @@ in float vFog;
 in vec4 vLightClip;
 #endif
 uniform vec4 uMaterial;
-uniform int uEmissive;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform sampler2D uDetail;       // terrain (LIT_DETAIL): world-space detail texture
@@ -63,8 +62,9 @@ uniform vec3 uPointColour[4];
 uniform float uPointRange[4];
 out vec4 fragColour;
 
-// Texture fetches under a branch that no pixel takes still cost a software renderer their full
-// price, so what a draw does not need (texture, ground detail, shadow map) is compiled out of its
+// Work under a branch that no pixel takes still costs a software renderer much of its price
+// (a lamp loop that runs no times costs a quarter of the ground's), so what a draw does not need
+// (texture, ground detail, shadow map, lamps, lighting for a lamp itself) is compiled out of its
 // program rather than switched off by a uniform.
 float SunShadow(vec3 n) {
 #ifndef LIT_SHADOWS
@@ -90,24 +90,25 @@ void main() {
   // Fine grain only: the broad patches are in the ground's vertex colours, which saves a fetch.
   base.rgb *= 0.87 + 0.26 * texture(uDetail, vWorld.xz * 0.19).r;
 #endif
-  vec3 colour;
-  if (uEmissive != 0) {
-    colour = base.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 light = ambient + uSunColour * sun * SunShadow(n);
-    for (int i = 0; i < 4; ++i) {
-      if (i >= uPointCount) break;
-      vec3 toLight = uPointPosition[i] - vWorld;
-      float dist = length(toLight);
-      float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-      light += uPointColour[i] * fall * fall * max(dot(n, toLight / max(dist, 0.001)), 0.0);
-    }
-    colour = base.rgb * light;
+#ifdef LIT_EMISSIVE
+  vec3 colour = base.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -uSunDirection), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 light = ambient + uSunColour * sun * SunShadow(n);
+#ifdef LIT_POINTS
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 toLight = uPointPosition[i] - vWorld;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+    light += uPointColour[i] * fall * fall * max(dot(n, toLight / max(dist, 0.001)), 0.0);
   }
+#endif
+  vec3 colour = base.rgb * light;
+#endif
   fragColour = vec4(mix(colour, uFogColour, vFog), base.a);
 }
 )";
