@@ -37,6 +37,7 @@ Runtime::Runtime()
     : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   active_->running_ = true;
   persistent_->running_ = true;
+  SetHeapPolicy();
   previous_ = g_current;
   g_current = this;
 }

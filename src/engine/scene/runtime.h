@@ -168,6 +168,8 @@ class Runtime {
   void SwitchTo(std::unique_ptr<Scene> scene);
   // Hands the heap freed by the last switch-over back to the system (see heapTrimDue_).
   void ReturnFreedHeap();
+  // Fixes the allocator's policy for large blocks (once per process; see runtime_loading.cpp).
+  static void SetHeapPolicy();
   void TearDown(Scene& scene);
   void DestroyObjectNow(GameObject* object);
   void DestroyComponentNow(Component* c);

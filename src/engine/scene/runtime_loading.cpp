@@ -131,6 +131,21 @@ void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
   heapTrimDue_ = true;
 }
 
+void Runtime::SetHeapPolicy() {
+#if defined(__GLIBC__)
+  // glibc serves blocks above a threshold with their own mappings and raises that threshold as it
+  // sees such blocks freed. A scene of one level frees few large blocks at load, so the threshold
+  // stayed low and the software rasteriser's large per-frame blocks were mapped and faulted in
+  // anew every frame (High: 55 -> 37 frames a second). A fixed threshold keeps them in the heap,
+  // which the trim after each switch-over hands back.
+  static const bool set = [] {
+    constexpr int kLargeBlockBytes = 32 * 1024 * 1024;
+    return mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1;
+  }();
+  (void)set;
+#endif
+}
+
 void Runtime::ReturnFreedHeap() {
   heapTrimDue_ = false;
 #if defined(__GLIBC__)
