@@ -15,8 +15,7 @@ void main() {
 )";
 
 // Edge smoothing in one pass: find the direction of the local luma edge from the four diagonal
-// neighbours and blend along it; keep the wider blend only where it stays within the
-// neighbourhood's luma range (otherwise it would smear texture detail).
+// neighbours and blend along it.
 const char* const kSmoothFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -44,11 +43,9 @@ void main() {
   float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                  texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-  float lB = Luma(b);
-  fragColour = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+  // Two filtered reads a sixth of the way along the edge either side: the short blend alone,
+  // as the wider one's two extra reads cost more than they show at this resolution.
+  fragColour = vec4(0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb), 1.0);
 }
 )";
 
