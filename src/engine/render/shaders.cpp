@@ -256,15 +256,12 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;   // pixels, origin top-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aMode;      // 0 texture, 1 distance-field text
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
-out float vMode;
 void main() {
   vUv = aUv;
   vColour = aColour;
-  vMode = aMode;
   vec2 ndc = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0);
   gl_Position = vec4(ndc, 0.0, 1.0);
 }
@@ -273,16 +270,17 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
-in float vMode;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-  // One fetch for both kinds: a software renderer runs both sides of a branch that its pixels
-  // disagree on, and a texture read is the dear part.
   vec4 t = texture(uTexture, vUv);
+#ifdef UI_TEXT
+  // Glyphs are distance fields: the edge is at 0.5, softened over about a pixel.
   float w = max(fwidth(t.r), 0.0001) * 0.75;
-  vec4 text = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, t.r));
-  fragColour = vMode > 0.5 ? text : t * vColour;
+  fragColour = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, t.r));
+#else
+  fragColour = t * vColour;
+#endif
 }
 )";
 

@@ -5,7 +5,7 @@
 
 namespace ml::render {
 namespace {
-constexpr int kFloats = 9;  // position 2, uv 2, colour 4, mode 1
+constexpr int kFloats = 8;  // position 2, uv 2, colour 4
 }
 
 UiBatch::~UiBatch() {
@@ -15,7 +15,9 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::Init(std::string& error) {
-  if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!pictures_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!glyphs_.Build("ui text", shaders::kUiVertex, std::string("#define UI_TEXT 1\n") + shaders::kUiFragment, error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -27,8 +29,6 @@ bool UiBatch::Init(std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -50,41 +50,45 @@ void UiBatch::Begin(int screenWidth, int screenHeight, GLuint sampler) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, screenW_, screenH_);
-  program_.Use();
-  program_.Set("uScreen", glm::vec2(screenW_, screenH_));
-  program_.Set("uTexture", 0);
+  for (ShaderProgram* p : {&glyphs_, &pictures_}) {
+    p->Use();
+    p->Set("uScreen", glm::vec2(screenW_, screenH_));
+    p->Set("uTexture", 0);
+  }
+  text_ = false;
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, sampler_);
 }
 
-void UiBatch::Use(GLuint texture) {
+void UiBatch::Use(GLuint texture, bool text) {
   if (!texture) texture = white_;
-  if (texture != texture_) {
+  if (texture != texture_ || text != text_) {
     Flush();
     texture_ = texture;
+    if (text != text_) (text ? glyphs_ : pictures_).Use();
+    text_ = text;
   }
 }
 
-void UiBatch::Vertex(const glm::vec2& p, const glm::vec2& uv, const glm::vec4& c, float mode) {
-  data_.insert(data_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, mode});
+void UiBatch::Vertex(const glm::vec2& p, const glm::vec2& uv, const glm::vec4& c) {
+  data_.insert(data_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }
 
 void UiBatch::Quad(GLuint texture, const std::array<glm::vec2, 4>& k, const std::array<glm::vec2, 4>& uv,
                    const glm::vec4& colour, bool text) {
   if (colour.a <= 0.0f) return;
-  Use(texture);
-  float mode = text ? 1.0f : 0.0f;
-  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(k[i], uv[i], colour, mode);
+  Use(texture, text);
+  for (int i : {0, 1, 2, 0, 2, 3}) Vertex(k[i], uv[i], colour);
 }
 
 void UiBatch::Fan(GLuint texture, const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
                   const glm::vec4& colour) {
   if (points.size() < 3 || colour.a <= 0.0f) return;
-  Use(texture);
+  Use(texture, false);
   for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    Vertex(points[0], uvs[0], colour, 0);
-    Vertex(points[i], uvs[i], colour, 0);
-    Vertex(points[i + 1], uvs[i + 1], colour, 0);
+    Vertex(points[0], uvs[0], colour);
+    Vertex(points[i], uvs[i], colour);
+    Vertex(points[i + 1], uvs[i + 1], colour);
   }
 }
 

@@ -1,5 +1,6 @@
 // A 2D quad batch in screen pixels (origin top-left): textured quads, distance-field glyphs and
-// shapes, drawn in the order given, one draw call per run of the same texture and clip.
+// shapes, drawn in the order given, one draw call per run of the same texture, kind (picture or
+// glyphs) and clip. Pictures and glyphs have a program each, so neither pays for the other.
 #pragma once
 
 #include <array>
@@ -35,10 +36,11 @@ class UiBatch {
   GLuint white() const { return white_; }
 
  private:
-  void Vertex(const glm::vec2& p, const glm::vec2& uv, const glm::vec4& c, float mode);
+  void Vertex(const glm::vec2& p, const glm::vec2& uv, const glm::vec4& c);
   void Flush();
-  void Use(GLuint texture);
-  ShaderProgram program_;
+  void Use(GLuint texture, bool text);
+  ShaderProgram pictures_, glyphs_;
+  bool text_ = false;  // what the pending run draws
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   GLuint texture_ = 0;
   GLuint sampler_ = 0;
