@@ -202,12 +202,13 @@ SceneRenderer::TerrainEntry& SceneRenderer::TerrainFor(const Terrain& terrain) {
     float cell = d.cellSizeX() * static_cast<float>(step);
     e.chunks = SplitTerrainIntoChunks(*e.mesh, 16, std::max(1.0f, cell * 2.0f));
     // The ground is big and never edited: keep it on the GPU only.
+    // (Swapped with empty vectors: assigning an empty list would keep their memory.)
     if (meshes_.Get(e.mesh)) {
-      e.mesh->positions = {};
-      e.mesh->normals = {};
-      e.mesh->colours = {};
-      e.mesh->uvs = {};
-      e.mesh->indices = {};
+      std::vector<glm::vec3>().swap(e.mesh->positions);
+      std::vector<glm::vec3>().swap(e.mesh->normals);
+      std::vector<glm::vec4>().swap(e.mesh->colours);
+      std::vector<glm::vec2>().swap(e.mesh->uvs);
+      std::vector<std::uint32_t>().swap(e.mesh->indices);
     }
   }
   return e;

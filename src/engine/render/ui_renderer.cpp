@@ -96,9 +96,19 @@ UiRenderer::~UiRenderer() {
   if (circleTexture_) glDeleteTextures(1, &circleTexture_);
 }
 
+void UiRenderer::StartFontBake() {
+  if (fontBake_.valid()) return;
+  fontBake_ = std::async(std::launch::async, [this] { return font_.Build(kRegularFont, kBoldFont, fontError_); });
+}
+
 bool UiRenderer::Init(std::string& error) {
+  StartFontBake();
+  bool baked = fontBake_.get();
   if (!batch_.Init(error)) return false;
-  if (!font_.Build(kRegularFont, kBoldFont, error)) return false;
+  if (!baked) {
+    error = fontError_;
+    return false;
+  }
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

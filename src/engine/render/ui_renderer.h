@@ -3,6 +3,7 @@
 // inside scroll views; then the screen overlays (broken glass) below it and the toast above it.
 #pragma once
 
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Starts baking the font atlas on a worker thread (it needs no GL), so that it overlaps the
+  // window's other start-up work; Init waits for it, and starts it itself if nobody did.
+  void StartFontBake();
   bool Init(std::string& error);
   // `scale` = screen pixels per canvas unit.
   void Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
@@ -44,6 +48,8 @@ class UiRenderer {
 
   UiBatch batch_;
   FontAtlas font_;
+  std::string fontError_;
+  std::future<bool> fontBake_;  // after font_: destroyed first, so a bake in flight ends before it
   GLuint fontTexture_ = 0, circleTexture_ = 0;
   // Canvas bounds of scroll-view viewports this frame, for clipping their content.
   std::unordered_map<const GameObject*, UiRect> viewports_;

@@ -126,6 +126,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   auto openStarted = std::chrono::steady_clock::now();
   auto impl = std::make_unique<Impl>();
+  impl->ui.StartFontBake();
   impl->options = options;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
