@@ -210,6 +210,7 @@ struct QualityPreset {
   int msaaSamples;         // multisampling of the 3D view, 0 = none
   bool postAntiAliasing;   // edge smoothing pass over the 3D view (cheap where multisampling is not)
   float terrainDetail;     // 1 = every heightfield sample, 0.5 = every other one
+  bool groundGrain;        // fine grain texture on the ground (its broad patches are always there)
 };
 
 namespace QualitySettings {

@@ -117,9 +117,9 @@ bool SceneRenderer::Init(std::string& error) {
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glGenSamplers(1, &clampSampler_);
-  // Nearest mip level for the UI too: its pictures are drawn near their own size, where blending
-  // two levels changes nothing visible but doubles the reads.
-  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  // No mip levels for the UI: its pictures are drawn near their own size, and glyphs are distance
+  // fields that stay smooth when shrunk; choosing a level costs a software renderer every pixel.
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -568,8 +568,9 @@ void SceneRenderer::DrawTerrain(Terrain& terrain, const CameraView& view) {
   // The pieces near a lamp take the program with lamps; the draw's own uniforms go to each
   // program as the pieces switch to it.
   ShaderProgram* current = nullptr;
+  const int grain = QualitySettings::current().groundGrain ? kLitDetail : 0;
   auto use = [&](int points) {
-    ShaderProgram& lit = UseLit(kLitDetail | (points ? kLitPoints : 0));
+    ShaderProgram& lit = UseLit(grain | (points ? kLitPoints : 0));
     if (&lit != current) {
       lit.Set("uMaterial", glm::vec4(1.0f));
       lit.Set("uModel", model);
