@@ -99,9 +99,20 @@ std::int64_t PhysicsWorld::stepCount() const { return impl_->steps(); }
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorldImpl: setup
 
+namespace {
+// Bullet's default pools hold 4 096 contact manifolds and pair algorithms (about 4 MB) from the
+// start. A level touches a few dozen at a time; past the pool Bullet takes blocks from the heap.
+btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl(Runtime& runtime)
     : runtime_(runtime),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
