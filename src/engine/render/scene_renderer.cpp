@@ -76,6 +76,36 @@ constexpr int kSpriteFloats = 9;  // position 3, corner 2, colour 4
 
 SceneRenderer::SceneRenderer() = default;
 
+bool SceneRenderer::BuildLit(bool shadowed, std::string& error) {
+  std::vector<int> variants;
+  if (!shadowed) variants = {kLitEmissive, kLitEmissive | kLitTexture};
+  for (int base : {0, +kLitTexture, +kLitDetail})
+    for (int points : {0, +kLitPoints}) variants.push_back(base | points | (shadowed ? kLitShadows : 0));
+  for (int features : variants) {
+    std::string defines;
+    if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
+    if (features & kLitDetail) defines += "#define LIT_DETAIL 1\n";
+    if (features & kLitShadows) defines += "#define LIT_SHADOWS 1\n";
+    if (features & kLitPoints) defines += "#define LIT_POINTS 1\n";
+    if (features & kLitEmissive) defines += "#define LIT_EMISSIVE 1\n";
+    if (!lit_[features].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
+      return false;
+    litBuilt_[features] = true;
+  }
+  return true;
+}
+
+bool SceneRenderer::ShadowProgramsReady() {
+  if (shadowPrograms_ == Readiness::Unbuilt) {
+    // Built when High is first chosen (a settings change or a scene start, never mid-drive), so
+    // start-up and the lower levels do without them.
+    std::string error;
+    shadowPrograms_ = BuildLit(true, error) ? Readiness::Ready : Readiness::Failed;
+    if (shadowPrograms_ == Readiness::Failed) Log::Error("Sun shadows are off: " + error);
+  }
+  return shadowPrograms_ == Readiness::Ready;
+}
+
 SceneRenderer::~SceneRenderer() {
   GLuint textures[] = {detailTexture_, whiteTexture_, shadowTexture_};
   glDeleteTextures(3, textures);
@@ -89,22 +119,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
   // Meshes with or without a texture and the ground with its detail texture, each with and without
-  // shadows and lamps; and lamps themselves, which only glow.
-  std::vector<int> variants{kLitEmissive, kLitEmissive | kLitTexture};
-  for (int base : {0, +kLitTexture, +kLitDetail})
-    for (int shadows : {0, +kLitShadows})
-      for (int points : {0, +kLitPoints}) variants.push_back(base | shadows | points);
-  for (int features : variants) {
-    std::string defines;
-    if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
-    if (features & kLitDetail) defines += "#define LIT_DETAIL 1\n";
-    if (features & kLitShadows) defines += "#define LIT_SHADOWS 1\n";
-    if (features & kLitPoints) defines += "#define LIT_POINTS 1\n";
-    if (features & kLitEmissive) defines += "#define LIT_EMISSIVE 1\n";
-    if (!lit_[features].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
-      return false;
-    litBuilt_[features] = true;
-  }
+  // lamps; and lamps themselves, which only glow. The shadowed ones wait for High (BuildLit).
+  if (!BuildLit(false, error)) return false;
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) return false;
@@ -254,7 +270,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
                                  float time) {
   CameraView view = MakeView(camera);
   const QualityPreset& q = QualitySettings::current();
-  shadowsOn_ = q.shadows && world.sun.shadows;
+  shadowsOn_ = q.shadows && world.sun.shadows && ShadowProgramsReady();
   if (shadowsOn_) RenderShadowMap(world, view);
 
   int x = static_cast<int>(std::lround(camera.rect.x * width));
