@@ -107,7 +107,8 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
   run.Seconds(0.9);
   EXPECT_TRUE(run.InGameplay());
   run.Seconds(0.1);
-  if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
+  ASSERT_TRUE(SceneExists("Game Over"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
 }
 
 // The line-up in content/vehicles.toml; the cases are made before any content is read.
@@ -181,7 +182,8 @@ TEST(LevelRunTest, FallingIntoAFailVolumeStoresCrashAndLoadsTheResultFourSeconds
   run.Seconds(1.9);
   EXPECT_TRUE(run.InGameplay());
   run.Seconds(0.2);
-  if (SceneExists("Game Over")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
+  ASSERT_TRUE(SceneExists("Game Over"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Game Over");
 }
 
 // A player who misses a bend and keeps the throttle down reaches the edge of the map: the
@@ -311,7 +313,8 @@ TEST(LevelRunTest, LevelChangedDuringTheLoadIsRefusedAndLeadsBackToTheSelection)
     logged = logged || lines[i].text.find("level 4 was not built in this scene") != std::string::npos;
   EXPECT_TRUE(logged);
   run.Frame();
-  if (SceneExists("Level Selection")) EXPECT_EQ(SceneManager::ActiveSceneName(), "Level Selection");
+  ASSERT_TRUE(SceneExists("Level Selection"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Level Selection");
 }
 
 }  // namespace
