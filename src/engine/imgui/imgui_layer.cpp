@@ -39,8 +39,9 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
     error = "the immediate-mode panels could not start";
     return false;
   }
-  // Build the font texture now rather than on the first panel.
+  // Build the font texture now rather than on the first panel, then drop the atlas's CPU copies.
   ImGui_ImplOpenGL3_NewFrame();
+  io.Fonts->ClearTexData();
   ready_ = true;
   SetGuiBackend(backend_.get());
   return true;

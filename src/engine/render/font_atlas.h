@@ -54,6 +54,8 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // one byte a texel
+  // Lets go of the texels once they are on the GPU (the glyph metrics stay).
+  void ReleasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
  private:
   bool LoadFace(int index, const std::string& path, std::string& error);

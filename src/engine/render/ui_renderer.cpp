@@ -114,7 +114,10 @@ bool UiRenderer::Init(std::string& error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                font_.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // No mip levels: the UI samples without them, and glyphs are distance fields.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  font_.ReleasePixels();
   auto disc = Disc(64);
   glGenTextures(1, &circleTexture_);
   UploadRgba(circleTexture_, 64, 64, disc.data(), false);
