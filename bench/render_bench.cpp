@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/bench_report.h"
 #include "app/command_line.h"
 #include "app/engine_host.h"
 #include "engine/input/input_system.h"
@@ -25,14 +25,6 @@
 #include "platform/render.h"
 
 namespace {
-
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 void RenderFrames(benchmark::State& state, bool gameplay) {
   if (!std::getenv("DISPLAY")) {
@@ -106,7 +98,7 @@ void RenderFrames(benchmark::State& state, bool gameplay) {
   state.counters["ui_ms"] = median(ui);
   state.counters["panels_ms"] = median(panels);
   state.counters["first_frame_ms"] = firstFrameMs;
-  state.counters["rss_mb"] = ResidentMegabytes();
+  state.counters["rss_mb"] = ml::app::ResidentMegabytes();
   state.SetLabel(ml::QualitySettings::names()[static_cast<std::size_t>(state.range(0))]);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/scene/runtime.h"
@@ -22,6 +24,14 @@ void StartAutopilot() {
   for (Component* c : FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
 }
 }  // namespace
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
 
 int RunHeadlessBench(Runtime& rt, const Options& options, std::chrono::steady_clock::time_point started,
                      const std::function<void(Runtime&)>& frame) {

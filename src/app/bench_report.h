@@ -18,6 +18,9 @@ namespace ml::app {
 int RunHeadlessBench(Runtime& rt, const Options& options, std::chrono::steady_clock::time_point started,
                      const std::function<void(Runtime&)>& frame);
 
+// Resident memory of this process in MB (VmRSS), 0 where /proc cannot tell.
+double ResidentMegabytes();
+
 class EngineHost;
 // With a window: plays level `options.level` (1 when unset) at each quality level for
 // `options.benchFrames` frames and prints frame rate, worst frame, the 3D / UI / panels split,
