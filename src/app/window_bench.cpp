@@ -75,6 +75,8 @@ class WindowBench {
   }
 
   LevelReport Measure(int quality) {
+    // Stored too: the gameplay scene applies the stored graphics level when it starts.
+    Prefs().SetInt(keys::Graphics, quality);
     QualitySettings::SetQualityLevel(quality);
     auto loadStart = Clock::now();
     host_.LoadFirstScene(options_);
