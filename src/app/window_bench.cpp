@@ -88,6 +88,15 @@ class WindowBench {
     r.name = QualitySettings::names()[static_cast<std::size_t>(quality)];
     // The first second is the driver settling; the worst-frame goal starts after it.
     for (int i = 0; i < 60; ++i) Frame();
+    MeasureAsPlayed(r);
+    MeasureSplit(r);
+    r.rss = ResidentMegabytes();
+    return r;
+  }
+
+ private:
+  // Frame rate, worst frame, CPU and the most drawn, with the frames overlapping as in play.
+  void MeasureAsPlayed(LevelReport& r) {
     std::vector<double> total, present;
     double cpuStart = ProcessCpuMillis();
     for (int i = 0; i < options_.benchFrames; ++i) {
@@ -105,6 +114,10 @@ class WindowBench {
     r.p99 = Percentile99(total);
     r.present = Median(present);
     r.worst = *std::max_element(total.begin(), total.end());
+  }
+
+  // The 3D / UI / panels split, with the GPU waited for after each part.
+  void MeasureSplit(LevelReport& r) {
     std::vector<double> scene, uiTimes, panels;
     window_.SetProfiling(true);
     for (int i = 0; i < std::min(options_.benchFrames, 300); ++i) {
@@ -118,11 +131,8 @@ class WindowBench {
     r.scene3d = Median(scene);
     r.ui = Median(uiTimes);
     r.panels = Median(panels);
-    r.rss = ResidentMegabytes();
-    return r;
   }
 
- private:
   EngineHost& host_;
   Window& window_;
   const Options& options_;

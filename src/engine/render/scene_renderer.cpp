@@ -383,7 +383,6 @@ void SceneRenderer::SetLitUniforms(const RenderWorld& world, const CameraView& v
   g.fogColour = world.sky.fog;
   float fogEnd = std::min(world.sky.fogEnd, view.farClip);
   g.fogRange = glm::vec2(std::min(world.sky.fogStart, fogEnd * 0.5f), fogEnd);
-  g.shadowTexel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
 
   // The four point lights nearest the camera.
   std::vector<PointLightState> lights = world.pointLights;
@@ -438,7 +437,6 @@ ShaderProgram& SceneRenderer::UseLit(int features) {
     p.Set("uViewProjection", g.viewProjection);
     if (features & kLitShadows) {
       p.Set("uLightViewProjection", g.lightViewProjection);
-      p.Set("uShadowTexel", g.shadowTexel);
       p.Set("uShadowMap", 2);
     }
     p.Set("uSunDirection", g.sunDirection);

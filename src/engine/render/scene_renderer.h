@@ -100,7 +100,6 @@ class SceneRenderer {
     glm::vec3 sunDirection{0, -1, 0}, sunColour{1.0f}, skyAmbient{0.0f}, groundAmbient{0.0f};
     glm::vec3 cameraPosition{0.0f}, fogColour{0.0f};
     glm::vec2 fogRange{0.0f};
-    float shadowTexel = 0;
     int pointCount = 0;
     glm::vec3 pointPosition[4], pointColour[4];
     float pointRange[4] = {};

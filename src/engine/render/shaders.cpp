@@ -50,7 +50,6 @@ uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform sampler2D uDetail;       // terrain (LIT_DETAIL): world-space detail texture
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uSunDirection;      // direction the light travels
 uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
