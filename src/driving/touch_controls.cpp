@@ -192,14 +192,13 @@ std::shared_ptr<Sprite> WheelSprite() {
   return sprite;
 }
 
-// Control art is made once per size (and icon) and shared by every scene that builds controls.
+// Control art is made once per corner radius (and icon) and shared by every scene that builds
+// controls; a face of any size is the same small sliced picture.
 std::shared_ptr<Sprite> FaceSprite(glm::vec2 size) {
-  static std::map<std::pair<int, int>, std::shared_ptr<Sprite>> cache;
-  auto key = std::make_pair(static_cast<int>(size.x), static_cast<int>(size.y));
-  auto& sprite = cache[key];
-  if (!sprite)
-    sprite = CreateSprite(RoundedRectTexture(key.first, key.second, std::min(size.x, size.y) * 0.28f, kControlFill,
-                                             4.0f, kControlRim));
+  static std::map<int, std::shared_ptr<Sprite>> cache;
+  const int radius = static_cast<int>(std::min(size.x, size.y) * 0.28f);
+  auto& sprite = cache[radius];
+  if (!sprite) sprite = RoundedPanelSprite(static_cast<float>(radius), kControlFill, 4.0f, kControlRim);
   return sprite;
 }
 
@@ -216,6 +215,7 @@ Button* ControlButton(GameObject* parent, const std::string& name, glm::vec2 anc
   GameObject* g = Element(parent, name, anchor, position, size);
   auto* image = g->AddComponent<Image>();
   image->sprite = FaceSprite(size);
+  image->type = ImageType::Sliced;
   auto* button = g->AddComponent<Button>();
   button->targetGraphic = image;
   float iconSide = std::min(size.x, size.y) * 0.55f;

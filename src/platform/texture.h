@@ -68,6 +68,10 @@ class Sprite {
   SpriteRect rect;
   glm::vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.0f;
+  // Texture pixels at each edge (left, top, right, bottom) that a Sliced image keeps at their size:
+  // corners are drawn unstretched, edges stretch along their length and the middle both ways. At
+  // the default 100 pixels per unit a border pixel is one canvas unit.
+  glm::vec4 border{0.0f};
   std::string name;
   // Size in pixels.
   glm::vec2 size() const { return {rect.width, rect.height}; }
@@ -86,6 +90,12 @@ std::shared_ptr<Texture> SolidTexture(int w, int h, glm::vec4 color);
 std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec4 fill,
                                             float border = 0.0f, glm::vec4 borderColor = {0, 0, 0, 1});
 std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring = 0.0f);
+// A rounded panel for an image of any size, shown Sliced: a small rounded rectangle whose corners
+// are the sprite's border. However large the panel, its corners stay `radius` units round and its
+// texture stays a few kilobytes (a full-screen card drawn at its size is megabytes, twice over once
+// on the GPU). `border` > 0 draws a ring of `borderColor` inside, as RoundedRectTexture does.
+std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float border = 0.0f,
+                                           glm::vec4 borderColor = {0, 0, 0, 1});
 // From `top` at row 0 to `bottom` at the last row (or left to right when horizontal).
 std::shared_ptr<Texture> GradientTexture(int w, int h, glm::vec4 top, glm::vec4 bottom,
                                          bool horizontal = false);

@@ -219,13 +219,14 @@ class Text : public Graphic {
   void Fields(FieldVisitor& v) override;
 };
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-inline constexpr const char* kImageTypeNames[] = {"Simple", "Filled"};
+inline constexpr const char* kImageTypeNames[] = {"Simple", "Filled", "Sliced"};
 inline constexpr const char* kFillMethodNames[] = {"Horizontal", "Vertical", "Radial360"};
 
 // A sprite (or a plain colour without one). A `Filled` image shows the part `fillAmount` (0..1):
-// horizontal fills from the left, vertical from the bottom, radial clockwise from the top.
+// horizontal fills from the left, vertical from the bottom, radial clockwise from the top. A
+// `Sliced` image keeps its sprite's border at its size and stretches the rest (Sprite::border).
 class Image : public Graphic {
   ML_COMPONENT(Image)
  public:

@@ -10,14 +10,14 @@ namespace ml::widgets {
 
 namespace {
 
-// Generated art is shared by every image that uses the same shape, size and colour while one of
-// them exists. The cache does not keep it: a screen's panels (a full dialog card is megabytes of
-// pixels, and as much again on the GPU) go with the scene instead of staying for the whole run.
-std::shared_ptr<Sprite> CachedSprite(const std::string& key, const std::function<std::shared_ptr<Texture>()>& make) {
+// Generated art is shared by every image that uses the same shape and colour while one of them
+// exists. The cache does not keep it: a screen's art goes with the scene instead of staying for
+// the whole run.
+std::shared_ptr<Sprite> CachedSprite(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
   static std::map<std::string, std::weak_ptr<Sprite>> cache;
   std::weak_ptr<Sprite>& entry = cache[key];
   if (auto alive = entry.lock()) return alive;
-  auto sprite = CreateSprite(make());
+  auto sprite = make();
   if (sprite) sprite->name = key;
   entry = sprite;
   return sprite;
@@ -29,20 +29,18 @@ std::string ColourKey(glm::vec4 c) {
   return buf;
 }
 
-std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float radius) {
-  const int w = std::clamp(static_cast<int>(size.x), 4, 1280);
-  const int h = std::clamp(static_cast<int>(size.y), 4, 720);
-  const std::string key = "rounded " + std::to_string(w) + "x" + std::to_string(h) + " r" +
-                          std::to_string(static_cast<int>(radius)) + " " + ColourKey(colour);
+// Panels of every size share one small sliced picture per radius and colour.
+std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius) {
+  const std::string key = "rounded r" + std::to_string(static_cast<int>(radius)) + " " + ColourKey(colour);
   return CachedSprite(key, [=] {
-    return RoundedRectTexture(w, h, std::min(radius, std::min(w, h) / 2.0f), colour, 2.0f,
+    return RoundedPanelSprite(radius, colour, 2.0f,
                               glm::vec4(colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, colour.a));
   });
 }
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape, int size) {
   const std::string key = std::string("icon ") + kIconShapeNames[static_cast<int>(shape)] + " " + std::to_string(size);
-  return CachedSprite(key, [=] { return IconTexture(shape, size); });
+  return CachedSprite(key, [=] { return CreateSprite(IconTexture(shape, size)); });
 }
 
 RectTransform* Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
@@ -77,7 +75,8 @@ Image* MakePanel(Scene& scene, GameObject* parent, const std::string& name, glm:
                  glm::vec2 size, glm::vec4 colour, float radius) {
   GameObject* o = MakeRect(scene, parent, name, anchor, pos, size);
   auto* image = o->AddComponent<Image>();
-  image->sprite = RoundedSprite(size, colour, radius);
+  image->sprite = RoundedSprite(colour, radius);
+  image->type = ImageType::Sliced;
   image->color = {1, 1, 1, 1};
   return image;
 }

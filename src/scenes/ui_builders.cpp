@@ -33,17 +33,14 @@ std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make
 
 }  // namespace
 
-std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float radius) {
-  // Textures are at most 256 px a side; the renderer stretches them to the element.
-  const int w = std::max(4, std::min(256, static_cast<int>(size.x)));
-  const int h = std::max(4, std::min(256, static_cast<int>(size.y)));
-  const float r = std::min(radius * w / std::max(size.x, 1.0f), std::min(w, h) * 0.5f);
-  using Key = std::tuple<int, int, int, int, int, int, int>;
-  // Shared while an image uses it, not kept for the whole run (see SharedWhileUsed).
+std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius) {
+  // One small sliced picture per radius and colour serves panels of every size. Shared while an
+  // image uses it, not kept for the whole run (see SharedWhileUsed).
+  using Key = std::tuple<int, int, int, int, int>;
   static std::map<Key, std::weak_ptr<Sprite>> cache;
   const auto q = [](float c) { return static_cast<int>(std::lround(c * 255.0f)); };
-  const Key key{w, h, static_cast<int>(r), q(colour.r), q(colour.g), q(colour.b), q(colour.a)};
-  return SharedWhileUsed(cache[key], [&] { return CreateSprite(RoundedRectTexture(w, h, r, colour)); });
+  const Key key{static_cast<int>(std::lround(radius)), q(colour.r), q(colour.g), q(colour.b), q(colour.a)};
+  return SharedWhileUsed(cache[key], [&] { return RoundedPanelSprite(radius, colour); });
 }
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape) {
@@ -76,7 +73,8 @@ GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anc
                       glm::vec2 size, glm::vec4 colour, float radius) {
   GameObject* object = MakeRect(parent, name, anchor, position, size);
   auto* image = object->AddComponent<Image>();
-  image->sprite = RoundedSprite(size, glm::vec4(1.0f), radius);
+  image->sprite = RoundedSprite(glm::vec4(1.0f), radius);
+  image->type = ImageType::Sliced;
   image->color = colour;
   return object;
 }

@@ -49,8 +49,8 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, IconShape sh
 Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size);
 
-// Rounded-rectangle art, made once per size and colour and shared.
-std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, glm::vec4 colour, float radius);
+// Rounded-rectangle art for a Sliced image of any size, shared per radius and colour.
+std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius);
 std::shared_ptr<Sprite> IconSprite(IconShape shape);
 
 }  // namespace ml::ui

@@ -167,6 +167,28 @@ TEST(Texture, DrawnShapesAreOpaqueInsideAndClearOutside) {
   EXPECT_NEAR(fade->GetPixel(0, 10).r, 1.0f, 1e-6);
 }
 
+TEST(Texture, RoundedPanelIsASmallSlicedPictureWhoseBorderHoldsTheCorners) {
+  struct Case {
+    float radius, ring;
+  };
+  for (Case c : {Case{24, 2}, Case{6, 4}, Case{0, 0}, Case{900, 0}}) {
+    auto sprite = RoundedPanelSprite(c.radius, {0, 0, 1, 1}, c.ring, {1, 1, 1, 1});
+    ASSERT_NE(sprite, nullptr);
+    const Texture& t = *sprite->texture;
+    // The corners are the whole border; two plain pixels between them are what stretches.
+    const float corner = sprite->border.x;
+    EXPECT_EQ(sprite->border, glm::vec4(corner));
+    EXPECT_EQ(t.width(), static_cast<int>(2 * corner + 2));
+    EXPECT_EQ(t.height(), t.width());
+    EXPECT_GE(corner, std::min(c.radius, 256.0f));
+    EXPECT_LE(t.width(), 2 * 258 + 2);  // a huge radius is held, not a huge texture
+    const int mid = t.width() / 2;
+    EXPECT_GT(t.GetPixel(mid, mid).b, 0.9f);  // fill in the middle
+    if (c.radius >= 4) EXPECT_LT(t.GetPixel(0, 0).a, 0.1f);  // rounded away at the corner
+    if (c.ring > 0) EXPECT_GT(t.GetPixel(mid, 0).r, 0.9f);   // the ring along the edge
+  }
+}
+
 TEST(Texture, EveryIconDrawsSomethingInsideItsSquareAndLeavesTheCornersClear) {
   for (int i = 0; i < static_cast<int>(std::size(kIconShapeNames)); ++i) {
     auto icon = IconTexture(static_cast<IconShape>(i), 48);

@@ -76,11 +76,16 @@ constexpr int kSpriteFloats = 9;  // position 3, corner 2, colour 4
 
 SceneRenderer::SceneRenderer() = default;
 
-bool SceneRenderer::BuildLit(bool shadowed, std::string& error) {
+bool SceneRenderer::BuildLit(bool high, std::string& error) {
+  // Meshes with or without a texture, each with and without lamps, and lamps themselves, which only
+  // glow. High adds the ground's grain and the sun's shadows on top of those.
   std::vector<int> variants;
-  if (!shadowed) variants = {kLitEmissive, kLitEmissive | kLitTexture};
-  for (int base : {0, +kLitTexture, +kLitDetail})
-    for (int points : {0, +kLitPoints}) variants.push_back(base | points | (shadowed ? kLitShadows : 0));
+  if (!high) variants = {kLitEmissive, kLitEmissive | kLitTexture, 0, kLitTexture, kLitPoints, kLitTexture | kLitPoints};
+  else {
+    variants = {kLitDetail, kLitDetail | kLitPoints};
+    for (int base : {0, +kLitTexture, +kLitDetail})
+      for (int points : {0, +kLitPoints}) variants.push_back(base | points | kLitShadows);
+  }
   for (int features : variants) {
     std::string defines;
     if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
@@ -95,15 +100,15 @@ bool SceneRenderer::BuildLit(bool shadowed, std::string& error) {
   return true;
 }
 
-bool SceneRenderer::ShadowProgramsReady() {
-  if (shadowPrograms_ == Readiness::Unbuilt) {
+bool SceneRenderer::HighProgramsReady() {
+  if (highPrograms_ == Readiness::Unbuilt) {
     // Built when High is first chosen (a settings change or a scene start, never mid-drive), so
-    // start-up and the lower levels do without them.
+    // start-up and the lower levels do without them: each program is about a megabyte on Mesa.
     std::string error;
-    shadowPrograms_ = BuildLit(true, error) ? Readiness::Ready : Readiness::Failed;
-    if (shadowPrograms_ == Readiness::Failed) Log::Error("Sun shadows are off: " + error);
+    highPrograms_ = BuildLit(true, error) ? Readiness::Ready : Readiness::Failed;
+    if (highPrograms_ == Readiness::Failed) Log::Error("Ground grain and sun shadows are off: " + error);
   }
-  return shadowPrograms_ == Readiness::Ready;
+  return highPrograms_ == Readiness::Ready;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -118,9 +123,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  // Meshes with or without a texture and the ground with its detail texture, each with and without
-  // lamps; and lamps themselves, which only glow. The shadowed ones wait for High (BuildLit).
-  if (!BuildLit(false, error)) return false;
+  if (!BuildLit(false, error)) return false;  // High's own programs wait for High (HighProgramsReady)
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) return false;
@@ -270,7 +273,8 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
                                  float time) {
   CameraView view = MakeView(camera);
   const QualityPreset& q = QualitySettings::current();
-  shadowsOn_ = q.shadows && world.sun.shadows && ShadowProgramsReady();
+  const bool highReady = (q.shadows || q.groundGrain) && HighProgramsReady();
+  shadowsOn_ = q.shadows && world.sun.shadows && highReady;
   if (shadowsOn_) RenderShadowMap(world, view);
 
   int x = static_cast<int>(std::lround(camera.rect.x * width));
@@ -425,7 +429,7 @@ int SceneRenderer::PointLightsFor(const glm::vec3& centre, float radius) const {
 ShaderProgram& SceneRenderer::UseLit(int features) {
   if (features & kLitEmissive) features &= kLitEmissive | kLitTexture;
   else if (shadowsOn_) features |= kLitShadows;
-  if (!litBuilt_[features]) features &= ~kLitDetail;  // never happens with the built set
+  if (!litBuilt_[features]) features &= ~kLitDetail;  // High's programs failed to build: no grain
   if (features == litActiveFeatures_ && litActive_) return *litActive_;
   ShaderProgram& p = lit_[features];
   p.Use();

@@ -81,10 +81,10 @@ class SceneRenderer {
     kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitPoints = 8, kLitEmissive = 16, kLitVariants = 32
   };
   ShaderProgram& UseLit(int features);
-  bool BuildLit(bool shadowed, std::string& error);
+  bool BuildLit(bool high, std::string& error);
   enum class Readiness { Unbuilt, Ready, Failed };
-  Readiness shadowPrograms_ = Readiness::Unbuilt;
-  bool ShadowProgramsReady();
+  Readiness highPrograms_ = Readiness::Unbuilt;
+  bool HighProgramsReady();
   // How many of the view's lamps (nearest first) can reach a draw around `centre`.
   int PointLightsFor(const glm::vec3& centre, float radius) const;
   // Has the driver prepare every program in the states this view draws them with, so that the

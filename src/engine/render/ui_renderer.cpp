@@ -221,6 +221,10 @@ void UiRenderer::DrawImage(const Image& image, const UiNode& node, const UiMatri
       }
     }
   }
+  if (image.type == ImageType::Sliced && tex) {
+    DrawSliced(*image.sprite, tex, r, m, colour);
+    return;
+  }
   if (image.type != ImageType::Filled) {
     batch_.Quad(tex, Corners(m, r), Uvs(uvLo, uvHi), colour);
     return;
@@ -265,6 +269,31 @@ void UiRenderer::DrawImage(const Image& image, const UiNode& node, const UiMatri
       break;
     }
   }
+}
+
+void UiRenderer::DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& r, const UiMatrix& m,
+                            const glm::vec4& colour) {
+  const Texture& t = *sprite.texture;
+  SpriteRect s = sprite.rect;
+  if (s.width <= 0 || s.height <= 0) s = {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())};
+  // Border pixels, held inside the sprite, and their size in canvas units; a rectangle smaller
+  // than its two corners shrinks them alike so they still meet.
+  const float left = std::clamp(sprite.border.x, 0.0f, s.width), right = std::clamp(sprite.border.z, 0.0f, s.width - left);
+  const float top = std::clamp(sprite.border.y, 0.0f, s.height), bottom = std::clamp(sprite.border.w, 0.0f, s.height - top);
+  float units = 100.0f / std::max(sprite.pixelsPerUnit, 1e-3f);
+  if (left + right > 0) units = std::min(units, r.width / (left + right));
+  if (top + bottom > 0) units = std::min(units, r.height / (top + bottom));
+  const float xs[4] = {r.x, r.x + left * units, r.x + r.width - right * units, r.x + r.width};
+  const float ys[4] = {r.y, r.y + top * units, r.y + r.height - bottom * units, r.y + r.height};
+  const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+  const float us[4] = {s.x / tw, (s.x + left) / tw, (s.x + s.width - right) / tw, (s.x + s.width) / tw};
+  const float vs[4] = {s.y / th, (s.y + top) / th, (s.y + s.height - bottom) / th, (s.y + s.height) / th};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      UiRect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (cell.width <= 0 || cell.height <= 0) continue;
+      batch_.Quad(tex, Corners(m, cell), Uvs({us[i], vs[j]}, {us[i + 1], vs[j + 1]}), colour);
+    }
 }
 
 void UiRenderer::DrawText(const std::string& text, int fontSize, bool bold, TextAnchor alignment,

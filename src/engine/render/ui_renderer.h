@@ -41,6 +41,7 @@ class UiRenderer {
   void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures);
   void DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels, const glm::vec4& colour,
                  GpuTextures& textures);
+  void DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& rect, const UiMatrix& m, const glm::vec4& colour);
   void DrawOverlay(const ScreenOverlay& overlay, int width, int height);
   void DrawToast(int width, int height, float scale);
   void RoundedRect(const UiRect& pixels, float radius, const glm::vec4& colour);

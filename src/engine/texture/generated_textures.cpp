@@ -1,5 +1,6 @@
 // Plain UI art drawn by code: panels, buttons, dots and backgrounds.
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -28,6 +29,20 @@ std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec
   }
   t->name = "RoundedRect";
   return t;
+}
+
+std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float border, glm::vec4 borderColor) {
+  radius = std::clamp(radius, 0.0f, 256.0f);
+  border = std::clamp(border, 0.0f, 256.0f);
+  // Each corner cell holds the curve (or the ring) plus a pixel of edge smoothing; the two pixels
+  // between the cells are plain edge, which is what stretches.
+  const int corner = static_cast<int>(std::ceil(std::max(radius, border))) + 1;
+  const int side = 2 * corner + 2;
+  auto sprite = CreateSprite(RoundedRectTexture(side, side, radius, fill, border, borderColor));
+  const float c = static_cast<float>(corner);
+  sprite->border = {c, c, c, c};
+  sprite->name = "RoundedPanel";
+  return sprite;
 }
 
 std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring) {
