@@ -21,12 +21,19 @@ T Track(T before, T after) {
 void SetGuiBackend(GuiBackend* backend) { gBackend = backend ? backend : &gNullBackend; }
 GuiBackend& CurrentGuiBackend() { return *gBackend; }
 
-int RunGuiPass(Runtime& runtime) {
-  int count = 0;
-  auto drawers = runtime.FindComponents(false, [](Component* c) {
+namespace {
+std::vector<Component*> EnabledDrawers(Runtime& runtime) {
+  return runtime.FindComponents(false, [](Component* c) {
     return c->enabled() && dynamic_cast<GuiDrawer*>(c) != nullptr;
   });
-  for (Component* c : drawers) {
+}
+}  // namespace
+
+bool HasGuiPanels(Runtime& runtime) { return !EnabledDrawers(runtime).empty(); }
+
+int RunGuiPass(Runtime& runtime) {
+  int count = 0;
+  for (Component* c : EnabledDrawers(runtime)) {
     if (!c->Alive() || !c->isActiveAndEnabled()) continue;  // an earlier panel may hide it
     gChanged = false;
     dynamic_cast<GuiDrawer*>(c)->OnGUI();

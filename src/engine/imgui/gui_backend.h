@@ -39,5 +39,7 @@ GuiBackend& CurrentGuiBackend();
 // Calls OnGUI of every enabled GuiDrawer component on an active object of the runtime's scenes,
 // with `changed` reset before each component's panel. Returns how many panels ran.
 int RunGuiPass(Runtime& runtime);
+// Whether RunGuiPass would call any OnGUI now.
+bool HasGuiPanels(Runtime& runtime);
 
 }  // namespace ml

@@ -133,7 +133,10 @@ void DrawInspector(Runtime& runtime, bool* open) {
   ImGui::BeginChild("tree", ImVec2(ImGui::GetContentRegionAvail().x * 0.38f, 0), true);
   for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()}) {
     if (scene->Roots().empty()) continue;
-    if (ImGui::TreeNodeEx(scene->name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+    // Keyed by the scene, not its name: a scene made in code may have none, and ImGui refuses an
+    // empty label as an ID.
+    const char* title = scene->name().empty() ? "(unnamed scene)" : scene->name().c_str();
+    if (ImGui::TreeNodeEx(static_cast<const void*>(scene), ImGuiTreeNodeFlags_DefaultOpen, "%s", title)) {
       for (GameObject* root : scene->Roots()) DrawTree(*root);
       ImGui::TreePop();
     }

@@ -176,7 +176,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   std::string sceneMs = since();
   bool uiOk = sceneOk && impl->targets.Init(why) && impl->ui.Init(why);
   std::string uiMs = since();
-  if (!sceneOk || !uiOk || !impl->imgui.Init(impl->window, impl->context, why)) {
+  if (!sceneOk || !uiOk) {
     error = "the renderer could not start: " + why;
     SDL_Window* w = impl->window;
     SDL_GLContext c = impl->context;
@@ -186,6 +186,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
+  impl->imgui.Attach(impl->window, impl->context);  // ImGui itself starts when a panel first shows
   for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
   Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs +
             " ms, UI " + uiMs + " ms, ready " + since() + " ms)");
