@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace ml::render {
 namespace {
 
@@ -56,8 +58,8 @@ FrameTargets::~FrameTargets() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool FrameTargets::Init(std::string& error) {
-  if (!smooth_.Build("edge smoothing", kSmoothVertex, kSmoothFragment, error)) return false;
+bool FrameTargets::Init(std::string&) {
+  // The smoothing program waits for the quality that smooths edges (Prepare).
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -75,17 +77,16 @@ void FrameTargets::Release() {
 bool FrameTargets::Prepare(int width, int height, int samples, Mode mode) {
   if (mode == built_ && width == width_ && height == height_ && samples == samples_) return true;
   Release();
-  glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &depth_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (mode == Mode::Multisample) {
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-  } else {
+  if (mode == Mode::Smooth) {
+    if (!smooth_.built()) {
+      std::string error;
+      if (!smooth_.Build("edge smoothing", kSmoothVertex, kSmoothFragment, error)) {
+        Log::Error("Edges are not smoothed: " + error);
+        return false;
+      }
+    }
+    // The view is drawn into the window's framebuffer, which has a depth buffer of its own, and
+    // copied here for the pass: a target of our own would need a second depth buffer (4 MB at 720p).
     glGenTextures(1, &colourTexture_);
     glBindTexture(GL_TEXTURE_2D, colourTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -93,15 +94,23 @@ bool FrameTargets::Prepare(int width, int height, int samples, Mode mode) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture_, 0);
+  } else {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colour_);
+    glGenRenderbuffers(1, &depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Release();
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return false;
+    if (!complete) {
+      Release();
+      return false;
+    }
   }
   built_ = mode;
   width_ = width;
@@ -120,7 +129,7 @@ void FrameTargets::Begin3D(int width, int height, int samples, bool smoothEdges)
     mode = Mode::Direct;
   }
   active_ = mode;
-  glBindFramebuffer(GL_FRAMEBUFFER, mode == Mode::Direct ? 0 : fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, mode == Mode::Multisample ? fbo_ : 0);
 }
 
 void FrameTargets::End3D() {
@@ -132,6 +141,10 @@ void FrameTargets::End3D() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (active_ == Mode::Smooth) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -139,8 +152,6 @@ void FrameTargets::End3D() {
     smooth_.Use();
     smooth_.Set("uScene", 0);
     smooth_.Set("uTexel", glm::vec2(1.0f / width_, 1.0f / height_));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colourTexture_);
     glBindSampler(0, 0);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

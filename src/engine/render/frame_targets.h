@@ -1,6 +1,7 @@
 // Where the 3D view is drawn: straight into the window's framebuffer; into a multisampled
-// framebuffer that is resolved into it; or into a texture that an edge-smoothing pass (fast
-// approximate anti-aliasing) copies into it. The quality level picks one.
+// framebuffer that is resolved into it; or into the window's framebuffer and then copied to a
+// texture that an edge-smoothing pass (fast approximate anti-aliasing) draws back over it. The
+// quality level picks one.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ namespace ml::render {
 class FrameTargets {
  public:
   ~FrameTargets();
-  // Builds the smoothing pass's program (at start-up, never mid-game).
+  // Makes what every mode shares; the smoothing program is built when a quality first smooths
+  // edges (a scene start or a settings change, never mid-game).
   bool Init(std::string& error);
   // Binds the target for the 3D view of a `width` x `height` frame.
   void Begin3D(int width, int height, int samples, bool smoothEdges);

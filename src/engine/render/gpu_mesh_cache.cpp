@@ -1,11 +1,36 @@
 #include "engine/render/gpu_mesh_cache.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ml::render {
 namespace {
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
+
+// 28 bytes a vertex instead of 48 as plain floats: the normal as three signed 10-bit parts and the
+// colour as four bytes, both read back as floats by the shaders. The ground alone is tens of
+// thousands of vertices, and a software renderer keeps every buffer in main memory.
+struct PackedVertex {
+  float position[3];
+  std::uint32_t normal;  // x, y, z in 10 bits each (signed, normalised), 2 spare bits
+  std::uint8_t colour[4];
+  float uv[2];
+};
+static_assert(sizeof(PackedVertex) == 28);
+
+std::uint32_t PackNormal(const glm::vec3& n) {
+  auto part = [](float v) {
+    int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(q) & 0x3FFu;
+  };
+  return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
 }
+
+std::uint8_t PackUnit(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
 
 GpuMeshCache::~GpuMeshCache() {
   for (auto& [id, gpu] : meshes_) Free(gpu);
@@ -32,17 +57,16 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
 }
 
 void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
-  std::vector<float> data(mesh.positions.size() * kFloatsPerVertex);
+  std::vector<PackedVertex> data(mesh.positions.size());
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-    float* v = &data[i * kFloatsPerVertex];
+    PackedVertex& v = data[i];
     const glm::vec3& p = mesh.positions[i];
-    const glm::vec3& n = mesh.normals[i];
-    glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+    glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];  // colours are 0..1
     glm::vec2 uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
-    v[0] = p.x; v[1] = p.y; v[2] = p.z;
-    v[3] = n.x; v[4] = n.y; v[5] = n.z;
-    v[6] = c.r; v[7] = c.g; v[8] = c.b; v[9] = c.a;
-    v[10] = uv.x; v[11] = uv.y;
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    v.normal = PackNormal(mesh.normals[i]);
+    v.colour[0] = PackUnit(c.r), v.colour[1] = PackUnit(c.g), v.colour[2] = PackUnit(c.b), v.colour[3] = PackUnit(c.a);
+    v.uv[0] = uv.x, v.uv[1] = uv.y;
   }
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
@@ -51,21 +75,21 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PackedVertex)), data.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  auto attrib = [&](GLuint slot, int count, int offsetFloats) {
+  const GLsizei stride = sizeof(PackedVertex);
+  auto attrib = [&](GLuint slot, int count, GLenum type, bool normalised, std::size_t offset) {
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetFloats * sizeof(float))));
+    glVertexAttribPointer(slot, count, type, normalised ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
   };
-  attrib(kPosition, 3, 0);
-  attrib(kNormal, 3, 3);
-  attrib(kColour, 4, 6);
-  attrib(kUv, 2, 10);
+  attrib(kPosition, 3, GL_FLOAT, false, offsetof(PackedVertex, position));
+  attrib(kNormal, 4, GL_INT_2_10_10_10_REV, true, offsetof(PackedVertex, normal));
+  attrib(kColour, 4, GL_UNSIGNED_BYTE, true, offsetof(PackedVertex, colour));
+  attrib(kUv, 2, GL_FLOAT, false, offsetof(PackedVertex, uv));
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
   gpu.version = mesh.version();

@@ -76,39 +76,47 @@ constexpr int kSpriteFloats = 9;  // position 3, corner 2, colour 4
 
 SceneRenderer::SceneRenderer() = default;
 
-bool SceneRenderer::BuildLit(bool high, std::string& error) {
-  // Meshes with or without a texture, each with and without lamps, and lamps themselves, which only
-  // glow. High adds the ground's grain and the sun's shadows on top of those.
-  std::vector<int> variants;
-  if (!high) variants = {kLitEmissive, kLitEmissive | kLitTexture, 0, kLitTexture, kLitPoints, kLitTexture | kLitPoints};
-  else {
-    variants = {kLitDetail, kLitDetail | kLitPoints};
-    for (int base : {0, +kLitTexture, +kLitDetail})
-      for (int points : {0, +kLitPoints}) variants.push_back(base | points | kLitShadows);
+bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) {
+  // A view with nothing in it (the splash, the menus) needs none of the 3D programs, so start-up
+  // builds none; the first view with a world builds them, at a scene's first frame.
+  const bool content = !world.meshes.empty() || !world.terrains.empty() || !world.waters.empty() ||
+                       !world.particles.empty() || camera.clearFlags == Camera::ClearFlags::Skybox;
+  if (!content) return false;
+  if (!worldPrograms_) {
+    std::string error;
+    worldPrograms_ = shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+                     sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) &&
+                     water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error) &&
+                     sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
+    if (!worldPrograms_) {
+      Log::Error("The 3D view cannot be drawn: " + error);
+      worldProgramsFailed_ = true;
+    }
   }
-  for (int features : variants) {
-    std::string defines;
-    if (features & kLitTexture) defines += "#define LIT_TEXTURE 1\n";
-    if (features & kLitDetail) defines += "#define LIT_DETAIL 1\n";
-    if (features & kLitShadows) defines += "#define LIT_SHADOWS 1\n";
-    if (features & kLitPoints) defines += "#define LIT_POINTS 1\n";
-    if (features & kLitEmissive) defines += "#define LIT_EMISSIVE 1\n";
-    if (!lit_[features].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
-      return false;
-    litBuilt_[features] = true;
-  }
+  if (worldProgramsFailed_) return false;
+  const QualityPreset& q = QualitySettings::current();
+  ProvideLit(q.groundGrain, q.shadows && world.sun.shadows && !shadowsFailed_);
   return true;
 }
 
-bool SceneRenderer::HighProgramsReady() {
-  if (highPrograms_ == Readiness::Unbuilt) {
-    // Built when High is first chosen (a settings change or a scene start, never mid-drive), so
-    // start-up and the lower levels do without them: each program is about a megabyte on Mesa.
-    std::string error;
-    highPrograms_ = BuildLit(true, error) ? Readiness::Ready : Readiness::Failed;
-    if (highPrograms_ == Readiness::Failed) Log::Error("Ground grain and sun shadows are off: " + error);
+void SceneRenderer::ProvideLit(bool grain, bool shadows) {
+  // Only when the quality or the sun changes: a scene's first frame or a settings change, never
+  // mid-drive. The new set is drawn once, unseen, before it is used (WarmUpPrograms).
+  const int key = (grain ? 1 : 0) | (shadows ? 2 : 0);
+  if (key == litKey_) return;
+  std::string error;
+  if (!lit_.Provide(LitPrograms::Wanted(grain, shadows), error)) {
+    if (shadows) {
+      Log::Error("Sun shadows are off: " + error);
+      shadowsFailed_ = true;
+      ProvideLit(grain, false);
+      return;
+    }
+    Log::Error("Some of the 3D view cannot be drawn: " + error);
   }
-  return highPrograms_ == Readiness::Ready;
+  litKey_ = key;
+  warmUpPending_ = true;
+  std::fill(std::begin(litApplied_), std::end(litApplied_), 0u);  // new programs have no uniforms yet
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -122,13 +130,8 @@ SceneRenderer::~SceneRenderer() {
   if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-  if (!BuildLit(false, error)) return false;  // High's own programs wait for High (HighProgramsReady)
-  if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!water_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) return false;
-  if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-
+bool SceneRenderer::Init(std::string&) {
+  // The programs are built when a view first has a world to show (ProgramsFor).
   glGenSamplers(1, &repeatSampler_);
   // Bilinear from the nearest mip level: trilinear filtering costs a software renderer twice as much.
   glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -272,9 +275,8 @@ void SceneRenderer::Render(const RenderWorld& world, int width, int height, floa
 void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height,
                                  float time) {
   CameraView view = MakeView(camera);
-  const QualityPreset& q = QualitySettings::current();
-  const bool highReady = (q.shadows || q.groundGrain) && HighProgramsReady();
-  shadowsOn_ = q.shadows && world.sun.shadows && highReady;
+  const bool drawable = ProgramsFor(world, camera);
+  shadowsOn_ = drawable && (litKey_ & 2);
   if (shadowsOn_) RenderShadowMap(world, view);
 
   int x = static_cast<int>(std::lround(camera.rect.x * width));
@@ -298,6 +300,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
     case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Nothing: break;
   }
+  if (!drawable) return;
   DrawOpaque(world, view);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(world, view);
   DrawTransparent(world, view, time);
@@ -309,7 +312,9 @@ void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& 
   if (size != shadowSize_) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits over the light's 400 m are 6 mm steps, far finer than the bias the lit shader takes
+    // off; the map is half the memory of a 24-bit one, which a software renderer keeps in 32.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -429,7 +434,11 @@ int SceneRenderer::PointLightsFor(const glm::vec3& centre, float radius) const {
 ShaderProgram& SceneRenderer::UseLit(int features) {
   if (features & kLitEmissive) features &= kLitEmissive | kLitTexture;
   else if (shadowsOn_) features |= kLitShadows;
-  if (!litBuilt_[features]) features &= ~kLitDetail;  // High's programs failed to build: no grain
+  if (!lit_.built(features)) features &= ~kLitDetail;  // the grain's programs failed to build
+  return ApplyLit(features);
+}
+
+ShaderProgram& SceneRenderer::ApplyLit(int features) {
   if (features == litActiveFeatures_ && litActive_) return *litActive_;
   ShaderProgram& p = lit_[features];
   p.Use();
@@ -517,9 +526,9 @@ void SceneRenderer::WarmUpPrograms() {
   glBindVertexArray(probe->vao);
   auto drawLit = [&](bool seeThrough) {
     for (int f = 0; f < kLitVariants; ++f) {
-      // The shadow bit is added by UseLit at the quality that wants it; the ground is opaque.
-      if (!litBuilt_[f] || (f & kLitShadows) || (seeThrough && (f & kLitDetail))) continue;
-      UseLit(f);
+      // Only the ground, which is opaque, has the grain.
+      if (!lit_.built(f) || (seeThrough && (f & kLitDetail))) continue;
+      ApplyLit(f);
       glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     }
   };

@@ -12,6 +12,7 @@
 
 #include "engine/render/gpu_mesh_cache.h"
 #include "engine/render/gpu_textures.h"
+#include "engine/render/lit_programs.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/terrain_mesh.h"
@@ -36,7 +37,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Builds every program and the generated textures. False with a reason when the driver fails.
+  // Makes the generated textures and buffers. The programs wait for the first view with a world
+  // to draw, so a start-up whose first screen has none (the splash) compiles no 3D shader.
   bool Init(std::string& error);
   // Uploads every mesh and picture of the scenes, including those on hidden objects, so that
   // showing an object later never stalls a frame.
@@ -75,16 +77,19 @@ class SceneRenderer {
   const std::shared_ptr<Mesh>& TerrainMesh(const Terrain& terrain);
   void FlushSprites(bool additive);
 
-  // The lit program in the variants a draw can need, by feature bits; only the built ones are used.
-  // Emissive draws (lamps) take only the texture bit.
+  // The lit program in the variant a draw needs, by feature bits, with this pass's uniforms.
+  // Emissive draws (lamps) take only the texture bit; the shadow bit comes with the quality.
   enum LitFeature {
-    kLitTexture = 1, kLitDetail = 2, kLitShadows = 4, kLitPoints = 8, kLitEmissive = 16, kLitVariants = 32
+    kLitTexture = LitPrograms::kTexture, kLitDetail = LitPrograms::kDetail, kLitShadows = LitPrograms::kShadows,
+    kLitPoints = LitPrograms::kPoints, kLitEmissive = LitPrograms::kEmissive, kLitVariants = LitPrograms::kVariants
   };
   ShaderProgram& UseLit(int features);
-  bool BuildLit(bool high, std::string& error);
-  enum class Readiness { Unbuilt, Ready, Failed };
-  Readiness highPrograms_ = Readiness::Unbuilt;
-  bool HighProgramsReady();
+  ShaderProgram& ApplyLit(int features);  // exactly this variant
+  // Builds what a view of `world` through `camera` draws with; false when it draws nothing.
+  bool ProgramsFor(const RenderWorld& world, const Camera& camera);
+  void ProvideLit(bool grain, bool shadows);
+  bool worldPrograms_ = false, worldProgramsFailed_ = false, shadowsFailed_ = false;
+  int litKey_ = -1;  // grain 1 | shadows 2 of the lit set built
   // How many of the view's lamps (nearest first) can reach a draw around `centre`.
   int PointLightsFor(const glm::vec3& centre, float radius) const;
   // Has the driver prepare every program in the states this view draws them with, so that the
@@ -92,8 +97,7 @@ class SceneRenderer {
   void WarmUpPrograms();
   bool warmUpPending_ = true;
   int warmedQuality_ = -1;
-  ShaderProgram lit_[kLitVariants];
-  bool litBuilt_[kLitVariants] = {};
+  LitPrograms lit_;
   // The per-view uniforms go to a variant when it is first used in a pass.
   struct LitGlobals {
     glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f};

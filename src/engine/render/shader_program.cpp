@@ -33,8 +33,12 @@ const char* ShaderPrelude() {
          "precision highp int;\n";
 }
 
-ShaderProgram::~ShaderProgram() {
+ShaderProgram::~ShaderProgram() { Release(); }
+
+void ShaderProgram::Release() {
   if (program_) glDeleteProgram(program_);
+  program_ = 0;
+  locations_.clear();
 }
 
 bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource,

@@ -27,6 +27,9 @@ class ShaderProgram {
              std::string& error);
   void Use() const { glUseProgram(program_); }
   GLuint id() const { return program_; }
+  bool built() const { return program_ != 0; }
+  // Deletes the program (the driver frees its compiled forms); Build makes it again.
+  void Release();
 
   GLint Location(const char* uniform);
   void Set(const char* u, int v) { glUniform1i(Location(u), v); }

@@ -1,0 +1,41 @@
+#include "engine/render/lit_programs.h"
+
+#include <algorithm>
+
+#include "engine/render/shaders.h"
+
+namespace ml::render {
+
+std::vector<int> LitPrograms::Wanted(bool grain, bool shadows) {
+  std::vector<int> wanted = {kEmissive, kEmissive | kTexture};
+  const int sun = shadows ? kShadows : 0;
+  for (int base : {0, +kTexture, grain ? +kDetail : -1})
+    for (int points : {0, +kPoints})
+      if (base >= 0) wanted.push_back(base | points | sun);
+  return wanted;
+}
+
+bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
+  auto isWanted = [&](int f) { return std::find(wanted.begin(), wanted.end(), f) != wanted.end(); };
+  // Let go first, so that a change of quality never holds both sets at once.
+  for (int f = 0; f < kVariants; ++f)
+    if (built_[f] && !isWanted(f)) {
+      programs_[f].Release();
+      built_[f] = false;
+    }
+  for (int f : wanted) {
+    if (f < 0 || f >= kVariants || built_[f]) continue;
+    std::string defines;
+    if (f & kTexture) defines += "#define LIT_TEXTURE 1\n";
+    if (f & kDetail) defines += "#define LIT_DETAIL 1\n";
+    if (f & kShadows) defines += "#define LIT_SHADOWS 1\n";
+    if (f & kPoints) defines += "#define LIT_POINTS 1\n";
+    if (f & kEmissive) defines += "#define LIT_EMISSIVE 1\n";
+    if (!programs_[f].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
+      return false;
+    built_[f] = true;
+  }
+  return true;
+}
+
+}  // namespace ml::render

@@ -1,0 +1,33 @@
+// The lit program's variants: each is the one lit shader compiled with the features a draw needs
+// (a texture, the ground's grain, the sun's shadow map, lamps, a lamp's own glow), because work
+// behind a branch that no pixel takes still costs a software renderer much of its price. Only the
+// variants the current quality and scene can ask for are kept: each is about a megabyte on Mesa.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/shader_program.h"
+
+namespace ml::render {
+
+class LitPrograms {
+ public:
+  enum Feature {
+    kTexture = 1, kDetail = 2, kShadows = 4, kPoints = 8, kEmissive = 16, kVariants = 32
+  };
+  // What a frame can ask for: lamps' glow with or without a texture, and every mesh and the ground
+  // with or without lamps, with the grain and the shadows when those are on.
+  static std::vector<int> Wanted(bool grain, bool shadows);
+  // Builds the wanted variants that are missing and lets go of the others. False with the first
+  // driver error when one fails; the ones that built stay usable.
+  bool Provide(const std::vector<int>& wanted, std::string& error);
+  bool built(int features) const { return features >= 0 && features < kVariants && built_[features]; }
+  ShaderProgram& operator[](int features) { return programs_[features]; }
+
+ private:
+  ShaderProgram programs_[kVariants];
+  bool built_[kVariants] = {};
+};
+
+}  // namespace ml::render
