@@ -1,9 +1,10 @@
 // Mudlark platform seam: sound.
 //
 // What it offers:
-//  - `AudioClip`: a block of PCM samples (float, -1..1, interleaved by channel) made by code. The game
-//    ships no sound files; `GeneratedClip(name)` hands out the clips the engine synthesises at start-up
-//    (engine loops, click, music, splash, glass, crash).
+//  - `AudioClip`: a block of 16-bit PCM samples (interleaved by channel) made by code. The game ships
+//    no sound files; `GeneratedClip(name)` hands out the clips the engine synthesises at start-up
+//    (engine loops, click, music, splash, glass, crash). Once a sound device holds its own copy of a
+//    generated clip, the clip lets go of its samples and makes them again if anyone asks.
 //  - `AudioSource`: a component that plays a clip from its object's position. Game code sets the
 //    public fields (volume, pitch, loop, distances, Doppler level) directly, like every other
 //    component field; the engine picks them up every frame after LateUpdate, together with the
@@ -19,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,27 +35,47 @@
 namespace ml {
 
 // Immutable PCM audio. Share it with `std::shared_ptr<const AudioClip>`; sources hold it while they play.
+// Samples are 16-bit signed, what every sound device plays; frame i of channel c is
+// pcm()[i * channels + c]. Name, channels, frequency and length never change, samples or not.
 class AudioClip {
  public:
-  // `samples` are interleaved frames: frame i of channel c is samples[i * channels + c].
-  AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+  using Pcm = std::vector<std::int16_t>;
+  // Makes the samples again, exactly as they were; lets a clip give up its copy.
+  using Remake = std::function<Pcm()>;
+
+  // From float samples in -1..1 (values beyond are clamped), quantised to 16 bits.
+  AudioClip(std::string name, const std::vector<float>& samples, int channels, int frequency);
+  // From 16-bit samples. A clip with `remake` may release its samples (see ReleaseSamples).
+  AudioClip(std::string name, Pcm samples, int channels, int frequency, Remake remake = {});
+  // Float samples in -1..1 as 16-bit ones, the way the float constructor stores them.
+  static Pcm Quantise(std::span<const float> samples);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }           // sample frames per second
   int samples() const { return frames_; }                // sample frames per channel
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
-  std::span<const float> data() const { return samples_; }
+  // The samples; the returned pointer keeps them alive however long it is held. After
+  // ReleaseSamples they are made again here (on the calling thread, as long as synthesis takes)
+  // and kept until the next release.
+  std::shared_ptr<const Pcm> pcm() const;
+  // Lets go of the CPU copy when the clip can make it again; a sound backend calls it once the
+  // device holds the samples. Clips without a remake keep theirs. True when the copy went.
+  bool ReleaseSamples() const;
+  // The clip holds its samples now (false after a release until pcm() is called again).
+  bool holdsSamples() const;
   // Unique for the life of the process; backends key their device buffers by it.
   std::uint64_t id() const { return id_; }
 
  private:
   std::string name_;
-  std::vector<float> samples_;
   int channels_;
   int frequency_;
   int frames_;
   std::uint64_t id_;
+  Remake remake_;
+  mutable std::mutex mutex_;  // guards pcm_: a clip is made on one thread and played on another
+  mutable std::shared_ptr<const Pcm> pcm_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

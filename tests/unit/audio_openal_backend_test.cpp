@@ -45,5 +45,28 @@ TEST(OpenAlBackend, StartsAtTheOffsetAndMirrorsSettings) {
   EXPECT_FALSE(al->QueryVoice(voice).playing);
 }
 
+// The device keeps its own copy of a clip, so a generated clip lets go of the CPU one; a device
+// opened later still gets every sample. A clip that could not make its samples again keeps them.
+TEST(OpenAlBackend, UploadedGeneratedClipsLetGoOfTheirSamplesAndALaterDeviceStillGetsThem) {
+  AudioClipPtr generated = GeneratedClip("splash");  // 1.4 s
+  ASSERT_NE(generated, nullptr);
+  AudioClipPtr made = std::make_shared<const AudioClip>("made", std::vector<float>(44100, 0.2f), 1, 44100);
+  for (int device = 0; device < 2; ++device) {
+    auto al = OpenNullDevice();
+    if (!al) GTEST_SKIP() << "OpenAL Soft's null device is not available";
+    int voice = al->CreateVoice();
+    ASSERT_GE(voice, 0);
+    al->Start(voice, generated, 1.0f, VoiceSettings{});
+    OpenAlBackend::DeviceState d = al->QueryVoice(voice);
+    EXPECT_TRUE(d.playing) << "device " << device;
+    EXPECT_NEAR(d.offsetSeconds, 1.0f, 0.05f) << "device " << device << ": the whole clip arrived";
+    EXPECT_FALSE(generated->holdsSamples()) << "device " << device;
+    al->Start(voice, made, 0.5f, VoiceSettings{});
+    EXPECT_NEAR(al->QueryVoice(voice).offsetSeconds, 0.5f, 0.05f);
+    EXPECT_TRUE(made->holdsSamples());
+    al->DestroyVoice(voice);
+  }
+}
+
 }  // namespace
 }  // namespace ml::audio

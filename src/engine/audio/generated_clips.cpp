@@ -270,8 +270,14 @@ AudioClipPtr GeneratedClip(std::string_view name) {
   if (existing.valid()) return existing.get();  // waits while another thread is still making it
   // Made outside the lock, so asking for a short clip never waits for the music.
   std::vector<float> samples = Make(name);
-  AudioClipPtr clip = samples.empty() ? nullptr
-                                      : std::make_shared<const AudioClip>(std::string(name), std::move(samples), 1, kSampleRate);
+  AudioClipPtr clip;
+  if (!samples.empty()) {
+    // Synthesis is deterministic, so once a sound device has the samples the clip can let go of
+    // them and make the very same ones again should anything ask.
+    auto remake = [key = std::string(name)] { return AudioClip::Quantise(Make(key)); };
+    clip = std::make_shared<const AudioClip>(std::string(name), AudioClip::Quantise(samples), 1, kSampleRate,
+                                             std::move(remake));
+  }
   promise.set_value(clip);
   return clip;
 }

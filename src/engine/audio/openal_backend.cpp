@@ -14,26 +14,18 @@ namespace {
 // keeps left and right where the player expects them.
 ALfloat Mirror(float z) { return -z; }
 
-// Interleaved float frames as 16-bit PCM; more than two channels are folded to mono.
-std::vector<std::int16_t> ToPcm16(const AudioClip& clip, int& channelsOut) {
-  std::span<const float> in = clip.data();
+// The clip's frames as the device takes them: mono and stereo as they are, more channels folded to
+// mono. Returns the channel count of `out`; `out` is left empty when the clip's own samples serve.
+int FoldForDevice(const AudioClip& clip, const AudioClip::Pcm& in, AudioClip::Pcm& out) {
   int ch = clip.channels();
-  channelsOut = (ch == 1 || ch == 2) ? ch : 1;
-  std::vector<std::int16_t> out;
-  out.reserve(static_cast<std::size_t>(clip.samples()) * channelsOut);
-  auto quantise = [](float s) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  };
+  if (ch == 1 || ch == 2) return ch;
+  out.resize(static_cast<std::size_t>(clip.samples()));
   for (int f = 0; f < clip.samples(); ++f) {
-    if (channelsOut == ch) {
-      for (int c = 0; c < ch; ++c) out.push_back(quantise(in[f * ch + c]));
-    } else {
-      float sum = 0.0f;
-      for (int c = 0; c < ch; ++c) sum += in[f * ch + c];
-      out.push_back(quantise(sum / static_cast<float>(ch)));
-    }
+    int sum = 0;
+    for (int c = 0; c < ch; ++c) sum += in[static_cast<std::size_t>(f) * ch + c];
+    out[f] = static_cast<std::int16_t>(sum / ch);
   }
-  return out;
+  return 1;
 }
 
 }  // namespace
@@ -108,8 +100,10 @@ unsigned int OpenAlBackend::BufferFor(const AudioClipPtr& clip) {
   auto it = buffers_.find(clip->id());
   if (it != buffers_.end()) return it->second.id;
   SweepBuffers();
-  int channels = 1;
-  std::vector<std::int16_t> pcm = ToPcm16(*clip, channels);
+  std::shared_ptr<const AudioClip::Pcm> samples = clip->pcm();
+  AudioClip::Pcm folded;
+  int channels = FoldForDevice(*clip, *samples, folded);
+  const AudioClip::Pcm& pcm = folded.empty() ? *samples : folded;
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
@@ -120,6 +114,9 @@ unsigned int OpenAlBackend::BufferFor(const AudioClipPtr& clip) {
     return 0;
   }
   buffers_[clip->id()] = Buffer{clip, buffer};
+  // OpenAL copied the samples into its buffer; the clip need not keep a second copy.
+  samples.reset();
+  clip->ReleaseSamples();
   return buffer;
 }
 
