@@ -15,6 +15,11 @@ std::vector<int> LitPrograms::Wanted(bool grain, bool shadows) {
   return wanted;
 }
 
+int LitPrograms::Resolve(int features, bool shadows) {
+  if (features & kEmissive) return features & (kEmissive | kTexture);
+  return shadows ? features | kShadows : features & ~kShadows;
+}
+
 bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
   auto isWanted = [&](int f) { return std::find(wanted.begin(), wanted.end(), f) != wanted.end(); };
   // Let go first, so that a change of quality never holds both sets at once.

@@ -19,6 +19,9 @@ class LitPrograms {
   // What a frame can ask for: lamps' glow with or without a texture, and every mesh and the ground
   // with or without lamps, with the grain and the shadows when those are on.
   static std::vector<int> Wanted(bool grain, bool shadows);
+  // The variant a draw asking for `features` uses: a lamp's glow keeps only its texture bit, and
+  // every other draw gets the shadow map while the sun casts shadows.
+  static int Resolve(int features, bool shadows);
   // Builds the wanted variants that are missing and lets go of the others. False with the first
   // driver error when one fails; the ones that built stay usable.
   bool Provide(const std::vector<int>& wanted, std::string& error);

@@ -432,8 +432,7 @@ int SceneRenderer::PointLightsFor(const glm::vec3& centre, float radius) const {
 }
 
 ShaderProgram& SceneRenderer::UseLit(int features) {
-  if (features & kLitEmissive) features &= kLitEmissive | kLitTexture;
-  else if (shadowsOn_) features |= kLitShadows;
+  features = LitPrograms::Resolve(features, shadowsOn_);
   if (!lit_.built(features)) features &= ~kLitDetail;  // the grain's programs failed to build
   return ApplyLit(features);
 }
