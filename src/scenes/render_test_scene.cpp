@@ -45,6 +45,21 @@ GameObject* Solid(GameObject* parent, const std::string& name, Mesh mesh, const 
   return g;
 }
 
+// Boards of a wooden ramp, drawn by code: the textured-material path of the renderer.
+std::shared_ptr<Texture> PlankTexture() {
+  auto t = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool gap = y % 16 == 0;
+      const float grain = 0.9f + 0.1f * static_cast<float>((x * 7 + (y / 16) * 13) % 5) / 4.0f;
+      glm::vec3 wood = glm::vec3(0.62f, 0.46f, 0.28f) * grain;
+      t->SetPixel(x, y, glm::vec4(gap ? wood * 0.45f : wood, 1.0f));
+    }
+  t->name = "Planks";
+  t->Apply();
+  return t;
+}
+
 void BuildWorld(Scene& scene) {
   GameObject* sun = scene.CreateObject("Sun");
   sun->transform().SetEulerAngles({48.0f, -35.0f, 0.0f});
@@ -95,8 +110,9 @@ void BuildWorld(Scene& scene) {
   for (int i = 0; i < 8; ++i)
     Solid(scene.CreateObject("Rocks"), "Rock" + std::to_string(i), Sphere(0.9f + (i % 3) * 0.4f, 6, 10),
           {0.46f, 0.43f, 0.40f, 1}, {-6.0f + (i * 5) % 13, 7.3f, 12.0f + i * 6.0f}, {i * 17.0f, i * 31.0f, 0});
-  Solid(scene.CreateObject("Ramps"), "Ramp", Wedge({4.0f, 1.6f, 6.0f}), {0.55f, 0.42f, 0.26f, 1}, {0, 7.6f, 30.0f},
-        {0, 180.0f, 0});
+  GameObject* ramp = Solid(scene.CreateObject("Ramps"), "Ramp", Wedge({4.0f, 1.6f, 6.0f}), {1, 1, 1, 1},
+                           {0, 7.6f, 30.0f}, {0, 180.0f, 0});
+  ramp->GetComponent<MeshRenderer>()->material->texture = PlankTexture();
 
   GameObject* cam = scene.CreateObject("Main Camera");
   cam->tag = "MainCamera";

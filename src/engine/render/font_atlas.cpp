@@ -4,6 +4,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <unordered_map>
+#include <utility>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -53,6 +55,45 @@ std::vector<GlyphBitmap> RenderGlyphs(const stbtt_fontinfo* info, float scale, s
   return out;
 }
 
+// A font file while it is baked: the glyph outlines are read from its bytes.
+struct FontFile {
+  std::vector<std::uint8_t> bytes;
+  stbtt_fontinfo info{};
+};
+
+bool LoadFace(FontFace& face, FontFile& file, const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read font " + path + " (install fonts-dejavu-core)";
+    return false;
+  }
+  file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (file.bytes.empty() || !stbtt_InitFont(&file.info, file.bytes.data(), 0)) {
+    error = "font " + path + " is not a TrueType font";
+    return false;
+  }
+  face.scale = stbtt_ScaleForPixelHeight(&file.info, FontAtlas::kBakeSize);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&file.info, &ascent, &descent, &gap);
+  face.ascent = ascent * face.scale;
+  face.descent = descent * face.scale;
+  face.lineGap = gap * face.scale;
+  return true;
+}
+
+// Every kerned pair of baked glyphs, at bake size.
+std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info, float scale) {
+  std::vector<std::pair<std::uint32_t, int>> glyphs;
+  for (std::uint32_t cp : Codepoints())
+    if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) glyphs.emplace_back(cp, g);
+  std::unordered_map<std::uint64_t, float> out;
+  for (const auto& [a, ga] : glyphs)
+    for (const auto& [b, gb] : glyphs)
+      if (int k = stbtt_GetGlyphKernAdvance(&info, ga, gb))
+        out[(static_cast<std::uint64_t>(a) << 32) | b] = static_cast<float>(k) * scale;
+  return out;
+}
+
 std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
   constexpr std::size_t kThreads = 4;
   std::vector<std::future<std::vector<GlyphBitmap>>> parts;
@@ -74,47 +115,24 @@ const Glyph* FontFace::Find(std::uint32_t codepoint) const {
 }
 
 float FontFace::Kerning(std::uint32_t a, std::uint32_t b) const {
-  if (!info) return 0;
-  return stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info), static_cast<int>(a),
-                                       static_cast<int>(b)) * scale;
-}
-
-FontAtlas::~FontAtlas() {
-  for (auto& f : faces_) delete static_cast<stbtt_fontinfo*>(f.info);
+  auto it = kerning.find((static_cast<std::uint64_t>(a) << 32) | b);
+  return it != kerning.end() ? it->second : 0.0f;
 }
 
 bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPath, std::string& error) {
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  if (!LoadFace(0, regularPath, error) || !LoadFace(1, boldPath, error)) return false;
+  FontFile regularFile, boldFile;
+  if (!LoadFace(faces_[0], regularFile, regularPath, error) || !LoadFace(faces_[1], boldFile, boldPath, error))
+    return false;
   // The distance fields take most of the start-up time: make the bold face's on a second thread.
-  auto* boldInfo = static_cast<const stbtt_fontinfo*>(faces_[1].info);
-  float boldScale = faces_[1].scale;
-  auto bold = std::async(std::launch::async, [boldInfo, boldScale] { return RenderFace(boldInfo, boldScale); });
-  std::vector<GlyphBitmap> regular = RenderFace(static_cast<const stbtt_fontinfo*>(faces_[0].info), faces_[0].scale);
+  FontFace& boldFace = faces_[1];
+  auto bold = std::async(std::launch::async, [&boldFile, &boldFace] {
+    boldFace.kerning = ReadKerning(boldFile.info, boldFace.scale);
+    return RenderFace(&boldFile.info, boldFace.scale);
+  });
+  faces_[0].kerning = ReadKerning(regularFile.info, faces_[0].scale);
+  std::vector<GlyphBitmap> regular = RenderFace(&regularFile.info, faces_[0].scale);
   return Pack(0, regular, error) && Pack(1, bold.get(), error);
-}
-
-bool FontAtlas::LoadFace(int index, const std::string& path, std::string& error) {
-  FontFace& face = faces_[index];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read font " + path + " (install fonts-dejavu-core)";
-    return false;
-  }
-  face.fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  auto* info = new stbtt_fontinfo;
-  face.info = info;
-  if (face.fileBytes.empty() || !stbtt_InitFont(info, face.fileBytes.data(), 0)) {
-    error = "font " + path + " is not a TrueType font";
-    return false;
-  }
-  face.scale = stbtt_ScaleForPixelHeight(info, kBakeSize);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
-  face.ascent = ascent * face.scale;
-  face.descent = descent * face.scale;
-  face.lineGap = gap * face.scale;
-  return true;
 }
 
 bool FontAtlas::Pack(int index, const std::vector<GlyphBitmap>& bitmaps, std::string& error) {

@@ -24,12 +24,13 @@ struct Glyph {
 
 struct FontFace {
   std::unordered_map<std::uint32_t, Glyph> glyphs;
-  std::vector<std::uint8_t> fileBytes;  // kept for kerning lookups
+  // The pairs of baked glyphs that the font kerns, read out at bake time so that the font file
+  // (three quarters of a megabyte a face) is not kept. Key: first codepoint << 32 | second.
+  std::unordered_map<std::uint64_t, float> kerning;
   float ascent = 0, descent = 0, lineGap = 0;  // at bake size, descent negative
   float scale = 0;                             // font units to bake pixels
   const Glyph* Find(std::uint32_t codepoint) const;
-  float Kerning(std::uint32_t a, std::uint32_t b) const;  // at bake size
-  void* info = nullptr;  // stbtt_fontinfo
+  float Kerning(std::uint32_t a, std::uint32_t b) const;  // at bake size; 0 for a glyph not baked
 };
 
 // One glyph's distance field before it is packed into the atlas.
@@ -46,7 +47,6 @@ class FontAtlas {
   FontAtlas() = default;
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
-  ~FontAtlas();
 
   // Reads and bakes both faces. False with a reason when a font file is missing or broken.
   bool Build(const std::string& regularPath, const std::string& boldPath, std::string& error);
@@ -58,7 +58,6 @@ class FontAtlas {
   void ReleasePixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
  private:
-  bool LoadFace(int index, const std::string& path, std::string& error);
   bool Pack(int index, const std::vector<GlyphBitmap>& bitmaps, std::string& error);
   std::array<FontFace, 2> faces_;
   int width_ = 1024, height_ = 1024;

@@ -6,10 +6,11 @@
 
 namespace ml::render {
 
-std::vector<int> LitPrograms::Wanted(bool grain, bool shadows) {
-  std::vector<int> wanted = {kEmissive, kEmissive | kTexture};
+std::vector<int> LitPrograms::Wanted(bool grain, bool shadows, bool textures) {
+  std::vector<int> wanted = {kEmissive};
+  if (textures) wanted.push_back(kEmissive | kTexture);
   const int sun = shadows ? kShadows : 0;
-  for (int base : {0, +kTexture, grain ? +kDetail : -1})
+  for (int base : {0, textures ? +kTexture : -1, grain ? +kDetail : -1})
     for (int points : {0, +kPoints})
       if (base >= 0) wanted.push_back(base | points | sun);
   return wanted;

@@ -16,9 +16,9 @@ class LitPrograms {
   enum Feature {
     kTexture = 1, kDetail = 2, kShadows = 4, kPoints = 8, kEmissive = 16, kVariants = 32
   };
-  // What a frame can ask for: lamps' glow with or without a texture, and every mesh and the ground
-  // with or without lamps, with the grain and the shadows when those are on.
-  static std::vector<int> Wanted(bool grain, bool shadows);
+  // What a frame can ask for: lamps' glow, and every mesh and the ground with or without lamps;
+  // with the grain, the shadows and textured materials only when the frame has them.
+  static std::vector<int> Wanted(bool grain, bool shadows, bool textures);
   // The variant a draw asking for `features` uses: a lamp's glow keeps only its texture bit, and
   // every other draw gets the shadow map while the sun casts shadows.
   static int Resolve(int features, bool shadows);

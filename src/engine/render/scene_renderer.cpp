@@ -95,21 +95,21 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   }
   if (worldProgramsFailed_) return false;
   const QualityPreset& q = QualitySettings::current();
-  ProvideLit(q.groundGrain, q.shadows && world.sun.shadows && !shadowsFailed_);
+  ProvideLit(q.groundGrain, q.shadows && world.sun.shadows && !shadowsFailed_, texturedMaterials_);
   return true;
 }
 
-void SceneRenderer::ProvideLit(bool grain, bool shadows) {
-  // Only when the quality or the sun changes: a scene's first frame or a settings change, never
-  // mid-drive. The new set is drawn once, unseen, before it is used (WarmUpPrograms).
-  const int key = (grain ? 1 : 0) | (shadows ? 2 : 0);
+void SceneRenderer::ProvideLit(bool grain, bool shadows, bool textures) {
+  // Only when the quality, the sun or the scene changes: a scene's first frame or a settings
+  // change, never mid-drive. The new set is drawn once, unseen, before it is used (WarmUpPrograms).
+  const int key = (grain ? 1 : 0) | (shadows ? 2 : 0) | (textures ? 4 : 0);
   if (key == litKey_) return;
   std::string error;
-  if (!lit_.Provide(LitPrograms::Wanted(grain, shadows), error)) {
+  if (!lit_.Provide(LitPrograms::Wanted(grain, shadows, textures), error)) {
     if (shadows) {
       Log::Error("Sun shadows are off: " + error);
       shadowsFailed_ = true;
-      ProvideLit(grain, false);
+      ProvideLit(grain, false, textures);
       return;
     }
     Log::Error("Some of the 3D view cannot be drawn: " + error);
@@ -149,10 +149,10 @@ bool SceneRenderer::Init(std::string&) {
   const int detailSize = 256;
   auto noise = DetailNoise(detailSize);
   glGenTextures(1, &detailTexture_);
-  UploadRgba(detailTexture_, detailSize, detailSize, noise.data(), true);
+  UploadRgba(detailTexture_, detailSize, detailSize, noise.data(), true, true);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
-  UploadRgba(whiteTexture_, 1, 1, white, true);
+  UploadRgba(whiteTexture_, 1, 1, white, true, false);
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &spriteVao_);
@@ -179,10 +179,14 @@ bool SceneRenderer::Init(std::string&) {
 void SceneRenderer::Prepare(Runtime& runtime) {
   std::size_t meshesBefore = meshes_.uploads(), texturesBefore = textures_.uploads();
   std::unordered_map<const Terrain*, TerrainEntry> keep;
+  texturedMaterials_ = false;
   runtime.FindComponents(true, [&](Component* c) {
     if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
       meshes_.Get(m->mesh);
-      if (m->material && m->material->texture) textures_.Get(m->material->texture);
+      if (m->material && m->material->texture) {
+        textures_.Get(m->material->texture, TextureUse::World);
+        texturedMaterials_ = true;  // the lit programs come in textured variants too (ProgramsFor)
+      }
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
       // Only the ground on show: a scene that holds every level shows one of them, and the
       // others' ground would only take memory (a hidden one is made when it first appears).
@@ -191,9 +195,9 @@ void SceneRenderer::Prepare(Runtime& runtime) {
         keep[t] = terrainMeshes_[t];
       }
     } else if (auto* i = dynamic_cast<Image*>(c)) {
-      if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture);
+      if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture, TextureUse::Ui);
     } else if (auto* r = dynamic_cast<RawImage*>(c)) {
-      if (r->texture) textures_.Get(r->texture);
+      if (r->texture) textures_.Get(r->texture, TextureUse::Ui);
     }
     return false;
   });
@@ -434,6 +438,12 @@ int SceneRenderer::PointLightsFor(const glm::vec3& centre, float radius) const {
 ShaderProgram& SceneRenderer::UseLit(int features) {
   features = LitPrograms::Resolve(features, shadowsOn_);
   if (!lit_.built(features)) features &= ~kLitDetail;  // the grain's programs failed to build
+  if (!lit_.built(features) && (features & kLitTexture)) {
+    // A textured material that came after the scene was prepared: plain for this frame, and the
+    // next one builds the textured variants.
+    texturedMaterials_ = true;
+    features &= ~kLitTexture;
+  }
   return ApplyLit(features);
 }
 
@@ -486,7 +496,7 @@ bool SceneRenderer::Visible(const CameraView& view, const Mesh& mesh, const glm:
 
 void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model) {
   const Material* mat = renderer.material.get();
-  GLuint tex = mat ? textures_.Get(mat->texture) : 0;
+  GLuint tex = mat ? textures_.Get(mat->texture, TextureUse::World) : 0;
   const bool emissive = mat && mat->emissive;
   const Bounds& b = renderer.mesh->bounds();
   int points = emissive ? 0

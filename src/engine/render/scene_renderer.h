@@ -87,9 +87,10 @@ class SceneRenderer {
   ShaderProgram& ApplyLit(int features);  // exactly this variant
   // Builds what a view of `world` through `camera` draws with; false when it draws nothing.
   bool ProgramsFor(const RenderWorld& world, const Camera& camera);
-  void ProvideLit(bool grain, bool shadows);
+  void ProvideLit(bool grain, bool shadows, bool textures);
   bool worldPrograms_ = false, worldProgramsFailed_ = false, shadowsFailed_ = false;
-  int litKey_ = -1;  // grain 1 | shadows 2 of the lit set built
+  bool texturedMaterials_ = false;  // some mesh of the prepared scenes has a textured material
+  int litKey_ = -1;  // grain 1 | shadows 2 | textures 4 of the lit set built
   // How many of the view's lamps (nearest first) can reach a draw around `centre`.
   int PointLightsFor(const glm::vec3& centre, float radius) const;
   // Has the driver prepare every program in the states this view draws them with, so that the

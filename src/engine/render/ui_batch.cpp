@@ -32,7 +32,7 @@ bool UiBatch::Init(std::string& error) {
   glBindVertexArray(0);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
-  UploadRgba(white_, 1, 1, white, false);
+  UploadRgba(white_, 1, 1, white, false, false);
   return true;
 }
 

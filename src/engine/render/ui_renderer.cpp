@@ -120,7 +120,7 @@ bool UiRenderer::Init(std::string& error) {
   font_.ReleasePixels();
   auto disc = Disc(64);
   glGenTextures(1, &circleTexture_);
-  UploadRgba(circleTexture_, 64, 64, disc.data(), false);
+  UploadRgba(circleTexture_, 64, 64, disc.data(), false, false);
   return true;
 }
 
@@ -186,7 +186,7 @@ void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextu
     if (auto* image = dynamic_cast<Image*>(g)) {
       DrawImage(*image, node, toPixels, colour, textures);
     } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
-      GLuint tex = textures.Get(raw->texture);
+      GLuint tex = textures.Get(raw->texture, TextureUse::Ui);
       batch_.Quad(tex, Corners(m, node.localRect), Uvs({0, 0}, {1, 1}), colour);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
       DrawText(text->text, text->fontSize, text->bold, text->alignment, node.localRect, m, colour);
@@ -202,7 +202,7 @@ void UiRenderer::DrawImage(const Image& image, const UiNode& node, const UiMatri
   glm::vec2 uvLo{0, 0}, uvHi{1, 1};
   if (image.sprite && image.sprite->texture) {
     const Texture& t = *image.sprite->texture;
-    tex = textures.Get(image.sprite->texture);
+    tex = textures.Get(image.sprite->texture, TextureUse::Ui);
     const SpriteRect& s = image.sprite->rect;
     if (s.width > 0 && s.height > 0 && t.width() > 0 && t.height() > 0) {
       uvLo = {s.x / t.width(), s.y / t.height()};

@@ -15,21 +15,26 @@ bool Has(const std::vector<int>& set, int f) { return std::find(set.begin(), set
 
 TEST(LitPrograms, EveryDrawOfAQualityFindsItsVariantAmongTheOnesKept) {
   for (bool grain : {false, true})
-    for (bool shadows : {false, true}) {
-      const std::vector<int> wanted = L::Wanted(grain, shadows);
-      // What the renderer asks for: meshes with or without a texture, the ground with its grain
-      // when the quality has it, lamps' glow, each near a lamp or not.
-      for (int base : {0, +L::kTexture, grain ? +L::kDetail : 0, +L::kEmissive, L::kEmissive | L::kTexture})
-        for (int points : {0, +L::kPoints}) {
-          const int variant = L::Resolve(base | points, shadows);
-          EXPECT_TRUE(Has(wanted, variant)) << "grain " << grain << " shadows " << shadows << " asks " << (base | points);
+    for (bool shadows : {false, true})
+      for (bool textures : {false, true}) {
+        const std::vector<int> wanted = L::Wanted(grain, shadows, textures);
+        // What the renderer asks for: meshes (textured ones when the scene has them), the ground
+        // with its grain when the quality has it, lamps' glow, each near a lamp or not.
+        const int tex = textures ? +L::kTexture : 0;
+        for (int base : {0, tex, grain ? +L::kDetail : 0, +L::kEmissive, L::kEmissive | tex})
+          for (int points : {0, +L::kPoints}) {
+            const int variant = L::Resolve(base | points, shadows);
+            EXPECT_TRUE(Has(wanted, variant))
+                << "grain " << grain << " shadows " << shadows << " textures " << textures << " asks " << (base | points);
+          }
+        // Nothing kept that is never asked for.
+        for (int f : wanted) {
+          EXPECT_EQ((f & L::kShadows) != 0, shadows && !(f & L::kEmissive)) << f;
+          if (!grain) EXPECT_FALSE(f & L::kDetail) << f;
+          if (!textures) EXPECT_FALSE(f & L::kTexture) << f;
         }
-      for (int f : wanted) {
-        EXPECT_EQ((f & L::kShadows) != 0, shadows && !(f & L::kEmissive)) << f;  // nothing kept that is never asked for
-        if (!grain) EXPECT_FALSE(f & L::kDetail) << f;
+        EXPECT_EQ(wanted.size(), (textures ? 2u : 1u) + 2u * (1 + textures + grain));
       }
-      EXPECT_EQ(wanted.size(), grain ? 8u : 6u);
-    }
 }
 
 TEST(LitPrograms, ALampsGlowKeepsOnlyItsTexture) {

@@ -1,0 +1,63 @@
+// The UI face's kerning survives dropping the font files after the bake, and the mip chain the
+// 3D textures get is the box-filtered halving each level should be.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/gpu_textures.h"
+
+namespace ml::render {
+namespace {
+
+TEST(FontAtlas, KerningOfBakedPairsIsKeptAfterTheBake) {
+  FontAtlas atlas;
+  std::string error;
+  ASSERT_TRUE(atlas.Build("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error))
+      << error;
+  for (bool bold : {false, true}) {
+    const FontFace& face = atlas.face(bold);
+    EXPECT_LT(face.Kerning('A', 'V'), -0.5f) << bold;  // a classic kerned pair, pulled together
+    EXPECT_LT(face.Kerning('T', 'o'), -0.5f) << bold;
+    EXPECT_EQ(face.Kerning('o', 'o'), 0.0f) << bold;
+    EXPECT_EQ(face.Kerning('A', 0x4E2Du), 0.0f) << bold;  // not baked: drawn as the box, not kerned
+    EXPECT_FALSE(face.kerning.empty());
+  }
+  EXPECT_EQ(FontAtlas().Build("/nonexistent.ttf", "/nonexistent.ttf", error), false);
+  EXPECT_NE(error.find("cannot read font"), std::string::npos);
+}
+
+std::vector<std::uint8_t> Pixels(std::initializer_list<int> values) {
+  std::vector<std::uint8_t> out;
+  for (int v : values)
+    for (int c = 0; c < 4; ++c) out.push_back(static_cast<std::uint8_t>(c == 3 ? 255 : v));
+  return out;
+}
+
+TEST(GpuTextures, EachMipLevelIsTheMeanOfTheTwoByTwoAbove) {
+  struct Case {
+    int w, h;
+    std::vector<std::uint8_t> in;
+    int outW, outH;
+    std::vector<int> out;  // red of each texel
+  };
+  const Case cases[] = {
+      {2, 2, Pixels({0, 100, 200, 255}), 1, 1, {139}},             // (0+100+200+255)/4 rounded
+      {4, 2, Pixels({0, 0, 10, 10, 0, 0, 30, 30}), 2, 1, {0, 20}},
+      {3, 1, Pixels({40, 80, 250}), 1, 1, {60}},                   // a last odd column is left out
+      {1, 4, Pixels({0, 8, 16, 24}), 1, 2, {4, 20}},               // one wide: halves the height only
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> half = HalveRgba(c.in.data(), c.w, c.h);
+    ASSERT_EQ(half.size(), static_cast<std::size_t>(c.outW * c.outH * 4)) << c.w << "x" << c.h;
+    for (std::size_t i = 0; i < c.out.size(); ++i) {
+      EXPECT_EQ(half[i * 4], c.out[i]) << c.w << "x" << c.h << " texel " << i;
+      EXPECT_EQ(half[i * 4 + 3], 255);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ml::render
