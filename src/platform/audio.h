@@ -3,8 +3,9 @@
 // What it offers:
 //  - `AudioClip`: a block of 16-bit PCM samples (interleaved by channel) made by code. The game ships
 //    no sound files; `GeneratedClip(name)` hands out the clips the engine synthesises at start-up
-//    (engine loops, click, music, splash, glass, crash). Once a sound device holds its own copy of a
-//    generated clip, the clip lets go of its samples and makes them again if anyone asks.
+//    (engine loops, click, music, splash, glass, crash). A generated clip makes its samples when
+//    first read (the silent backend never reads them), and once a sound device holds its own copy
+//    it lets go of them, making them again if anyone asks.
 //  - `AudioSource`: a component that plays a clip from its object's position. Game code sets the
 //    public fields (volume, pitch, loop, distances, Doppler level) directly, like every other
 //    component field; the engine picks them up every frame after LateUpdate, together with the
@@ -47,6 +48,9 @@ class AudioClip {
   AudioClip(std::string name, const std::vector<float>& samples, int channels, int frequency);
   // From 16-bit samples. A clip with `remake` may release its samples (see ReleaseSamples).
   AudioClip(std::string name, Pcm samples, int channels, int frequency, Remake remake = {});
+  // A clip of `frames` frames whose samples `make` produces (frames x channels of them) the first
+  // time they are needed; until then it costs nothing but its description.
+  AudioClip(std::string name, int frames, int channels, int frequency, Remake make);
   // Float samples in -1..1 as 16-bit ones, the way the float constructor stores them.
   static Pcm Quantise(std::span<const float> samples);
 
@@ -55,10 +59,13 @@ class AudioClip {
   int frequency() const { return frequency_; }           // sample frames per second
   int samples() const { return frames_; }                // sample frames per channel
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
-  // The samples; the returned pointer keeps them alive however long it is held. After
-  // ReleaseSamples they are made again here (on the calling thread, as long as synthesis takes)
-  // and kept until the next release.
+  // The samples; the returned pointer keeps them alive however long it is held. Not made yet, or
+  // released, they are made here (on the calling thread, as long as synthesis takes) and kept
+  // until the next release.
   std::shared_ptr<const Pcm> pcm() const;
+  // Makes the samples now unless they were made before (a released clip stays released), so a
+  // later pcm() need not wait; for a thread that prepares sounds ahead of their first play.
+  void PrepareSamples() const;
   // Lets go of the CPU copy when the clip can make it again; a sound backend calls it once the
   // device holds the samples. Clips without a remake keep theirs. True when the copy went.
   bool ReleaseSamples() const;
@@ -76,6 +83,7 @@ class AudioClip {
   Remake remake_;
   mutable std::mutex mutex_;  // guards pcm_: a clip is made on one thread and played on another
   mutable std::shared_ptr<const Pcm> pcm_;
+  mutable bool made_ = false;  // the samples existed at some point
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -35,6 +38,8 @@ TEST(GeneratedClips, EveryNamedClipIsMadeOnceAndStaysInRange) {
     EXPECT_EQ(clip, GeneratedClip(name)) << name << " is made once and shared";
     EXPECT_EQ(clip->name(), name);
     EXPECT_GT(clip->length(), 0.02f) << name;
+    EXPECT_EQ(clip->pcm()->size(), static_cast<std::size_t>(clip->samples() * clip->channels()))
+        << name << ": as long as it says before it is made";
     float peak = 0.0f;
     for (float v : Samples(*clip)) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.3f) << name << " is audible";
@@ -43,14 +48,14 @@ TEST(GeneratedClips, EveryNamedClipIsMadeOnceAndStaysInRange) {
   EXPECT_EQ(GeneratedClip("no_such_sound"), nullptr);
 }
 
-TEST(GeneratedClips, PreparedInTheBackgroundWhileAskedForOnTheMainThread) {
+TEST(GeneratedClips, NothingIsSynthesisedForTheSilentBackend) {
+  audio::UseSilentBackend();
+  for (const char* name : GeneratedClipNames()) GeneratedClip(name)->ReleaseSamples();
   audio::PrepareGeneratedClips();
-  auto names = GeneratedClipNames();
-  std::vector<AudioClipPtr> got;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) got.push_back(GeneratedClip(*it));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    ASSERT_NE(got[i], nullptr);
-    EXPECT_EQ(got[i], GeneratedClip(names[names.size() - 1 - i])) << "one clip per name, whoever made it";
+  for (const char* name : GeneratedClipNames()) {
+    AudioClipPtr clip = GeneratedClip(name);
+    EXPECT_FALSE(clip->holdsSamples()) << name << ": handed out, not made";
+    EXPECT_GT(clip->samples(), 0) << name << ": its length is known all the same";
   }
 }
 
@@ -102,6 +107,33 @@ TEST(AudioClipSamples, StoredAs16BitAndKeptWhenTheyCannotBeMadeAgain) {
   EXPECT_FALSE(clip.ReleaseSamples()) << "nothing could bring them back";
   EXPECT_TRUE(clip.holdsSamples());
   EXPECT_EQ(clip.pcm()->size(), 8u);
+}
+
+// A thread preparing sounds and the main thread playing one: made once, and a clip already played
+// and released is not made again behind the player's back.
+TEST(AudioClipSamples, PreparedAheadOnAnotherThreadIsMadeOnce) {
+  std::atomic<int> makes{0};
+  auto make = [&] {
+    ++makes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return AudioClip::Pcm(1000, 7);
+  };
+  AudioClip clip("slow", 1000, 1, 1000, make);
+  EXPECT_FALSE(clip.holdsSamples());
+  EXPECT_FLOAT_EQ(clip.length(), 1.0f);
+  std::thread preparer([&] { clip.PrepareSamples(); });
+  std::shared_ptr<const AudioClip::Pcm> got = clip.pcm();
+  preparer.join();
+  EXPECT_EQ(makes, 1);
+  EXPECT_EQ(got->size(), 1000u);
+  EXPECT_EQ(clip.pcm(), got) << "one copy, whoever made it";
+
+  AudioClip played("played", 10, 1, 1000, [&] { ++makes; return AudioClip::Pcm(10, 1); });
+  played.pcm();
+  played.ReleaseSamples();
+  played.PrepareSamples();
+  EXPECT_FALSE(played.holdsSamples());
+  EXPECT_EQ(makes, 2);
 }
 
 TEST(AudioClipSamples, AHeldCopyOutlivesARelease) {

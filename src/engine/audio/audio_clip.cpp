@@ -28,17 +28,31 @@ AudioClip::AudioClip(std::string name, Pcm samples, int channels, int frequency,
       frames_(static_cast<int>(samples.size() / static_cast<std::size_t>(channels_))),
       id_(g_nextClipId++),
       remake_(std::move(remake)),
-      pcm_(std::make_shared<const Pcm>(std::move(samples))) {}
+      pcm_(std::make_shared<const Pcm>(std::move(samples))),
+      made_(true) {}
+
+AudioClip::AudioClip(std::string name, int frames, int channels, int frequency, Remake make)
+    : name_(std::move(name)),
+      channels_(channels > 0 ? channels : 1),
+      frequency_(frequency > 0 ? frequency : 0),
+      frames_(std::max(frames, 0)),
+      id_(g_nextClipId++),
+      remake_(std::move(make)) {}
 
 std::shared_ptr<const AudioClip::Pcm> AudioClip::pcm() const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!pcm_) {
-    Pcm again = remake_();
-    // Length is part of the clip's contract; a remake that disagrees must not change it.
-    again.resize(static_cast<std::size_t>(frames_) * channels_, 0);
-    pcm_ = std::make_shared<const Pcm>(std::move(again));
+    pcm_ = std::make_shared<const Pcm>(remake_ ? remake_() : Pcm{});
+    made_ = true;
   }
   return pcm_;
+}
+
+void AudioClip::PrepareSamples() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (made_ || !remake_) return;
+  pcm_ = std::make_shared<const Pcm>(remake_());
+  made_ = true;
 }
 
 bool AudioClip::ReleaseSamples() const {

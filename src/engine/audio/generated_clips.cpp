@@ -2,9 +2,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,8 +35,7 @@ struct EngineRecipe {
 
 // One second long: every partial is a whole number of hertz, so it ends exactly where it began and
 // the loop has no seam; the noise is a looping buffer of the same length.
-std::vector<float> EngineLoop(const EngineRecipe& r) {
-  const int frames = kSampleRate;
+std::vector<float> EngineLoop(const EngineRecipe& r, int frames) {
   Noise rng(r.seed);
   std::vector<float> phase(r.harmonics + 1), amplitude(r.harmonics + 1);
   for (float& p : phase) p = rng.Uniform(0.0f, kTwoPi);
@@ -60,8 +59,7 @@ std::vector<float> EngineLoop(const EngineRecipe& r) {
 
 // ---- short effects ----
 
-std::vector<float> Click() {
-  const int frames = static_cast<int>(0.04f * kSampleRate);
+std::vector<float> Click(int frames) {
   Noise rng(11);
   std::vector<float> out(frames);
   for (int i = 0; i < frames; ++i) {
@@ -73,8 +71,7 @@ std::vector<float> Click() {
   return out;
 }
 
-std::vector<float> Splash() {
-  const int frames = static_cast<int>(1.4f * kSampleRate);
+std::vector<float> Splash(int frames) {
   Noise rng(23);
   std::vector<float> body(frames);
   for (float& s : body) s = rng.Next();
@@ -98,8 +95,7 @@ std::vector<float> Splash() {
   return out;
 }
 
-std::vector<float> GlassBreak() {
-  const int frames = static_cast<int>(1.2f * kSampleRate);
+std::vector<float> GlassBreak(int frames) {
   Noise rng(37);
   std::vector<float> crack(frames);
   for (float& s : crack) s = rng.Next();
@@ -124,8 +120,7 @@ std::vector<float> GlassBreak() {
   return out;
 }
 
-std::vector<float> CrashThud() {
-  const int frames = static_cast<int>(1.0f * kSampleRate);
+std::vector<float> CrashThud(int frames) {
   Noise rng(41);
   std::vector<float> crunch(frames);
   for (float& s : crunch) s = rng.Next();
@@ -153,12 +148,16 @@ std::vector<float> CrashThud() {
 // beats, an arpeggio in eighths and a quiet shaker on the off-beats. Every note is computed in its
 // own time and fades to zero before its slot ends, and the pad chords cross-fade cyclically, so the
 // end of the loop runs into its start without a seam.
-std::vector<float> Music() {
-  constexpr float beat = 60.0f / 96.0f;
-  constexpr float bar = 4.0f * beat;
-  constexpr int bars = 4;
-  constexpr float loopLength = bars * bar;
-  const int frames = static_cast<int>(std::lround(loopLength * kSampleRate));
+namespace music {
+constexpr float beat = 60.0f / 96.0f;
+constexpr float bar = 4.0f * beat;
+constexpr int bars = 4;
+constexpr float loopLength = bars * bar;
+int Frames() { return static_cast<int>(std::lround(loopLength * kSampleRate)); }
+}  // namespace music
+
+std::vector<float> Music(int frames) {
+  using namespace music;
   const std::array<std::array<int, 3>, bars> pad{{{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}}};
   const std::array<int, bars> bass{36, 43, 45, 41};
   const std::array<std::array<int, 4>, bars> arp{{{72, 76, 79, 84}, {71, 74, 79, 83}, {72, 76, 81, 84}, {72, 77, 81, 84}}};
@@ -221,26 +220,45 @@ constexpr std::array<const char*, 9> kNames{"engine_low_accel", "engine_low_dece
                                             "engine_high_accel", "engine_high_decel",
                                             "click", "music", "splash", "glass_break", "crash_thud"};
 
-std::vector<float> Make(std::string_view name) {
+// How long each clip is and how it is made; the length is known without making the sound.
+struct Recipe {
+  int frames;
+  std::vector<float> (*make)(int frames);
+};
+
+int FramesOf(float seconds) { return static_cast<int>(seconds * kSampleRate); }
+
+std::optional<Recipe> RecipeFor(std::string_view name) {
   // Low revs idle at 30 firings a second; the high-rev loops sit at four times that, which is
-  // what the engine sound's 0.25 high-pitch factor expects.
-  if (name == "engine_low_accel") return EngineLoop({30, 14, 0.8f, 0.35f, 900.0f, 0.30f, 101});
-  if (name == "engine_low_decel") return EngineLoop({30, 8, 1.5f, 0.12f, 500.0f, 0.15f, 102});
-  if (name == "engine_high_accel") return EngineLoop({120, 16, 0.7f, 0.45f, 2500.0f, 0.20f, 103});
-  if (name == "engine_high_decel") return EngineLoop({120, 10, 1.3f, 0.20f, 1500.0f, 0.10f, 104});
-  if (name == "click") return Click();
-  if (name == "music") return Music();
-  if (name == "splash") return Splash();
-  if (name == "glass_break") return GlassBreak();
-  if (name == "crash_thud") return CrashThud();
-  return {};
+  // what the engine sound's 0.25 high-pitch factor expects. Engine loops are one second long.
+  if (name == "engine_low_accel")
+    return Recipe{kSampleRate, [](int n) { return EngineLoop({30, 14, 0.8f, 0.35f, 900.0f, 0.30f, 101}, n); }};
+  if (name == "engine_low_decel")
+    return Recipe{kSampleRate, [](int n) { return EngineLoop({30, 8, 1.5f, 0.12f, 500.0f, 0.15f, 102}, n); }};
+  if (name == "engine_high_accel")
+    return Recipe{kSampleRate, [](int n) { return EngineLoop({120, 16, 0.7f, 0.45f, 2500.0f, 0.20f, 103}, n); }};
+  if (name == "engine_high_decel")
+    return Recipe{kSampleRate, [](int n) { return EngineLoop({120, 10, 1.3f, 0.20f, 1500.0f, 0.10f, 104}, n); }};
+  if (name == "click") return Recipe{FramesOf(0.04f), Click};
+  if (name == "music") return Recipe{music::Frames(), Music};
+  if (name == "splash") return Recipe{FramesOf(1.4f), Splash};
+  if (name == "glass_break") return Recipe{FramesOf(1.2f), GlassBreak};
+  if (name == "crash_thud") return Recipe{FramesOf(1.0f), CrashThud};
+  return std::nullopt;
 }
 
-// The clips made so far (or being made), and the thread that makes them all at start-up. One
-// object, so at exit the thread is joined before the table it writes is destroyed.
+// A clip that makes its samples the first time they are read. Synthesis is deterministic, so once
+// a sound device has them the clip can let go and make the very same ones again if asked.
+AudioClipPtr MakeClip(std::string_view name, const Recipe& recipe) {
+  auto make = [recipe] { return AudioClip::Quantise(recipe.make(recipe.frames)); };
+  return std::make_shared<const AudioClip>(std::string(name), recipe.frames, 1, kSampleRate, std::move(make));
+}
+
+// The clips handed out so far, and the thread that makes their samples ahead of the first play.
+// One object, so at exit the thread is joined before the table is destroyed.
 struct ClipStore {
   std::mutex mutex;
-  std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> clips;
+  std::map<std::string, AudioClipPtr, std::less<>> clips;
   std::thread preparer;
   ~ClipStore() {
     if (preparer.joinable()) preparer.join();
@@ -257,39 +275,29 @@ ClipStore& Store() {
 std::span<const char* const> GeneratedClipNames() { return kNames; }
 
 AudioClipPtr GeneratedClip(std::string_view name) {
+  std::optional<Recipe> recipe = RecipeFor(name);
+  if (!recipe) return nullptr;
   ClipStore& store = Store();
-  std::shared_future<AudioClipPtr> existing;
-  std::promise<AudioClipPtr> promise;
-  {
-    std::lock_guard<std::mutex> lock(store.mutex);
-    if (auto it = store.clips.find(name); it != store.clips.end())
-      existing = it->second;
-    else
-      store.clips.emplace(std::string(name), promise.get_future().share());
-  }
-  if (existing.valid()) return existing.get();  // waits while another thread is still making it
-  // Made outside the lock, so asking for a short clip never waits for the music.
-  std::vector<float> samples = Make(name);
-  AudioClipPtr clip;
-  if (!samples.empty()) {
-    // Synthesis is deterministic, so once a sound device has the samples the clip can let go of
-    // them and make the very same ones again should anything ask.
-    auto remake = [key = std::string(name)] { return AudioClip::Quantise(Make(key)); };
-    clip = std::make_shared<const AudioClip>(std::string(name), AudioClip::Quantise(samples), 1, kSampleRate,
-                                             std::move(remake));
-  }
-  promise.set_value(clip);
-  return clip;
+  std::lock_guard<std::mutex> lock(store.mutex);
+  auto it = store.clips.find(name);
+  if (it == store.clips.end()) it = store.clips.emplace(std::string(name), MakeClip(name, *recipe)).first;
+  return it->second;
 }
 
 namespace audio {
 
 void PrepareGeneratedClips() {
+  // The silent backend never reads a sample, so there is nothing to make ahead for it.
+  if (std::string_view(CurrentBackend().name()) == "silent") return;
+  std::vector<AudioClipPtr> clips;
+  for (const char* name : kNames) clips.push_back(GeneratedClip(name));
   ClipStore& store = Store();
   std::lock_guard<std::mutex> lock(store.mutex);
   if (store.preparer.joinable()) return;
-  store.preparer = std::thread([] {
-    for (const char* name : kNames) GeneratedClip(name);
+  // A clip makes its samples under its own lock, so the main thread asking for one meanwhile waits
+  // for that clip only, and it is never made twice; one already played and released stays so.
+  store.preparer = std::thread([clips = std::move(clips)] {
+    for (const AudioClipPtr& clip : clips) clip->PrepareSamples();
   });
 }
 

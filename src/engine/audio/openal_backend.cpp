@@ -19,10 +19,11 @@ ALfloat Mirror(float z) { return -z; }
 int FoldForDevice(const AudioClip& clip, const AudioClip::Pcm& in, AudioClip::Pcm& out) {
   int ch = clip.channels();
   if (ch == 1 || ch == 2) return ch;
-  out.resize(static_cast<std::size_t>(clip.samples()));
-  for (int f = 0; f < clip.samples(); ++f) {
+  const std::size_t frames = in.size() / static_cast<std::size_t>(ch);
+  out.resize(frames);
+  for (std::size_t f = 0; f < frames; ++f) {
     int sum = 0;
-    for (int c = 0; c < ch; ++c) sum += in[static_cast<std::size_t>(f) * ch + c];
+    for (int c = 0; c < ch; ++c) sum += in[f * ch + c];
     out[f] = static_cast<std::int16_t>(sum / ch);
   }
   return 1;
