@@ -5,6 +5,8 @@
 namespace ml::render {
 namespace {
 
+bool gCompilerUsed = false;
+
 GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
   GLuint s = glCreateShader(stage);
   std::string full = std::string(ShaderPrelude()) + source;
@@ -41,8 +43,17 @@ void ShaderProgram::Release() {
   locations_.clear();
 }
 
+void NoteShaderCompilerUsed() { gCompilerUsed = true; }
+
+void ReleaseShaderCompilerIfUsed() {
+  if (!gCompilerUsed) return;
+  gCompilerUsed = false;
+  glReleaseShaderCompiler();
+}
+
 bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
                           const std::string& fragmentSource, std::string& error) {
+  gCompilerUsed = true;
   std::string log;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
   if (!vs) {

@@ -48,4 +48,12 @@ class ShaderProgram {
 // The version line and precision defaults every shader starts with.
 const char* ShaderPrelude();
 
+// Tells the driver it may free its shader compiler (Mesa's holds about 6 MB of built-in function
+// code once it has compiled anything) when a program has been built since the last call. The next
+// build brings the compiler back, which only costs that build some milliseconds. Call it once a
+// frame, after drawing.
+void ReleaseShaderCompilerIfUsed();
+// For code that compiles shaders without ShaderProgram (the panels' backend).
+void NoteShaderCompilerUsed();
+
 }  // namespace ml::render

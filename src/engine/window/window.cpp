@@ -14,6 +14,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/render_world.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/shader_program.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_events.h"
@@ -290,7 +291,9 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   ui.Render(world.overlays, size.x, size.y, uiScale, scene.textures(), scene.clampSampler());
   Sync();
   std::uint64_t t2 = SDL_GetPerformanceCounter();
+  const bool panelsWereRunning = imgui.started();
   imgui.Frame(runtime, uiScale, inspector);
+  if (imgui.started() && !panelsWereRunning) render::NoteShaderCompilerUsed();
   if (imgui.inspectorClosed()) inspector = false;
   Sync();
   std::uint64_t t3 = SDL_GetPerformanceCounter();
@@ -307,6 +310,7 @@ void Window::Render(Runtime& runtime) {
   std::uint64_t start = SDL_GetPerformanceCounter();
   w.lastRuntime = &runtime;
   w.DrawFrame(runtime);
+  render::ReleaseShaderCompilerIfUsed();
   if (w.screenshotRequested) {
     w.screenshotRequested = false;
     w.SaveF12Screenshot();
