@@ -132,7 +132,24 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
   });
   faces_[0].kerning = ReadKerning(regularFile.info, faces_[0].scale);
   std::vector<GlyphBitmap> regular = RenderFace(&regularFile.info, faces_[0].scale);
-  return Pack(0, regular, error) && Pack(1, bold.get(), error);
+  if (!Pack(0, regular, error) || !Pack(1, bold.get(), error)) return false;
+  TrimToUsedRows();
+  return true;
+}
+
+void FontAtlas::TrimToUsedRows() {
+  // Both faces take about half of the rows: the texture need not hold the empty rest.
+  const int used = std::min(height_, penY_ + rowHeight_ + 1);
+  if (used >= height_) return;
+  const float stretch = static_cast<float>(height_) / static_cast<float>(used);
+  for (FontFace& face : faces_)
+    for (auto& [cp, g] : face.glyphs) {
+      g.uvMin.y *= stretch;
+      g.uvMax.y *= stretch;
+    }
+  height_ = used;
+  pixels_.resize(static_cast<std::size_t>(width_) * height_);
+  pixels_.shrink_to_fit();
 }
 
 bool FontAtlas::Pack(int index, const std::vector<GlyphBitmap>& bitmaps, std::string& error) {

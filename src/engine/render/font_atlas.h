@@ -59,6 +59,7 @@ class FontAtlas {
 
  private:
   bool Pack(int index, const std::vector<GlyphBitmap>& bitmaps, std::string& error);
+  void TrimToUsedRows();
   std::array<FontFace, 2> faces_;
   int width_ = 1024, height_ = 1024;
   std::vector<std::uint8_t> pixels_;

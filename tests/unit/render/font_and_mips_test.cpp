@@ -24,7 +24,15 @@ TEST(FontAtlas, KerningOfBakedPairsIsKeptAfterTheBake) {
     EXPECT_EQ(face.Kerning('o', 'o'), 0.0f) << bold;
     EXPECT_EQ(face.Kerning('A', 0x4E2Du), 0.0f) << bold;  // not baked: drawn as the box, not kerned
     EXPECT_FALSE(face.kerning.empty());
+    // The atlas is cut to the rows in use; every glyph still maps inside it.
+    for (const auto& [cp, g] : face.glyphs) {
+      EXPECT_GE(g.uvMin.y, 0.0f);
+      EXPECT_LE(g.uvMax.y, 1.0f) << cp;
+      EXPECT_NEAR((g.uvMax.y - g.uvMin.y) * atlas.height(), g.size.y, 1e-3) << cp;
+    }
   }
+  EXPECT_LT(atlas.height(), 1024);
+  EXPECT_EQ(atlas.pixels().size(), static_cast<std::size_t>(atlas.width()) * atlas.height());
   EXPECT_EQ(FontAtlas().Build("/nonexistent.ttf", "/nonexistent.ttf", error), false);
   EXPECT_NE(error.find("cannot read font"), std::string::npos);
 }
