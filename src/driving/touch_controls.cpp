@@ -159,10 +159,18 @@ GameObject* Element(GameObject* parent, const std::string& name, glm::vec2 ancho
   return g;
 }
 
+// Control art is shared by every set of controls on show, and goes with the last of them: its
+// pixels live only on the GPU once drawn, so a later window (a new renderer) gets new art.
+template <typename Make>
+std::shared_ptr<Sprite> SharedWhileShown(std::weak_ptr<Sprite>& entry, const Make& make) {
+  if (auto alive = entry.lock()) return alive;
+  std::shared_ptr<Sprite> sprite = make();
+  entry = sprite;
+  return sprite;
+}
+
 // A steering wheel drawn by code: rim, three spokes, hub and a mark at the top.
-std::shared_ptr<Sprite> WheelSprite() {
-  static std::shared_ptr<Sprite> sprite;
-  if (sprite) return sprite;
+std::shared_ptr<Sprite> DrawWheelSprite() {
   const int n = 256;
   auto tex = std::make_shared<Texture>(n, n);
   const float c = n * 0.5f, outer = n * 0.48f, inner = n * 0.36f, hub = n * 0.12f;
@@ -187,26 +195,31 @@ std::shared_ptr<Sprite> WheelSprite() {
       tex->SetPixel(x, y, glm::vec4(colour * shade, std::max(alpha, mark)));
     }
   tex->name = "SteeringWheel";
-  tex->Apply();
-  sprite = CreateSprite(tex);
-  return sprite;
+  tex->Apply(/*makeNoLongerReadable=*/true);  // only drawn: the GPU copy is enough
+  return CreateSprite(tex);
 }
 
-// Control art is made once per corner radius (and icon) and shared by every scene that builds
-// controls; a face of any size is the same small sliced picture.
+std::shared_ptr<Sprite> WheelSprite() {
+  static std::weak_ptr<Sprite> shared;
+  return SharedWhileShown(shared, DrawWheelSprite);
+}
+
+// One per corner radius: a face of any size is the same small sliced picture.
 std::shared_ptr<Sprite> FaceSprite(glm::vec2 size) {
-  static std::map<int, std::shared_ptr<Sprite>> cache;
+  static std::map<int, std::weak_ptr<Sprite>> cache;
   const int radius = static_cast<int>(std::min(size.x, size.y) * 0.28f);
-  auto& sprite = cache[radius];
-  if (!sprite) sprite = RoundedPanelSprite(static_cast<float>(radius), kControlFill, 4.0f, kControlRim);
-  return sprite;
+  return SharedWhileShown(cache[radius], [radius] {
+    return RoundedPanelSprite(static_cast<float>(radius), kControlFill, 4.0f, kControlRim);
+  });
 }
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape) {
-  static std::map<IconShape, std::shared_ptr<Sprite>> cache;
-  auto& sprite = cache[shape];
-  if (!sprite) sprite = CreateSprite(IconTexture(shape, 128));
-  return sprite;
+  static std::map<IconShape, std::weak_ptr<Sprite>> cache;
+  return SharedWhileShown(cache[shape], [shape] {
+    auto texture = IconTexture(shape, 128);
+    texture->Apply(/*makeNoLongerReadable=*/true);
+    return CreateSprite(texture);
+  });
 }
 
 // A rounded control face with an icon and an optional caption.

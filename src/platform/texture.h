@@ -42,9 +42,17 @@ class Texture {
   // Replaces size and content with a decoded picture. On failure the texture is unchanged, the
   // reason goes to the log (and `error` when given) and false is returned.
   bool LoadImage(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
-  // Marks the pixels changed for the renderer.
-  void Apply() { ++version_; }
+  // Marks the pixels changed for the renderer. With `makeNoLongerReadable` the CPU copy goes once
+  // the renderer has uploaded it, for art that is only drawn: the picture stays on screen, and
+  // from then on GetPixel reads transparent black and SetPixel and Fill do nothing.
+  void Apply(bool makeNoLongerReadable = false) {
+    ++version_;
+    if (makeNoLongerReadable) readable_ = false;
+  }
   std::uint64_t version() const { return version_; }
+  bool isReadable() const { return readable_; }
+  // For the renderer, after an upload: a texture that is no longer readable lets go of its pixels.
+  void ReleasePixelsIfUnreadable();
 
   std::string name;
   // For the renderer only: its handle of the uploaded copy and the version it holds.
@@ -56,6 +64,7 @@ class Texture {
   int height_;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  bool readable_ = true;
 };
 
 struct SpriteRect {
@@ -93,7 +102,8 @@ std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring 
 // A rounded panel for an image of any size, shown Sliced: a small rounded rectangle whose corners
 // are the sprite's border. However large the panel, its corners stay `radius` units round and its
 // texture stays a few kilobytes (a full-screen card drawn at its size is megabytes, twice over once
-// on the GPU). `border` > 0 draws a ring of `borderColor` inside, as RoundedRectTexture does.
+// on the GPU). `border` > 0 draws a ring of `borderColor` inside, as RoundedRectTexture does. The
+// pixels are not kept once the renderer has them (Texture::Apply).
 std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float border = 0.0f,
                                            glm::vec4 borderColor = {0, 0, 0, 1});
 // From `top` at row 0 to `bottom` at the last row (or left to right when horizontal).

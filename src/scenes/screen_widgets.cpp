@@ -40,7 +40,11 @@ std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius) {
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape, int size) {
   const std::string key = std::string("icon ") + kIconShapeNames[static_cast<int>(shape)] + " " + std::to_string(size);
-  return CachedSprite(key, [=] { return CreateSprite(IconTexture(shape, size)); });
+  return CachedSprite(key, [=] {
+    auto texture = IconTexture(shape, size);
+    texture->Apply(/*makeNoLongerReadable=*/true);  // only drawn: the GPU copy is enough
+    return CreateSprite(texture);
+  });
 }
 
 RectTransform* Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {

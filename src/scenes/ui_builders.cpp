@@ -45,7 +45,11 @@ std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius) {
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape) {
   static std::map<IconShape, std::weak_ptr<Sprite>> cache;
-  return SharedWhileUsed(cache[shape], [&] { return CreateSprite(IconTexture(shape, 96)); });
+  return SharedWhileUsed(cache[shape], [&] {
+    auto texture = IconTexture(shape, 96);
+    texture->Apply(/*makeNoLongerReadable=*/true);  // only drawn: the GPU copy is enough
+    return CreateSprite(texture);
+  });
 }
 
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {

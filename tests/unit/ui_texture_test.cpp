@@ -167,6 +167,27 @@ TEST(Texture, DrawnShapesAreOpaqueInsideAndClearOutside) {
   EXPECT_NEAR(fade->GetPixel(0, 10).r, 1.0f, 1e-6);
 }
 
+TEST(Texture, ArtThatIsOnlyDrawnLetsGoOfItsPixelsOnceUploaded) {
+  auto kept = SolidTexture(8, 4, {1, 0, 0, 1});
+  auto drawn = SolidTexture(8, 4, {1, 0, 0, 1});
+  drawn->Apply(/*makeNoLongerReadable=*/true);
+  const auto version = drawn->version();
+  EXPECT_FALSE(drawn->isReadable());
+  EXPECT_NEAR(drawn->GetPixel(1, 1).r, 1.0f, 1e-6);  // still there until the renderer has it
+  kept->ReleasePixelsIfUnreadable();
+  drawn->ReleasePixelsIfUnreadable();  // what the renderer does after its upload
+  EXPECT_NEAR(kept->GetPixel(1, 1).r, 1.0f, 1e-6);
+  EXPECT_TRUE(drawn->pixels().empty());
+  EXPECT_EQ(drawn->width(), 8);  // the picture keeps its size
+  EXPECT_EQ(drawn->GetPixel(1, 1), glm::vec4(0.0f));
+  drawn->SetPixel(1, 1, {0, 1, 0, 1});  // ignored, no crash
+  drawn->Fill({0, 0, 1, 1});
+  EXPECT_EQ(drawn->version(), version);
+  Texture copy(*drawn);
+  EXPECT_FALSE(copy.isReadable());
+  EXPECT_EQ(copy.GetPixel(0, 0), glm::vec4(0.0f));
+}
+
 TEST(Texture, RoundedPanelIsASmallSlicedPictureWhoseBorderHoldsTheCorners) {
   struct Case {
     float radius, ring;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace ml::render {
 
 std::vector<std::uint8_t> HalveRgba(const std::uint8_t* pixels, int width, int height) {
@@ -61,12 +63,20 @@ GLuint GpuTextures::Get(const std::shared_ptr<Texture>& texture, TextureUse use)
   const bool mipmaps = use == TextureUse::World || e.mipmapped;
   if (e.version != texture->version() || mipmaps != e.mipmapped) {
     const auto& px = texture->pixels();
-    if (px.size() < static_cast<std::size_t>(texture->width()) * texture->height() * 4) return 0;
+    // No pixels to send (a picture let go of them): what was uploaded stays, if anything was.
+    if (px.size() < static_cast<std::size_t>(texture->width()) * texture->height() * 4) {
+      if (!e.version && !e.warned) {
+        e.warned = true;
+        Log::Warning("Picture \"" + texture->name + "\" let go of its pixels before this window had them");
+      }
+      return e.version ? e.id : 0;
+    }
     UploadRgba(e.id, texture->width(), texture->height(), px.data(), true, mipmaps);
     e.version = texture->version();
     e.mipmapped = mipmaps;
     texture->rendererId = e.id;
     texture->rendererVersion = e.version;
+    texture->ReleasePixelsIfUnreadable();
     ++uploads_;
   }
   return e.id;

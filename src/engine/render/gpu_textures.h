@@ -34,6 +34,7 @@ class GpuTextures {
     GLuint id = 0;
     std::uint64_t version = 0;
     bool mipmapped = false;
+    bool warned = false;  // about a picture that came without pixels
   };
   std::unordered_map<const Texture*, Entry> textures_;
   std::size_t uploads_ = 0;

@@ -38,7 +38,9 @@ std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float b
   // between the cells are plain edge, which is what stretches.
   const int corner = static_cast<int>(std::ceil(std::max(radius, border))) + 1;
   const int side = 2 * corner + 2;
-  auto sprite = CreateSprite(RoundedRectTexture(side, side, radius, fill, border, borderColor));
+  auto texture = RoundedRectTexture(side, side, radius, fill, border, borderColor);
+  texture->Apply(/*makeNoLongerReadable=*/true);  // a panel is only drawn
+  auto sprite = CreateSprite(texture);
   const float c = static_cast<float>(corner);
   sprite->border = {c, c, c, c};
   sprite->name = "RoundedPanel";

@@ -27,20 +27,25 @@ Texture::Texture(int w, int h)
 
 // A copy is a new picture for the renderer: it gets its own upload.
 Texture::Texture(const Texture& other)
-    : name(other.name), width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+    : name(other.name), width_(other.width_), height_(other.height_), pixels_(other.pixels_),
+      readable_(other.readable_) {}
 
 Texture::~Texture() {
   if (rendererId != 0 && ReleaseHook()) ReleaseHook()(rendererId);
 }
 
+void Texture::ReleasePixelsIfUnreadable() {
+  if (!readable_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
 glm::vec4 Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, glm::vec4 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
