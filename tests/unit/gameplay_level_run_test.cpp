@@ -1,6 +1,7 @@
 // Whole levels in the real "GamePlay" scene, headless, with the physics world: the autopilot
 // drives each level to the finish with time to spare, a vehicle that falls into a "Fail" volume
 // crashes, and the result keys and the result screen follow at the right moments.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +38,8 @@ class LevelRun {
   LevelRun(int level, int vehicle) {
     options_.headless = true;
     options_.dataDir = (std::filesystem::temp_directory_path() /
-                        ("mudlark-level-run-" + std::to_string(level) + "-" + std::to_string(vehicle)))
+                        ("mudlark-level-run-" + std::to_string(level) + "-" + std::to_string(vehicle) + "-" +
+                         std::to_string(::getpid())))
                            .string();
     std::filesystem::remove_all(options_.dataDir);
     options_.level = level;

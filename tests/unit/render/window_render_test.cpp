@@ -1,5 +1,6 @@
 // The window draws the render test scene: a real GL context on the display given by DISPLAY
 // (the window tests start Xvfb); skipped where there is no display.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -173,7 +174,9 @@ TEST(WindowGameplay, LevelOneAtEachQualityLevel) {
   app::Options options;
   options.level = 1;
   options.vehicle = 0;
-  options.dataDir = (std::filesystem::temp_directory_path() / "mudlark-window-gameplay").string();
+  options.dataDir = (std::filesystem::temp_directory_path() /
+                      ("mudlark-window-gameplay-" + std::to_string(::getpid())))
+                         .string();
   std::filesystem::remove_all(options.dataDir);
   app::EngineHost host(options);
   Prefs().SetInt("Tutorial", 1);  // the tutorial overlay was closed once before
