@@ -8,7 +8,6 @@
 #include "gameplay/game_over_star_fx.h"
 #include "gameplay/loading_manager.h"
 #include "menus/screen_music.h"
-#include "platform/camera.h"
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/screen_widgets.h"
@@ -80,11 +79,7 @@ void BuildRatePrompt(Scene& scene, GameObject* canvas, GameOver* screen, AudioSo
 }
 
 void BuildGameOver(Scene& scene) {
-  GameObject* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->clearFlags = Camera::ClearFlags::SolidColor;
-  camera->backgroundColor = colour::kBackdrop;
+  MakeScreenCamera(scene, colour::kBackdrop);
 
   const ScreenSounds sounds = MakeScreenSounds(scene);
   sounds.music->gameObject().AddComponent<ScreenMusic>();

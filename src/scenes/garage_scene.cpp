@@ -48,13 +48,10 @@ GameObject* BuildShowroom(Scene& scene) {
   GameObject* spot = scene.CreateObject("SpawnPos");
   spot->transform().localPosition = {0.0f, 0.0f, 0.0f};
 
-  GameObject* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
+  auto* camera = MakeScreenCamera(scene, {0.10f, 0.12f, 0.13f, 1.0f});
+  GameObject* cameraObject = &camera->gameObject();
   cameraObject->transform().localPosition = {5.5f, 1.8f, -6.5f};
   cameraObject->transform().LookAt({0.0f, 0.4f, 0.0f});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->clearFlags = Camera::ClearFlags::SolidColor;
-  camera->backgroundColor = {0.10f, 0.12f, 0.13f, 1.0f};
   cameraObject->AddComponent<AudioListener>();
   cameraObject->AddComponent<CameraRotate>()->vehicleRoot = spot;
   return spot;

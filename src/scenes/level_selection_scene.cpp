@@ -11,7 +11,6 @@
 #include "gameplay/level_selection_rules.h"
 #include "gameplay/level_selection_typing.h"
 #include "gameplay/loading_manager.h"
-#include "platform/camera.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/scene_loading.h"
@@ -97,11 +96,7 @@ void BuildPages(Scene& scene, GameObject* canvas, LevelSelection* screen, AudioS
 }
 
 void BuildLevelSelection(Scene& scene) {
-  GameObject* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->clearFlags = Camera::ClearFlags::SolidColor;
-  camera->backgroundColor = colour::kBackdrop;
+  MakeScreenCamera(scene, colour::kBackdrop);
 
   const ScreenSounds sounds = MakeScreenSounds(scene);
   GameObject* holder = scene.CreateObject("LevelSelection");

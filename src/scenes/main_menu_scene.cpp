@@ -5,7 +5,6 @@
 #include "menus/cash_text.h"
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
-#include "platform/camera.h"
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
@@ -24,11 +23,7 @@ std::function<void()> OnMenu(void (MainMenu::*op)()) {
 }
 
 GameObject* BuildBackground(Scene& scene) {
-  GameObject* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->clearFlags = Camera::ClearFlags::SolidColor;
-  camera->backgroundColor = colour::kBackdrop;
+  MakeScreenCamera(scene, colour::kBackdrop);
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   Image* background = MakeBackdrop(scene, canvas, "Background", {1, 1, 1, 1});

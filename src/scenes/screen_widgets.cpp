@@ -55,6 +55,15 @@ RectTransform* Place(GameObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 s
 
 }  // namespace
 
+Camera* MakeScreenCamera(Scene& scene, glm::vec4 background) {
+  GameObject* o = scene.CreateObject("Main Camera");
+  o->tag = "MainCamera";
+  auto* camera = o->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = background;
+  return camera;
+}
+
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
   GameObject* o = scene.CreateObject(name);
   o->AddComponent<RectTransform>()->Stretch();

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
@@ -42,6 +43,9 @@ inline constexpr glm::vec2 kBottomRight{1.0f, 1.0f};
 inline constexpr glm::vec2 kLeft{0.0f, 0.5f};
 inline constexpr glm::vec2 kRight{1.0f, 0.5f};
 
+// The screen's "Main Camera": it clears to `background` behind the UI (and shows the 3D world, if
+// the screen has one).
+Camera* MakeScreenCamera(Scene& scene, glm::vec4 background);
 GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // An empty element placed at `anchor` of its parent.
 GameObject* MakeRect(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
