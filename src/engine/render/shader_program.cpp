@@ -45,10 +45,11 @@ void ShaderProgram::Release() {
 
 void NoteShaderCompilerUsed() { gCompilerUsed = true; }
 
-void ReleaseShaderCompilerIfUsed() {
-  if (!gCompilerUsed) return;
+bool ReleaseShaderCompilerIfUsed() {
+  if (!gCompilerUsed) return false;
   gCompilerUsed = false;
   glReleaseShaderCompiler();
+  return true;
 }
 
 bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource,

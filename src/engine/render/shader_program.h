@@ -52,7 +52,8 @@ const char* ShaderPrelude();
 // code once it has compiled anything) when a program has been built since the last call. The next
 // build brings the compiler back, which only costs that build some milliseconds. Call it once a
 // frame, after drawing.
-void ReleaseShaderCompilerIfUsed();
+// True when it did (the driver may then have freed a good deal).
+bool ReleaseShaderCompilerIfUsed();
 // For code that compiles shaders without ShaderProgram (the panels' backend).
 void NoteShaderCompilerUsed();
 

@@ -76,7 +76,7 @@ Scene& Runtime::currentBuildScene() { return building_ ? *building_ : *active_; 
 void Runtime::Frame(double realSeconds, const std::function<void()>& sampleInput) {
   Stopwatch watch;
   ++frameCount_;
-  if (heapTrimDue_) ReturnFreedHeap();
+  if (heapTrimDue_ || frameCount_ == settledTrimFrame_) ReturnFreedHeap();
   DrainPosted();
   if (sampleInput) sampleInput();
   profile_ = FrameProfile{};

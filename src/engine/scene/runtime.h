@@ -63,6 +63,9 @@ class Runtime {
   // One frame of `realSeconds` wall time (the fixed frame step in headless runs).
   // `sampleInput` runs first (window events or the automation's queued input).
   void Frame(double realSeconds, const std::function<void()>& sampleInput = {});
+  // Trims the heap at the start of the next frame, as after a switch-over: for a system that has
+  // just freed a lot (the renderer after it uploaded a scene's ground and built its programs).
+  void ReturnFreedHeapSoon() { heapTrimDue_ = true; }
 
   void AddSystem(RuntimeSystem* system);
   void RemoveSystem(RuntimeSystem* system);
@@ -208,6 +211,10 @@ class Runtime {
   // the renderer's uploads of the new one have been freed, the heap is trimmed. The allocator keeps
   // freed memory otherwise, and every load would leave the process at the previous scene's peak.
   bool heapTrimDue_ = false;
+  // And once more when the new scene has settled: its first second still frees what it set up
+  // (the renderer's first draws of each kind, the level's start), some megabytes on a large level.
+  static constexpr std::int64_t kSettledTrimFrames = 90;
+  std::int64_t settledTrimFrame_ = -1;
 
   static inline std::uint64_t structureVersion_ = 0;
   std::uint64_t cacheVersion_ = ~std::uint64_t{0};

@@ -129,6 +129,7 @@ void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
   for (GameObject* root : active_->Roots()) Awaken(*root);
   for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->SceneSwitched(*active_);
   heapTrimDue_ = true;
+  settledTrimFrame_ = frameCount_ + kSettledTrimFrames;
 }
 
 void Runtime::SetHeapPolicy() {

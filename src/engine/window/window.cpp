@@ -275,6 +275,9 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
     watch.switched = false;
     scene.Prepare(runtime);
     input.ReleaseAll();
+    // Building the ground's mesh frees its CPU arrays (tens of megabytes on a large level) after
+    // the runtime's own trim of the switch-over.
+    runtime.ReturnFreedHeapSoon();
   }
   glm::ivec2 size = Drawable();
   Camera::SetScreenSize(size.x, size.y);
@@ -310,7 +313,7 @@ void Window::Render(Runtime& runtime) {
   std::uint64_t start = SDL_GetPerformanceCounter();
   w.lastRuntime = &runtime;
   w.DrawFrame(runtime);
-  render::ReleaseShaderCompilerIfUsed();
+  if (render::ReleaseShaderCompilerIfUsed()) runtime.ReturnFreedHeapSoon();
   if (w.screenshotRequested) {
     w.screenshotRequested = false;
     w.SaveF12Screenshot();
