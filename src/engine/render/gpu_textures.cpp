@@ -57,7 +57,10 @@ GLuint GpuTextures::Get(const std::shared_ptr<Texture>& texture, TextureUse use)
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
   Entry& e = textures_[texture.get()];
   // The same address may come back for a new texture after the old one died.
-  if (e.source.lock() != texture) e.version = 0;
+  if (e.source.lock() != texture) {
+    e.version = 0;
+    e.mipmapped = e.warned = false;
+  }
   e.source = texture;
   if (!e.id) glGenTextures(1, &e.id);
   const bool mipmaps = use == TextureUse::World || e.mipmapped;
