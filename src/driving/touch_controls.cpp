@@ -159,15 +159,8 @@ GameObject* Element(GameObject* parent, const std::string& name, glm::vec2 ancho
   return g;
 }
 
-// Control art is shared by every set of controls on show, and goes with the last of them: its
+// Control art is shared by every set of controls on show and goes with the last of them: its
 // pixels live only on the GPU once drawn, so a later window (a new renderer) gets new art.
-template <typename Make>
-std::shared_ptr<Sprite> SharedWhileShown(std::weak_ptr<Sprite>& entry, const Make& make) {
-  if (auto alive = entry.lock()) return alive;
-  std::shared_ptr<Sprite> sprite = make();
-  entry = sprite;
-  return sprite;
-}
 
 // A steering wheel drawn by code: rim, three spokes, hub and a mark at the top.
 std::shared_ptr<Sprite> DrawWheelSprite() {
@@ -201,21 +194,21 @@ std::shared_ptr<Sprite> DrawWheelSprite() {
 
 std::shared_ptr<Sprite> WheelSprite() {
   static std::weak_ptr<Sprite> shared;
-  return SharedWhileShown(shared, DrawWheelSprite);
+  return SharedWhileUsed(shared, DrawWheelSprite);
 }
 
 // One per corner radius: a face of any size is the same small sliced picture.
 std::shared_ptr<Sprite> FaceSprite(glm::vec2 size) {
   static std::map<int, std::weak_ptr<Sprite>> cache;
   const int radius = static_cast<int>(std::min(size.x, size.y) * 0.28f);
-  return SharedWhileShown(cache[radius], [radius] {
+  return SharedWhileUsed(cache[radius], [radius] {
     return RoundedPanelSprite(static_cast<float>(radius), kControlFill, 4.0f, kControlRim);
   });
 }
 
 std::shared_ptr<Sprite> IconSprite(IconShape shape) {
   static std::map<IconShape, std::weak_ptr<Sprite>> cache;
-  return SharedWhileShown(cache[shape], [shape] {
+  return SharedWhileUsed(cache[shape], [shape] {
     auto texture = IconTexture(shape, 128);
     texture->Apply(/*makeNoLongerReadable=*/true);
     return CreateSprite(texture);

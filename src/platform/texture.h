@@ -86,6 +86,17 @@ class Sprite {
   glm::vec2 size() const { return {rect.width, rect.height}; }
 };
 
+// The sprite in `entry` while something still holds it, else a new one from `make` (which `entry`
+// then watches). Generated art is shared this way by every image that shows it and goes with the
+// last of them: a cache that kept it would hold it, and its GPU copy, for the whole run.
+template <typename Make>
+std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make& make) {
+  if (auto alive = entry.lock()) return alive;
+  std::shared_ptr<Sprite> sprite = make();
+  entry = sprite;
+  return sprite;
+}
+
 // Decodes PNG or JPEG bytes (size and dimension limits above). nullptr on failure, logged.
 std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded,
                                           std::string* error = nullptr);

@@ -10,17 +10,15 @@ namespace ml::widgets {
 
 namespace {
 
-// Generated art is shared by every image that uses the same shape and colour while one of them
-// exists. The cache does not keep it: a screen's art goes with the scene instead of staying for
-// the whole run.
+// Generated art, by shape and colour, shared while an image shows it (SharedWhileUsed): a screen's
+// art goes with the scene instead of staying for the whole run.
 std::shared_ptr<Sprite> CachedSprite(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
   static std::map<std::string, std::weak_ptr<Sprite>> cache;
-  std::weak_ptr<Sprite>& entry = cache[key];
-  if (auto alive = entry.lock()) return alive;
-  auto sprite = make();
-  if (sprite) sprite->name = key;
-  entry = sprite;
-  return sprite;
+  return SharedWhileUsed(cache[key], [&] {
+    auto sprite = make();
+    if (sprite) sprite->name = key;
+    return sprite;
+  });
 }
 
 std::string ColourKey(glm::vec4 c) {

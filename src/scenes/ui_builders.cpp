@@ -21,16 +21,6 @@ GameObject* Child(GameObject* parent, const std::string& name) {
   return parent->scene().CreateObject(name, parent);
 }
 
-// The sprite in `entry` while some image still holds it, else a new one from `make`. Screens that
-// are up together share their art; a screen's art goes with its scene.
-template <typename Make>
-std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make& make) {
-  if (auto alive = entry.lock()) return alive;
-  std::shared_ptr<Sprite> sprite = make();
-  entry = sprite;
-  return sprite;
-}
-
 }  // namespace
 
 std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius) {
