@@ -335,7 +335,9 @@ void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& 
     shadowSize_ = size;
   }
   // The shadowed area: a box around the part of the view nearest the camera, where the vehicle is.
-  const float radius = 55.0f;
+  // 76 m across makes a texel 7 cm at 1024, small enough that the vehicle's shadow does not show
+  // stair steps (at 110 m it did); beyond the box shadows fade out (the lit shader's SunShadow).
+  const float radius = 38.0f;
   glm::vec3 centre = view.position + view.forward * (radius * 0.6f);
   glm::vec3 dir = world.sun.direction;
   glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);

@@ -76,7 +76,10 @@ float SunShadow(vec3 n) {
   // One filtered tap: the sampler compares the 2x2 nearest texels and blends the results, which
   // softens the edge enough at this map's texel size; every extra tap costs a software renderer
   // a full shadow-map read on each ground pixel.
-  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  // Fade out towards the edge of the shadowed box rather than stopping at a line.
+  float edge = max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0;
+  return mix(lit, 1.0, smoothstep(0.85, 1.0, edge));
 #endif
 }
 
