@@ -25,12 +25,9 @@ bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
   auto isWanted = [&](int f) { return std::find(wanted.begin(), wanted.end(), f) != wanted.end(); };
   // Let go first, so that a change of quality never holds both sets at once.
   for (int f = 0; f < kVariants; ++f)
-    if (built_[f] && !isWanted(f)) {
-      programs_[f].Release();
-      built_[f] = false;
-    }
+    if (!isWanted(f)) programs_[f].Release();
   for (int f : wanted) {
-    if (f < 0 || f >= kVariants || built_[f]) continue;
+    if (f < 0 || f >= kVariants || built(f)) continue;
     std::string defines;
     if (f & kTexture) defines += "#define LIT_TEXTURE 1\n";
     if (f & kDetail) defines += "#define LIT_DETAIL 1\n";
@@ -39,7 +36,6 @@ bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
     if (f & kEmissive) defines += "#define LIT_EMISSIVE 1\n";
     if (!programs_[f].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
       return false;
-    built_[f] = true;
   }
   return true;
 }

@@ -25,12 +25,11 @@ class LitPrograms {
   // Builds the wanted variants that are missing and lets go of the others. False with the first
   // driver error when one fails; the ones that built stay usable.
   bool Provide(const std::vector<int>& wanted, std::string& error);
-  bool built(int features) const { return features >= 0 && features < kVariants && built_[features]; }
+  bool built(int features) const { return features >= 0 && features < kVariants && programs_[features].built(); }
   ShaderProgram& operator[](int features) { return programs_[features]; }
 
  private:
   ShaderProgram programs_[kVariants];
-  bool built_[kVariants] = {};
 };
 
 }  // namespace ml::render
