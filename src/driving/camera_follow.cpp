@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "driving/camera_math.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 
 namespace ml {
 

@@ -4,7 +4,6 @@
 
 #include "driving/camera_math.h"
 #include "driving/offroad_car_controller.h"
-#include "gameplay/game_manager.h"
 #include "platform/device.h"
 #include "platform/input.h"
 
@@ -13,6 +12,7 @@ namespace ml {
 void OffroadCameraController::Fields(FieldVisitor& v) {
   v.Field("camType", camType, kCamTypeNames);
   v.Field("Target", Target);
+  v.Field("Vehicle", Vehicle);
   v.Field("Point1", Point1);
   v.Field("Point2", Point2);
   v.Field("Point3", Point3);
@@ -41,9 +41,8 @@ void OffroadCameraController::SwitchCam() {
 }
 
 bool OffroadCameraController::VehicleFinished() const {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return false;
-  OffroadCarController* car = gm->ActiveCar();
+  if (!Vehicle) return false;
+  const OffroadCarController* car = Vehicle->GetComponent<OffroadCarController>();
   return car && car->IsFinish;
 }
 

@@ -26,6 +26,9 @@ class OffroadCameraController : public Component {
 
   CamType camType = CamType::Free;
   Ref<GameObject> Target;  // orbited and looked at: the vehicle's TargetPoint
+  // The vehicle whose finish freezes the orbit; the level controller hands it down when it wires
+  // the camera to the active vehicle (nothing set: the orbit never freezes).
+  Ref<GameObject> Vehicle;
   Ref<GameObject> Point1, Point2, Point3;
   float MouseSpeed = 4.0f;        // degrees per unit of drag axis
   float MouseScrollSpeed = 2.0f;  // metres per unit of scroll axis

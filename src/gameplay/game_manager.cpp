@@ -14,7 +14,7 @@
 #include "gameplay/loading_manager.h"
 #include "gameplay/suv_controller.h"
 #include "platform/device.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -173,6 +173,7 @@ void GameManager::PlaceLevelAndVehicle() {
   SuvController* suv = ActiveSuv();
   if (OffroadCameraController* controller = CameraController(); controller && suv) {
     controller->Target = suv->TargetPoint;
+    controller->Vehicle = ActiveVehicle.get();
     if (suv->Cameras) {
       Transform& points = suv->Cameras->transform();
       auto point = [&points](int i) -> GameObject* {

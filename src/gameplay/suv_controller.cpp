@@ -7,7 +7,7 @@
 #include "gameplay/props_rock_fall.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -2,9 +2,10 @@
 
 #include "ads/ads_loader.h"
 #include "core/pref_keys.h"
-#include "gameplay/level_selection.h"
+#include "menus/level_selection.h"
 #include "gameplay/loading_manager.h"
-#include "menus/cash_rules.h"
+#include "core/cash_rules.h"
+#include "core/dialog_open.h"
 #include "menus/cash_text_back.h"
 #include "menus/main_menu.h"
 #include "menus/vehicle_selection.h"
@@ -12,7 +13,6 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
-#include "platform/tween.h"
 #include "settings/settings_dialog.h"
 
 namespace ml {
@@ -45,11 +45,6 @@ void CashText::Update() {
 
 void CashText::ShowCash() {
   if (EarningTxt) EarningTxt->text = cash::Label(cash::ReadableCash(Prefs().GetInt(keys::Earning)));
-}
-
-void CashText::PunchOpen(GameObject& dialog) {
-  if (Transform* card = dialog.transform().GetChild(0))
-    Tween::PunchScale(card->gameObject(), {1.5f, 1.5f, 0.0f}, 1.0f);
 }
 
 namespace {

@@ -43,9 +43,6 @@ class CashText : public Component {
   void WatchVideoFunc();
   void FreeCashAd();
 
-  // The opening animation of the three dialogs: a punch of the first child's scale.
-  static void PunchOpen(GameObject& dialog);
-
  private:
   void ShowCash();
   void OnBack();

@@ -4,7 +4,7 @@
 
 #include "core/pref_keys.h"
 #include "gameplay/loading_manager.h"
-#include "menus/cash_rules.h"
+#include "core/cash_rules.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"

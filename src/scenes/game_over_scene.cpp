@@ -3,9 +3,9 @@
 // rating prompt and the loading panel, with the menu music and click.
 #include <string>
 
-#include "gameplay/game_over.h"
-#include "gameplay/game_over_bubble_fast.h"
-#include "gameplay/game_over_star_fx.h"
+#include "menus/game_over.h"
+#include "menus/game_over_bubble_fast.h"
+#include "menus/game_over_star_fx.h"
 #include "gameplay/loading_manager.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"

@@ -7,7 +7,7 @@
 #include "gameplay/tutorial.h"
 #include "scenes/loading_panel.h"
 #include "scenes/ui_builders.h"
-#include "settings/pause_menu.h"
+#include "scenes/pause_dialog.h"
 
 namespace ml {
 

@@ -18,7 +18,7 @@
 #include "gameplay/level_builder.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"

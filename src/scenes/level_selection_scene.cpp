@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "gameplay/game_over_bubble_fast.h"
+#include "menus/game_over_bubble_fast.h"
 #include "gameplay/level_builder.h"
-#include "gameplay/level_selection.h"
-#include "gameplay/level_selection_rules.h"
-#include "gameplay/level_selection_typing.h"
+#include "menus/level_selection.h"
+#include "menus/level_selection_rules.h"
+#include "menus/level_selection_typing.h"
 #include "gameplay/loading_manager.h"
 #include "platform/content.h"
 #include "platform/log.h"

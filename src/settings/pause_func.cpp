@@ -2,8 +2,8 @@
 
 #include "ads/ads_loader.h"
 #include "core/pref_keys.h"
-#include "menus/cash_rules.h"
-#include "menus/cash_text.h"
+#include "core/cash_rules.h"
+#include "core/dialog_open.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -156,7 +156,7 @@ void PauseFunc::ReloadSliders() {
 void PauseFunc::WatchVideoFuncShow() {
   if (!WatchVideo) return;
   WatchVideo->SetActive(true);
-  CashText::PunchOpen(*WatchVideo);
+  PunchOpen(*WatchVideo);
 }
 
 void PauseFunc::WatchVideoFuncClose() {

@@ -61,7 +61,9 @@ TEST_F(DriveInputTest, PhoneSteeringFollowsTheChosenScheme) {
     EXPECT_TRUE(readable);
     EXPECT_FLOAT_EQ(in.throttle, 0.8f) << c.controls;
     EXPECT_EQ(in.steers, c.steers) << c.controls;
-    if (c.steers) EXPECT_NEAR(in.steer, c.steer, 1e-5) << c.controls;
+    if (c.steers) {
+      EXPECT_NEAR(in.steer, c.steer, 1e-5) << c.controls;
+    }
   }
 }
 

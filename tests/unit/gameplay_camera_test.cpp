@@ -8,7 +8,6 @@
 #include "driving/camera_real.h"
 #include "driving/camera_rotate.h"
 #include "driving/offroad_car_controller.h"
-#include "gameplay/game_manager.h"
 #include "platform/input.h"
 #include "engine/device/device_engine.h"
 #include "engine/input/input_system.h"
@@ -16,7 +15,7 @@
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "platform/camera.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 #include "platform/physics.h"
 
 namespace ml {
@@ -117,21 +116,16 @@ TEST_F(OrbitInputTest, ScrollingKeepsTheDistanceBetweenThreeAndFive) {
 TEST_F(OrbitInputTest, AtTheFinishTheOrbitSwingsToTheFinishViewWhateverThePlayerDoes) {
   InputFrames(300);
   const float distance = orbit->distance();
-  // The level controller's active vehicle has finished.
-  GameObject* gmObject = Object("GameManager");
-  gmObject->SetActive(false);
-  auto* gm = gmObject->AddComponent<GameManager>();
+  // The vehicle the level controller handed down has finished.
   GameObject* car = Object("Car");
   car->AddComponent<Rigidbody>();
   car->AddComponent<OffroadCarController>()->IsFinish = true;
-  gm->ActiveVehicle = car;
-  GameManager::instance = gm;
+  orbit->Vehicle = car;
   Drag(1, 1);
   InputFrames(600);
   EXPECT_LT(AngleBetween(orbit->transform().rotation(), cam::Euler(15, 0, 0)), 0.5f);
   EXPECT_FLOAT_EQ(orbit->distance(), distance);
   EXPECT_FLOAT_EQ(orbit->pitch(), 23.0f);  // input ignored
-  GameManager::instance = nullptr;
 }
 
 TEST_F(CameraBehaviourTest, OrbitWithoutTargetAndPointsWithoutPointsStayPut) {

@@ -21,7 +21,7 @@
 #include "gameplay/tutorial.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/follow_camera.h"
+#include "driving/follow_camera.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"

@@ -28,6 +28,7 @@ TEST_F(GameManagerTest, SetUpShowsTheChosenLevelAndVehicleOnItsStartPoint) {
   // Cameras wired to the vehicle: the look-at point and children 1..3 of its camera points.
   SuvController* suv = Suv();
   EXPECT_EQ(m->controller->Target.get(), suv->TargetPoint.get());
+  EXPECT_EQ(m->controller->Vehicle.get(), m->cars[1]);  // its finish freezes the orbit
   EXPECT_EQ(m->controller->Point1.get(), &suv->Cameras->transform().GetChild(1)->gameObject());
   EXPECT_EQ(m->controller->Point3.get(), &suv->Cameras->transform().GetChild(3)->gameObject());
   EXPECT_EQ(m->follow->target.get(), m->cars[1]);
@@ -107,7 +108,9 @@ TEST_P(TimeWarningTest, RedPulsingAndWarningFromElevenSeconds) {
   EXPECT_EQ(gm->timeText->color, warned ? kRed : kWhite);
   EXPECT_EQ(m->pulse->enabled(), warned);
   EXPECT_EQ(gm->timeWarning->activeSelf(), warned);
-  if (!warned) EXPECT_EQ(gm->timeText->transform().localScale, glm::vec3(1.0f));
+  if (!warned) {
+    EXPECT_EQ(gm->timeText->transform().localScale, glm::vec3(1.0f));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threshold, TimeWarningTest,

@@ -72,7 +72,9 @@ TEST_F(LoadingTest, PercentageClimbsToOneHundredAndTheSceneWaitsForContinue) {
     EXPECT_EQ(loader->LoadButton->interactable, readyBefore) << "frame " << frame;
     readyBefore = ready;
     EXPECT_NEAR(loader->loadingBar->value(), percent / 100.0f, 0.006f);
-    if (loader->LoadButton->interactable) EXPECT_EQ(text, "100 %");
+    if (loader->LoadButton->interactable) {
+      EXPECT_EQ(text, "100 %");
+    }
     readySeen = readySeen || ready;
     EXPECT_EQ(SceneManager::ActiveSceneName(), "");  // the old screen stays
   }

@@ -105,7 +105,9 @@ TEST_P(ShotViewTest, ReappliesTheViewThePlayerHadChosen) {
   EXPECT_EQ(gm->camindex, GetParam().camindexAfter);
   EXPECT_EQ(m->follow->enabled(), GetParam().followCamera);
   EXPECT_EQ(m->controller->enabled(), !GetParam().followCamera);
-  if (!GetParam().followCamera) EXPECT_EQ(m->controller->camType, GetParam().mode);
+  if (!GetParam().followCamera) {
+    EXPECT_EQ(m->controller->camType, GetParam().mode);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShotViewTest,

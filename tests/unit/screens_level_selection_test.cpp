@@ -1,6 +1,6 @@
 // The level selection: the unlock rules, the pages, the locked dialog and its Back key.
-#include "gameplay/level_selection.h"
-#include "gameplay/level_selection_typing.h"
+#include "menus/level_selection.h"
+#include "menus/level_selection_typing.h"
 #include "gameplay/loading_manager.h"
 #include "screens_test_support.h"
 

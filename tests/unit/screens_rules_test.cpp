@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/game_over_rules.h"
-#include "gameplay/level_selection_rules.h"
-#include "menus/cash_rules.h"
+#include "menus/game_over_rules.h"
+#include "menus/level_selection_rules.h"
+#include "core/cash_rules.h"
 
 namespace ml {
 namespace {

@@ -9,7 +9,7 @@
 #include "screens_test_support.h"
 #include "settings/in_game_effects.h"
 #include "settings/pause_func.h"
-#include "settings/pause_menu.h"
+#include "scenes/pause_dialog.h"
 #include "settings/settings_check.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_model.h"

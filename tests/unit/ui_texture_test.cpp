@@ -205,8 +205,12 @@ TEST(Texture, RoundedPanelIsASmallSlicedPictureWhoseBorderHoldsTheCorners) {
     EXPECT_LE(t.width(), 2 * 258 + 2);  // a huge radius is held, not a huge texture
     const int mid = t.width() / 2;
     EXPECT_GT(t.GetPixel(mid, mid).b, 0.9f);  // fill in the middle
-    if (c.radius >= 4) EXPECT_LT(t.GetPixel(0, 0).a, 0.1f);  // rounded away at the corner
-    if (c.ring > 0) EXPECT_GT(t.GetPixel(mid, 0).r, 0.9f);   // the ring along the edge
+    if (c.radius >= 4) {
+      EXPECT_LT(t.GetPixel(0, 0).a, 0.1f);  // rounded away at the corner
+    }
+    if (c.ring > 0) {
+      EXPECT_GT(t.GetPixel(mid, 0).r, 0.9f);   // the ring along the edge
+    }
   }
 }
 

@@ -56,9 +56,7 @@ set +e
 "$BIN" --level 1 --vehicle 0 --data-dir "$OUT/data" --script "$OUT/smoke.mls" >"$OUT/mudlark.log" 2>&1
 rc=$?
 set -e
-if grep -q "no window yet" "$OUT/mudlark.log"; then
-  echo "render_smoke: this build's main loop has no windowed mode yet; the binary run is skipped"
-elif [ "$rc" -ne 0 ]; then
+if [ "$rc" -ne 0 ]; then
   echo "render_smoke: mudlark exited with $rc"
   cat "$OUT/mudlark.log"
   status=1

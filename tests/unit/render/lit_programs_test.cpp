@@ -30,8 +30,12 @@ TEST(LitPrograms, EveryDrawOfAQualityFindsItsVariantAmongTheOnesKept) {
         // Nothing kept that is never asked for.
         for (int f : wanted) {
           EXPECT_EQ((f & L::kShadows) != 0, shadows && !(f & L::kEmissive)) << f;
-          if (!grain) EXPECT_FALSE(f & L::kDetail) << f;
-          if (!textures) EXPECT_FALSE(f & L::kTexture) << f;
+          if (!grain) {
+            EXPECT_FALSE(f & L::kDetail) << f;
+          }
+          if (!textures) {
+            EXPECT_FALSE(f & L::kTexture) << f;
+          }
         }
         EXPECT_EQ(wanted.size(), (textures ? 2u : 1u) + 2u * (1 + textures + grain));
       }

@@ -88,7 +88,9 @@ TEST(Mesh, RecalculatedNormalsAreUnitAndFaceOut) {
   for (std::size_t i = 0; i < m.positions.size(); ++i) {
     if (!used[i]) continue;
     EXPECT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
-    if (glm::length(m.positions[i]) > 0.1f) EXPECT_GT(glm::dot(m.normals[i], m.positions[i]), 0.0f);
+    if (glm::length(m.positions[i]) > 0.1f) {
+      EXPECT_GT(glm::dot(m.normals[i], m.positions[i]), 0.0f);
+    }
   }
 }
 

@@ -1,14 +1,14 @@
-#include "gameplay/game_over.h"
+#include "menus/game_over.h"
 
 #include <climits>
 
 #include "ads/ads_loader.h"
 #include "core/pref_keys.h"
-#include "gameplay/game_over_bubble_fast.h"
-#include "gameplay/game_over_rules.h"
+#include "menus/game_over_bubble_fast.h"
+#include "menus/game_over_rules.h"
 #include "gameplay/loading_manager.h"
-#include "menus/cash_rules.h"
-#include "menus/store_links.h"
+#include "core/cash_rules.h"
+#include "core/store_links.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "settings/settings_model.h"

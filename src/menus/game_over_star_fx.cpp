@@ -1,9 +1,9 @@
-#include "gameplay/game_over_star_fx.h"
+#include "menus/game_over_star_fx.h"
 
 #include <algorithm>
 
 #include "core/pref_keys.h"
-#include "gameplay/game_over_rules.h"
+#include "menus/game_over_rules.h"
 #include "platform/prefs.h"
 
 namespace ml {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/level_selection_typing.h"
+#include "menus/level_selection_typing.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-#include "gameplay/level_selection_rules.h"
+#include "menus/level_selection_rules.h"
 
 #include <algorithm>
 

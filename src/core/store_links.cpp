@@ -1,4 +1,4 @@
-#include "menus/store_links.h"
+#include "core/store_links.h"
 
 #include "platform/device.h"
 #include "platform/web.h"

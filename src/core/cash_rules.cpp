@@ -1,4 +1,4 @@
-#include "menus/cash_rules.h"
+#include "core/cash_rules.h"
 
 #include <algorithm>
 #include <climits>

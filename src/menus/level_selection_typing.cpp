@@ -1,4 +1,4 @@
-#include "gameplay/level_selection_typing.h"
+#include "menus/level_selection_typing.h"
 
 namespace ml {
 

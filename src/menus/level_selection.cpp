@@ -1,13 +1,13 @@
-#include "gameplay/level_selection.h"
+#include "menus/level_selection.h"
 
 #include <algorithm>
 
 #include "core/pref_keys.h"
-#include "gameplay/game_over_bubble_fast.h"
-#include "gameplay/level_selection_rules.h"
-#include "gameplay/level_selection_typing.h"
+#include "menus/game_over_bubble_fast.h"
+#include "menus/level_selection_rules.h"
+#include "menus/level_selection_typing.h"
 #include "gameplay/loading_manager.h"
-#include "menus/cash_rules.h"
+#include "core/cash_rules.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

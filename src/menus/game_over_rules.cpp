@@ -1,4 +1,4 @@
-#include "gameplay/game_over_rules.h"
+#include "menus/game_over_rules.h"
 
 #include <climits>
 

@@ -1,11 +1,11 @@
-#include "settings/pause_menu.h"
+#include "scenes/pause_dialog.h"
 
 #include <array>
 #include <functional>
 #include <string>
 
 #include "gameplay/game_manager.h"
-#include "menus/store_links.h"
+#include "core/store_links.h"
 #include "scenes/screen_widgets.h"
 #include "settings/pause_func.h"
 #include "settings/settings_check.h"

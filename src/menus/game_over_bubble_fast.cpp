@@ -1,4 +1,4 @@
-#include "gameplay/game_over_bubble_fast.h"
+#include "menus/game_over_bubble_fast.h"
 
 namespace ml {
 

@@ -1,1 +1,0 @@
-// Keeps a target valid while its folder holds no source yet.
