@@ -50,8 +50,7 @@ class Session {
     host_->runtime().Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
   }
   bool Driving() const {
-    return SceneManager::ActiveSceneName() == "GamePlay" && GameManager::instance &&
-           !GameManager::instance->IsComplete;
+    return SceneManager::ActiveSceneName() == "GamePlay" && GameManager::instance && !GameManager::instance->IsComplete;
   }
 
  private:

@@ -36,8 +36,8 @@ struct VehicleOnTerrain {
     car->AddComponent<BoxCollider>()->size = {1.9f, 0.8f, 4.2f};
     body = car->AddComponent<Rigidbody>();
     body->mass = 1800;
-    for (glm::vec3 p : {glm::vec3{-0.85f, -0.5f, 1.4f}, glm::vec3{0.85f, -0.5f, 1.4f},
-                        glm::vec3{-0.85f, -0.5f, -1.4f}, glm::vec3{0.85f, -0.5f, -1.4f}}) {
+    for (glm::vec3 p : {glm::vec3{-0.85f, -0.5f, 1.4f}, glm::vec3{0.85f, -0.5f, 1.4f}, glm::vec3{-0.85f, -0.5f, -1.4f},
+                        glm::vec3{0.85f, -0.5f, -1.4f}}) {
       GameObject* w = CreateGameObject("Wheel", car);
       w->transform().localPosition = p;
       auto* wc = w->AddComponent<WheelCollider>();
@@ -70,7 +70,10 @@ void BM_PhysicsStepVehicleOnHeightfield(benchmark::State& state) {
   }
   state.counters["speed_m_s"] = glm::length(world.body->velocity());
 }
-BENCHMARK(BM_PhysicsStepVehicleOnHeightfield)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepVehicleOnHeightfield)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ml

@@ -17,11 +17,11 @@
 #include "app/command_line.h"
 #include "app/engine_host.h"
 #include "engine/input/input_system.h"
-#include "engine/ui/ui_query.h"
-#include "platform/prefs.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
 #include "engine/window/window.h"
 #include "platform/camera.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 
 namespace {

@@ -20,7 +20,8 @@ void BuildScreen(int pages) {
     page->AddComponent<RectTransform>()->Stretch();
     for (int i = 0; i < 15; ++i) {
       GameObject* b = CurrentScene().CreateObject("Level", page);
-      b->AddComponent<RectTransform>()->Place({0, 0}, {100.0f + 200.0f * (i % 5), 150.0f + 150.0f * (i / 5)}, {150, 100});
+      b->AddComponent<RectTransform>()->Place({0, 0}, {100.0f + 200.0f * (i % 5), 150.0f + 150.0f * (i / 5)},
+                                              {150, 100});
       b->AddComponent<Image>();
       b->AddComponent<Button>()->onClick.AddListener("LevelSelection.LevelNo", i + 1, [] {});
       GameObject* lock = CurrentScene().CreateObject("Lock", b);

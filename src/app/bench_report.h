@@ -9,7 +9,7 @@
 namespace ml {
 class Runtime;
 class Window;
-}
+}  // namespace ml
 
 namespace ml::app {
 

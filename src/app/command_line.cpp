@@ -9,8 +9,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Mudlark: off-road SUV missions over rough terrain, water and ramps.", "mudlark"};
   cli.set_version_flag("--version", std::string("mudlark ") + MUDLARK_VERSION);
   cli.add_flag("--headless", out.headless, "run without a window (for tests and tools)");
-  cli.add_option("--script", out.script, "automation script to run (one command a line)")
-      ->check(CLI::ExistingFile);
+  cli.add_option("--script", out.script, "automation script to run (one command a line)")->check(CLI::ExistingFile);
   cli.add_option("--level", out.level, "start straight in the gameplay scene with level N (1-15)");
   cli.add_option("--vehicle", out.vehicle, "vehicle index to drive with --level (0 = first)");
   cli.add_option("--platform", out.platform, "what the game believes it runs on")

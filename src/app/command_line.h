@@ -8,13 +8,13 @@ namespace ml::app {
 
 struct Options {
   bool headless = false;
-  std::string script;                  // automation script to run
-  std::optional<int> level;            // start straight in "GamePlay" with this level
-  std::optional<int> vehicle;          // ... and this vehicle
-  std::string platform = "android";    // what the game believes it runs on
-  std::string dataDir;                 // preferences, caches, service data
-  double seconds = 0;                  // headless without a script: stop after this much real time
-  bool bench = false;                  // measure frames and report
+  std::string script;                // automation script to run
+  std::optional<int> level;          // start straight in "GamePlay" with this level
+  std::optional<int> vehicle;        // ... and this vehicle
+  std::string platform = "android";  // what the game believes it runs on
+  std::string dataDir;               // preferences, caches, service data
+  double seconds = 0;                // headless without a script: stop after this much real time
+  bool bench = false;                // measure frames and report
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;

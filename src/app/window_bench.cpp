@@ -6,8 +6,8 @@
 // waited for after each part of the frame, giving an honest 3D / UI / panels split.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -160,7 +160,8 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
   std::printf("%s\n", window.glDescription().c_str());
   std::printf("start-up to the first drawn frame of the first scene: %.0f ms\n", firstFrame);
   std::printf(
-      "quality  fps(median)  p99 ms  worst ms  CPU ms  swap ms | 3D ms  UI ms  panels ms | draws  triangles  UI draws | "
+      "quality  fps(median)  p99 ms  worst ms  CPU ms  swap ms | 3D ms  UI ms  panels ms | draws  triangles  UI draws "
+      "| "
       "RSS MB\n");
   for (const LevelReport& r : reports)
     std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f  %7.2f | %5.2f  %5.2f  %9.2f | %5d  %9d  %8d | %6.0f\n",
@@ -168,9 +169,10 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
                 r.triangles, r.uiDrawCalls, r.rss);
   for (const LevelReport& r : reports)
     std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);
-  std::printf("CPU ms: CPU time of all threads per frame (the renderer's workers included); swap ms: the buffer\n"
-              "swap as played (it waits for the frame's drawing); 3D / UI / panels: with the GPU waited for after each\n"
-              "part; draws, triangles and UI draws: the most in one frame\n");
+  std::printf(
+      "CPU ms: CPU time of all threads per frame (the renderer's workers included); swap ms: the buffer\n"
+      "swap as played (it waits for the frame's drawing); 3D / UI / panels: with the GPU waited for after each\n"
+      "part; draws, triangles and UI draws: the most in one frame\n");
   return 0;
 }
 

@@ -6,8 +6,7 @@
 namespace ml {
 
 void PunchOpen(GameObject& dialog) {
-  if (Transform* card = dialog.transform().GetChild(0))
-    Tween::PunchScale(card->gameObject(), {1.5f, 1.5f, 0.0f}, 1.0f);
+  if (Transform* card = dialog.transform().GetChild(0)) Tween::PunchScale(card->gameObject(), {1.5f, 1.5f, 0.0f}, 1.0f);
 }
 
 }  // namespace ml

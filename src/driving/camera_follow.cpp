@@ -41,8 +41,7 @@ void FollowCamera::LateUpdate() {
   const float dt = Time::deltaTime();
 
   const float currentYaw = Yaw(self);
-  const float yaw =
-      currentYaw + DeltaAngle(currentYaw, Yaw(goal)) * std::min(1.0f, rotationDamping * dt);
+  const float yaw = currentYaw + DeltaAngle(currentYaw, Yaw(goal)) * std::min(1.0f, rotationDamping * dt);
   const float y = cam::Lerp(self.position().y, goal.position().y + height, heightDamping * dt);
   Place(self, goal, yaw, y, distance);
 }

@@ -13,9 +13,7 @@ float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
 float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
 
-glm::vec3 Lerp(const glm::vec3& from, const glm::vec3& to, float t) {
-  return from + (to - from) * Clamp01(t);
-}
+glm::vec3 Lerp(const glm::vec3& from, const glm::vec3& to, float t) { return from + (to - from) * Clamp01(t); }
 
 glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {
   return glm::normalize(glm::slerp(from, to, Clamp01(t)));
@@ -49,8 +47,7 @@ glm::quat Euler(float pitch, float yaw, float roll) {
          glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
 }
 
-glm::vec3 RotateAround(const glm::vec3& point, const glm::vec3& pivot, const glm::vec3& axis,
-                       float degrees) {
+glm::vec3 RotateAround(const glm::vec3& point, const glm::vec3& pivot, const glm::vec3& axis, float degrees) {
   const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
   return pivot + q * (point - pivot);
 }

@@ -18,7 +18,6 @@ glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t);
 // Rotation from pitch (x), yaw (y) and roll (z) in degrees: roll first, then pitch, then yaw.
 glm::quat Euler(float pitch, float yaw, float roll);
 // `point` turned by `degrees` about the line through `pivot` along `axis`.
-glm::vec3 RotateAround(const glm::vec3& point, const glm::vec3& pivot, const glm::vec3& axis,
-                       float degrees);
+glm::vec3 RotateAround(const glm::vec3& point, const glm::vec3& pivot, const glm::vec3& axis, float degrees);
 
 }  // namespace ml::cam

@@ -73,8 +73,7 @@ void OffroadCameraController::Orbit(bool selfTurning) {
     // The finish view: a fixed angle in world space, whatever the player does.
     self.SetRotation(cam::Slerp(self.rotation(), cam::Euler(15.0f, 0.0f, 0.0f), dt));
   }
-  self.SetPosition(Target->transform().position() +
-                   self.rotation() * glm::vec3(0.0f, 0.0f, -DistanceCam1));
+  self.SetPosition(Target->transform().position() + self.rotation() * glm::vec3(0.0f, 0.0f, -DistanceCam1));
 }
 
 void OffroadCameraController::LookFromPoint(const Ref<GameObject>& point) {

@@ -14,8 +14,7 @@
 namespace ml {
 
 enum class CamType { Free = 0, Rotating = 1, Point1 = 2, Point2 = 3, Point3 = 4 };
-inline constexpr std::array<const char*, 5> kCamTypeNames = {"Free", "Rotating", "Point1", "Point2",
-                                                              "Point3"};
+inline constexpr std::array<const char*, 5> kCamTypeNames = {"Free", "Rotating", "Point1", "Point2", "Point3"};
 
 class OffroadCameraController : public Component {
   ML_COMPONENT(OffroadCameraController)
@@ -34,8 +33,8 @@ class OffroadCameraController : public Component {
   float MouseScrollSpeed = 2.0f;  // metres per unit of scroll axis
   float MinDistance = 3.0f;
   float MaxDistance = 5.0f;
-  float RotatingSpeed = 10.0f;    // degrees per second in Rotating
-  int camindex = 0;               // next mode for SwitchCam
+  float RotatingSpeed = 10.0f;  // degrees per second in Rotating
+  int camindex = 0;             // next mode for SwitchCam
 
   void Fields(FieldVisitor& v) override;
   void LateUpdate() override;

@@ -24,8 +24,7 @@ void RealCamera::LateUpdate() {
 
   // Something between the target and the camera: stand just in front of it, at the same height.
   if (Physics::Linecast(lookPoint, camMask, hit, CamOcclusion)) {
-    camPosition = glm::vec3(hit.point.x + hit.normal.x * 0.5f, camPosition.y,
-                            hit.point.z + hit.normal.z * 0.5f);
+    camPosition = glm::vec3(hit.point.x + hit.normal.x * 0.5f, camPosition.y, hit.point.z + hit.normal.z * 0.5f);
   }
 
   smooth = 4.0f;

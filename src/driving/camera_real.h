@@ -16,11 +16,11 @@ class RealCamera : public Component {
  public:
   float minDistance = 1.0f;
   float maxDistance = 2.0f;
-  float DistanceUp = -2.0f;   // offset along world up added to the look point, metres
-  float smooth = 4.0f;        // follow rate per second
-  float rotateAround = 70.0f; // yaw in degrees; replaced from the target's yaw at start
+  float DistanceUp = -2.0f;    // offset along world up added to the look point, metres
+  float smooth = 4.0f;         // follow rate per second
+  float rotateAround = 70.0f;  // yaw in degrees; replaced from the target's yaw at start
   Ref<GameObject> target;
-  int CamOcclusion = 0;       // layer mask of what blocks the view
+  int CamOcclusion = 0;  // layer mask of what blocks the view
 
   void Fields(FieldVisitor& v) override {
     v.Field("minDistance", minDistance);
@@ -41,9 +41,9 @@ class RealCamera : public Component {
  private:
   float DistanceAway = 0.0f;  // distance factor, held between minDistance and maxDistance
   RaycastHit hit;
-  float cameraHeight = 55.0f;    // pitch, degrees
-  float cameraPan = 0.0f;        // roll, degrees
-  float camRotateSpeed = 180.0f; // yaw degrees per second per unit of "Horizontal"
+  float cameraHeight = 55.0f;     // pitch, degrees
+  float cameraPan = 0.0f;         // roll, degrees
+  float camRotateSpeed = 180.0f;  // yaw degrees per second per unit of "Horizontal"
   glm::vec3 camPosition{0.0f};
   glm::vec3 camMask{0.0f};
   float HorizontalAxis = 0.0f;

@@ -21,11 +21,11 @@ class CarAudio : public Component {
   float accelarationssound = 0.0f;  // throttle, -1..1
   EngineAudioOptions engineSoundStyle = EngineAudioOptions::FourChannel;
   AudioClipPtr lowAccelClip, lowDecelClip, highAccelClip, highDecelClip;
-  float pitchMultiplier = 1.0f;      // overall pitch factor (each vehicle's engine note)
-  float lowPitchMin = 1.0f;          // pitch at throttle 0
-  float lowPitchMax = 6.0f;          // pitch at full throttle, and the pitch's upper bound
-  float highPitchMultiplier = 0.25f; // extra factor for the high-rev sources
-  float maxRolloffDistance = 500.0f; // beyond this from the main camera the sound is torn down
+  float pitchMultiplier = 1.0f;       // overall pitch factor (each vehicle's engine note)
+  float lowPitchMin = 1.0f;           // pitch at throttle 0
+  float lowPitchMax = 6.0f;           // pitch at full throttle, and the pitch's upper bound
+  float highPitchMultiplier = 0.25f;  // extra factor for the high-rev sources
+  float maxRolloffDistance = 500.0f;  // beyond this from the main camera the sound is torn down
   float dopplerLevel = 1.0f;
   bool useDoppler = true;
 

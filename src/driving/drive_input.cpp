@@ -20,9 +20,8 @@ float TiltSteer() {
   float sensitivity = std::clamp(Prefs().GetFloat("TiltSensChange"), kTiltSensMin, kTiltSensMax);
   // Holding the phone in landscape, tilting it to the right gives +x in g. Without an
   // accelerometer (desktop phone mode) the gamepad stick, which feeds the button layer, stands in.
-  float tilt = Input::accelerometerAvailable()
-                   ? Input::acceleration().x
-                   : TouchControls::GetAxis(TouchControls::kButtonLayer, "Horizontal");
+  float tilt = Input::accelerometerAvailable() ? Input::acceleration().x
+                                               : TouchControls::GetAxis(TouchControls::kButtonLayer, "Horizontal");
   return std::clamp(tilt * sensitivity, -1.0f, 1.0f);
 }
 
@@ -60,8 +59,7 @@ bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer) {
       }
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   out.brake = Input::GetKey(KeyCode::Space);
   return true;

@@ -8,11 +8,11 @@
 namespace ml {
 
 struct DriveInput {
-  float throttle = 0.0f;  // -1 (full reverse) .. 1 (full forward): the axis "Vertical"
-  float steer = 0.0f;     // -1 (full left) .. 1 (full right): the axis "Horizontal"
-  bool steers = true;     // false: leave the steer angles where they are (no steering source)
-  bool brake = false;     // brake pedal held (the space key)
-  bool handbrake = false; // hand brake held, in addition to the hand-brake button
+  float throttle = 0.0f;   // -1 (full reverse) .. 1 (full forward): the axis "Vertical"
+  float steer = 0.0f;      // -1 (full left) .. 1 (full right): the axis "Horizontal"
+  bool steers = true;      // false: leave the steer angles where they are (no steering source)
+  bool brake = false;      // brake pedal held (the space key)
+  bool handbrake = false;  // hand brake held, in addition to the hand-brake button
 };
 
 // Control schemes stored under "Controls".

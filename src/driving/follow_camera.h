@@ -18,11 +18,11 @@ class FollowCamera : public Component {
   ML_COMPONENT(FollowCamera)
 
  public:
-  Ref<GameObject> target;       // what to follow; nothing happens while empty
-  float distance = 7.0f;        // metres behind the target, measured flat
-  float height = 3.0f;          // metres above the target
-  float rotationDamping = 3.0f; // how fast the yaw catches up, per second
-  float heightDamping = 2.0f;   // how fast the height catches up, per second
+  Ref<GameObject> target;        // what to follow; nothing happens while empty
+  float distance = 7.0f;         // metres behind the target, measured flat
+  float height = 3.0f;           // metres above the target
+  float rotationDamping = 3.0f;  // how fast the yaw catches up, per second
+  float heightDamping = 2.0f;    // how fast the height catches up, per second
 
   void Fields(FieldVisitor& v) override {
     v.Field("target", target);

@@ -66,8 +66,7 @@ void OffroadCarController::Update() {
 void OffroadCarController::UpdateCenterOfMass() {
   if (!CenterOfMass || !m_rigidbody) return;
   glm::vec3 local = transform().InverseTransformPoint(CenterOfMass->transform().position());
-  if (glm::length(local - m_rigidbody->centerOfMass()) >= kCenterOfMassEpsilon)
-    m_rigidbody->SetCenterOfMass(local);
+  if (glm::length(local - m_rigidbody->centerOfMass()) >= kCenterOfMassEpsilon) m_rigidbody->SetCenterOfMass(local);
 }
 
 WheelDrive OffroadCarController::DriveWheel(float speed, float rpm, const DriveInput& input) const {

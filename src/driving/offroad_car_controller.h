@@ -18,8 +18,8 @@ namespace ml {
 // One wheel as the drive controller sees it.
 struct Offroad_Wheel {
   Ref<WheelCollider> wheelCollider;
-  bool Steering = false;  // this wheel steers
-  float brakeTorq = 0.0f; // what the pedal rule chose last frame (before finish and hand brake)
+  bool Steering = false;   // this wheel steers
+  float brakeTorq = 0.0f;  // what the pedal rule chose last frame (before finish and hand brake)
   void Fields(FieldVisitor& v);
 };
 

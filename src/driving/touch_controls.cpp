@@ -21,8 +21,10 @@ std::map<std::string, std::map<const TouchAxisButton*, float>>& Contributions() 
 
 void Contribute(const TouchAxisButton* button, const std::string& layer, const std::string& axis, float value) {
   auto& parts = Contributions()[layer + "\n" + axis];
-  if (value == 0.0f) parts.erase(button);
-  else parts[button] = value;
+  if (value == 0.0f)
+    parts.erase(button);
+  else
+    parts[button] = value;
   float sum = 0.0f;
   for (auto& [b, v] : parts) sum += v;
   TouchControls::SetAxis(layer, axis, std::clamp(sum, -1.0f, 1.0f));
@@ -152,8 +154,7 @@ namespace {
 constexpr glm::vec4 kControlFill{0.10f, 0.12f, 0.15f, 0.62f};
 constexpr glm::vec4 kControlRim{0.95f, 0.95f, 0.95f, 0.9f};
 
-GameObject* Element(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
+GameObject* Element(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   GameObject* g = CreateGameObject(name, parent);
   g->AddComponent<RectTransform>()->Place(anchor, position, size);
   return g;
@@ -171,7 +172,7 @@ std::shared_ptr<Sprite> DrawWheelSprite() {
     for (int x = 0; x < n; ++x) {
       float dx = x + 0.5f - c, dy = y + 0.5f - c;
       float r = std::hypot(dx, dy);
-      float a = std::atan2(dy, dx);  // 0 right, +pi/2 down
+      float a = std::atan2(dy, dx);                                           // 0 right, +pi/2 down
       auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };  // d: signed distance
       float rim = cover(std::max(r - outer, inner - r));
       float hubA = cover(r - hub);
@@ -216,8 +217,8 @@ std::shared_ptr<Sprite> IconSprite(IconShape shape) {
 }
 
 // A rounded control face with an icon and an optional caption.
-Button* ControlButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size, IconShape icon, const std::string& caption) {
+Button* ControlButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                      IconShape icon, const std::string& caption) {
   GameObject* g = Element(parent, name, anchor, position, size);
   auto* image = g->AddComponent<Image>();
   image->sprite = FaceSprite(size);
@@ -225,8 +226,8 @@ Button* ControlButton(GameObject* parent, const std::string& name, glm::vec2 anc
   auto* button = g->AddComponent<Button>();
   button->targetGraphic = image;
   float iconSide = std::min(size.x, size.y) * 0.55f;
-  GameObject* iconObject = Element(g, "Icon", {0.5f, 0.5f}, {0, caption.empty() ? 0.0f : -size.y * 0.12f},
-                                   {iconSide, iconSide});
+  GameObject* iconObject =
+      Element(g, "Icon", {0.5f, 0.5f}, {0, caption.empty() ? 0.0f : -size.y * 0.12f}, {iconSide, iconSide});
   auto* iconImage = iconObject->AddComponent<Image>();
   iconImage->sprite = IconSprite(icon);
   iconImage->raycastTarget = false;
@@ -276,17 +277,15 @@ DrivingControls BuildDrivingControls(Scene& scene, GameObject* canvasParent) {
   wheel->targetGraphic = wheelImage;
 
   c.gas = ControlButton(c.allControls, "Race", bottomRight, {-105, -150}, {140, 230}, IconShape::ArrowUp, "GAS");
-  c.brake = ControlButton(c.allControls, "Brake", bottomRight, {-265, -110}, {140, 150}, IconShape::ArrowDown,
-                          "BRAKE");
+  c.brake = ControlButton(c.allControls, "Brake", bottomRight, {-265, -110}, {140, 150}, IconShape::ArrowDown, "BRAKE");
   AxisControl(c.gas, TouchControls::kButtonLayer, "Vertical", 1.0f, "TouchControls.Gas");
   AxisControl(c.brake, TouchControls::kButtonLayer, "Vertical", -1.0f, "TouchControls.Brake");
 
-  c.handBrake = ControlButton(c.allControls, "HandBrake", bottomRight, {-420, -90}, {120, 110}, IconShape::Pause,
-                              "HAND");
-  c.reverse = ControlButton(c.allControls, "Reverse", bottomRight, {-265, -275}, {120, 110}, IconShape::Restart,
-                            "REV");
-  c.waterSplash = ControlButton(c.allControls, "WaterSplash", bottomRight, {-105, -355}, {120, 110},
-                                IconShape::Music, "SPLASH");
+  c.handBrake =
+      ControlButton(c.allControls, "HandBrake", bottomRight, {-420, -90}, {120, 110}, IconShape::Pause, "HAND");
+  c.reverse = ControlButton(c.allControls, "Reverse", bottomRight, {-265, -275}, {120, 110}, IconShape::Restart, "REV");
+  c.waterSplash =
+      ControlButton(c.allControls, "WaterSplash", bottomRight, {-105, -355}, {120, 110}, IconShape::Music, "SPLASH");
   c.camera = ControlButton(c.allControls, "CamButton", topRight, {-70, 150}, {96, 96}, IconShape::Camera, "");
   return c;
 }

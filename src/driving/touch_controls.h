@@ -27,8 +27,8 @@ class TouchAxisButton : public Component {
  public:
   std::string layer = "TouchButtons";
   std::string axis = "Vertical";
-  float value = 1.0f;                       // what this control adds while held
-  std::string operation;                    // the name its press is bound to, e.g. "TouchControls.Gas"
+  float value = 1.0f;     // what this control adds while held
+  std::string operation;  // the name its press is bound to, e.g. "TouchControls.Gas"
   glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 0.78f};
   glm::vec4 litColor{1.0f, 0.82f, 0.35f, 1.0f};
 
@@ -88,8 +88,8 @@ struct DrivingControls {
   GameObject* steering = nullptr;      // "Steering": the wheel
   Button* left = nullptr;
   Button* right = nullptr;
-  Button* gas = nullptr;      // "Race" pedal, Vertical +1
-  Button* brake = nullptr;    // "Brake" pedal, Vertical -1
+  Button* gas = nullptr;        // "Race" pedal, Vertical +1
+  Button* brake = nullptr;      // "Brake" pedal, Vertical -1
   Button* handBrake = nullptr;  // hold buttons for the level controller to bind
   Button* reverse = nullptr;
   Button* waterSplash = nullptr;

@@ -20,7 +20,7 @@ constexpr glm::vec4 kTyre{0.06f, 0.06f, 0.065f, 1.0f};
 constexpr glm::vec4 kTailLamp{0.45f, 0.04f, 0.03f, 1.0f};
 constexpr glm::vec4 kCargo{0.82f, 0.82f, 0.8f, 1.0f};
 constexpr glm::vec4 kGlass{0.16f, 0.22f, 0.28f, 0.88f};  // dark tint: the cabin behind it is not modelled
-constexpr float kPanel = 0.02f;  // thickness of glass and thin sheets
+constexpr float kPanel = 0.02f;                          // thickness of glass and thin sheets
 
 // Where the parts of a body sit along the vehicle, for one style.
 struct Layout {
@@ -65,8 +65,7 @@ void Add(std::vector<Part>& parts, const Mesh& mesh, const glm::vec3& at, const 
 }
 
 // Both sides of the vehicle: the part at +x and its mirror at -x.
-void AddPair(std::vector<Part>& parts, const glm::vec3& size, const glm::vec3& atRight,
-             const glm::vec4& colour) {
+void AddPair(std::vector<Part>& parts, const glm::vec3& size, const glm::vec3& atRight, const glm::vec4& colour) {
   Add(parts, Box(size), atRight, colour);
   Add(parts, Box(size), {-atRight.x, atRight.y, atRight.z}, colour);
 }
@@ -108,7 +107,8 @@ void AddCommonTrim(std::vector<Part>& parts, const VehicleSpec& s, const Layout&
       {0, l.floor + s.bodyHeight * 0.6f, l.halfLength + kPanel * 0.5f}, s.trim);
   AddPair(parts, {0.18f, 0.14f, 0.03f}, {l.halfWidth - 0.15f, l.top - 0.15f, -l.halfLength - 0.015f}, kTailLamp);
   if (s.style != BodyStyle::Truck)
-    AddPair(parts, {0.12f, 0.1f, 0.06f}, {l.cabinWidth * 0.5f + 0.08f, l.top + 0.12f, l.cabinFront - l.slope * 0.8f}, s.trim);
+    AddPair(parts, {0.12f, 0.1f, 0.06f}, {l.cabinWidth * 0.5f + 0.08f, l.top + 0.12f, l.cabinFront - l.slope * 0.8f},
+            s.trim);
   // Fender flares over the wheels, where the body reaches that high.
   for (int w = 0; w < kWheelCount; w += 2) {
     glm::vec3 c = WheelCentre(s, w + 1);
@@ -138,7 +138,8 @@ Mesh BodyMesh(const VehicleSpec& s, const Layout& l) {
       AddCabin(parts, s, l, s.paint);
       float bedLength = l.cabinRear + l.halfLength;
       float wall = 0.35f;
-      AddPair(parts, {0.06f, wall, bedLength}, {l.halfWidth - 0.03f, l.top + wall * 0.5f, -l.halfLength + bedLength * 0.5f}, s.paint);
+      AddPair(parts, {0.06f, wall, bedLength},
+              {l.halfWidth - 0.03f, l.top + wall * 0.5f, -l.halfLength + bedLength * 0.5f}, s.paint);
       Add(parts, Box({s.bodyWidth, wall, 0.06f}), {0, l.top + wall * 0.5f, -l.halfLength + 0.03f}, s.paint);
       // Roll bar behind the cabin.
       float barZ = l.cabinRear - 0.15f;
@@ -151,7 +152,8 @@ Mesh BodyMesh(const VehicleSpec& s, const Layout& l) {
       float boxFront = l.cabinRear - 0.1f;
       float boxLength = boxFront + l.halfLength;
       float boxHeight = s.cabinHeight * 1.3f;
-      Add(parts, Box({s.bodyWidth, boxHeight, boxLength}), {0, l.top + boxHeight * 0.5f, -l.halfLength + boxLength * 0.5f}, kCargo);
+      Add(parts, Box({s.bodyWidth, boxHeight, boxLength}),
+          {0, l.top + boxHeight * 0.5f, -l.halfLength + boxLength * 0.5f}, kCargo);
       break;
     }
   }
@@ -165,8 +167,7 @@ Mesh WheelMesh(const VehicleSpec& s) {
   Add(parts, MeshBuilder::Cylinder(r, w, 18, Axis::X), {0, 0, 0}, kTyre);
   Add(parts, MeshBuilder::Cylinder(r * 0.62f, w * 1.04f, 12, Axis::X), {0, 0, 0}, s.rim);
   // Spokes, so the spin shows.
-  for (float a : {0.0f, 60.0f, 120.0f})
-    Add(parts, Box({w * 1.08f, r * 1.1f, r * 0.12f}), {0, 0, 0}, s.trim, {a, 0, 0});
+  for (float a : {0.0f, 60.0f, 120.0f}) Add(parts, Box({w * 1.08f, r * 1.1f, r * 0.12f}), {0, 0, 0}, s.trim, {a, 0, 0});
   Add(parts, MeshBuilder::Cylinder(r * 0.2f, w * 1.12f, 8, Axis::X), {0, 0, 0}, s.trim);
   return MeshBuilder::Merge(parts);
 }
@@ -190,8 +191,8 @@ MaterialPtr Lamp(const char* name, const glm::vec4& colour) {
 }
 
 // Two lamps at the rear (x = ±offset) and a small light that throws their colour on the ground.
-GameObject* RearLamps(GameObject& root, const char* name, const Layout& l, float offset,
-                      const glm::vec3& size, const glm::vec4& colour, float range) {
+GameObject* RearLamps(GameObject& root, const char* name, const Layout& l, float offset, const glm::vec3& size,
+                      const glm::vec4& colour, float range) {
   std::vector<Part> parts;
   AddPair(parts, size, {offset, l.top - 0.15f, -l.halfLength - 0.035f}, colour);
   GameObject* g = MeshChild(root, name, MeshBuilder::Merge(parts), Lamp(name, colour));
@@ -242,15 +243,16 @@ VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& setup) 
 
   MeshPtr wheelMesh = MeshBuilder::Share(WheelMesh(setup));
   MaterialPtr wheelMaterial = MakeMaterial("Wheel");
-  static constexpr const char* kWheelNames[kWheelCount] = {"WheelModelFL", "WheelModelFR", "WheelModelRL", "WheelModelRR"};
+  static constexpr const char* kWheelNames[kWheelCount] = {"WheelModelFL", "WheelModelFR", "WheelModelRL",
+                                                           "WheelModelRR"};
   for (int w = 0; w < kWheelCount; ++w) {
     GameObject* g = Child(root, kWheelNames[w], WheelCentre(setup, w));
     g->AddComponent<MeshRenderer>(wheelMesh, wheelMaterial);
     out.wheels[w] = g;
   }
 
-  out.handBrakeLight = RearLamps(root, "HandBackLight", l, l.halfWidth - 0.15f, {0.2f, 0.16f, 0.03f},
-                                 {1.0f, 0.08f, 0.05f, 1.0f}, 5.0f);
+  out.handBrakeLight =
+      RearLamps(root, "HandBackLight", l, l.halfWidth - 0.15f, {0.2f, 0.16f, 0.03f}, {1.0f, 0.08f, 0.05f, 1.0f}, 5.0f);
   out.reversingLights = RearLamps(root, "CarBackLightSystem", l, l.halfWidth - 0.38f, {0.12f, 0.1f, 0.03f},
                                   {1.0f, 1.0f, 0.95f, 1.0f}, 8.0f);
 
@@ -266,8 +268,8 @@ VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& setup) 
   }
   out.waterParticles->SetActive(false);
 
-  out.endPointParticles = Emitter(root, "EndPointParticles", ParticleSystem::Kind::Sparkle,
-                                  {0, l.roof + 0.5f, 0}, {-90.0f, 0, 0});
+  out.endPointParticles =
+      Emitter(root, "EndPointParticles", ParticleSystem::Kind::Sparkle, {0, l.roof + 0.5f, 0}, {-90.0f, 0, 0});
   out.endPointParticles->SetActive(false);
 
   out.brokenGlass = Child(root, "Glass");

@@ -24,15 +24,15 @@ float FloorHeight(const VehicleSpec& setup);  // underside of the body
 float RoofHeight(const VehicleSpec& setup);
 
 struct VehicleBodyObjects {
-  GameObject* body = nullptr;               // "Body": paintwork, trim, lamps
-  GameObject* windows = nullptr;            // "Windows": glass, with its own shared material
+  GameObject* body = nullptr;                     // "Body": paintwork, trim, lamps
+  GameObject* windows = nullptr;                  // "Windows": glass, with its own shared material
   std::array<GameObject*, kWheelCount> wheels{};  // "WheelModelFL" ...: one tyre and rim each
-  GameObject* handBrakeLight = nullptr;     // "HandBackLight", hidden
-  GameObject* reversingLights = nullptr;    // "CarBackLightSystem", hidden
-  GameObject* waterParticles = nullptr;     // "WaterParticles", hidden
-  GameObject* endPointParticles = nullptr;  // "EndPointParticles", hidden
-  GameObject* brokenGlass = nullptr;        // "Glass", the broken-glass overlay, hidden
-  GameObject* arrow = nullptr;              // "Arrow", the guide arrow over the roof
+  GameObject* handBrakeLight = nullptr;           // "HandBackLight", hidden
+  GameObject* reversingLights = nullptr;          // "CarBackLightSystem", hidden
+  GameObject* waterParticles = nullptr;           // "WaterParticles", hidden
+  GameObject* endPointParticles = nullptr;        // "EndPointParticles", hidden
+  GameObject* brokenGlass = nullptr;              // "Glass", the broken-glass overlay, hidden
+  GameObject* arrow = nullptr;                    // "Arrow", the guide arrow over the roof
 };
 
 // Makes the drawn parts as children of `root`.

@@ -17,8 +17,10 @@ class SpecReader {
   void Text(const char* key, std::string& out) {
     ContentNode n = t_[key];
     if (!n.exists()) return;
-    if (auto s = n.asString()) out = *s;
-    else errors_.push_back(n.Error("expected a text"));
+    if (auto s = n.asString())
+      out = *s;
+    else
+      errors_.push_back(n.Error("expected a text"));
   }
   void Int(const char* key, int& out, int lo, int hi) {
     ContentNode n = t_[key];
@@ -44,8 +46,10 @@ class SpecReader {
   void Vector(const char* key, glm::vec3& out) {
     ContentNode n = t_[key];
     if (!n.exists()) return;
-    if (auto v = n.asVec3()) out = *v;
-    else errors_.push_back(n.Error("expected three numbers"));
+    if (auto v = n.asVec3())
+      out = *v;
+    else
+      errors_.push_back(n.Error("expected three numbers"));
   }
   void Colour(const char* key, glm::vec4& out) {
     ContentNode n = t_[key];
@@ -56,8 +60,7 @@ class SpecReader {
         if (c[i] < 0.0f || c[i] > 1.0f) return false;
       return true;
     };
-    if (!v || !inRange(*v))
-      return errors_.push_back(n.Error("expected a colour: three numbers from 0 to 1"));
+    if (!v || !inRange(*v)) return errors_.push_back(n.Error("expected a colour: three numbers from 0 to 1"));
     out = glm::vec4(*v, 1.0f);
   }
   void Style(const char* key, BodyStyle& out) {
@@ -65,10 +68,14 @@ class SpecReader {
     ContentNode n = t_[key];
     if (!n.exists()) return;
     Text(key, s);
-    if (s == "suv") out = BodyStyle::Suv;
-    else if (s == "pickup") out = BodyStyle::Pickup;
-    else if (s == "truck") out = BodyStyle::Truck;
-    else if (n.asString()) errors_.push_back(n.Error("expected \"suv\", \"pickup\" or \"truck\""));
+    if (s == "suv")
+      out = BodyStyle::Suv;
+    else if (s == "pickup")
+      out = BodyStyle::Pickup;
+    else if (s == "truck")
+      out = BodyStyle::Truck;
+    else if (n.asString())
+      errors_.push_back(n.Error("expected \"suv\", \"pickup\" or \"truck\""));
   }
   void RejectUnknownKeys(const std::vector<const char*>& known) {
     for (const std::string& k : t_.keys())
@@ -117,12 +124,39 @@ VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) 
   r.Colour("paint", s.paint);
   r.Colour("trim", s.trim);
   r.Colour("rim", s.rim);
-  r.RejectUnknownKeys({"name", "style", "price", "speed", "acceleration", "handling", "grip", "mass",
-                       "wheelbase", "track", "body_length", "body_width", "body_height", "cabin_height",
-                       "ground_clearance", "center_of_mass", "wheel_radius", "wheel_width", "wheel_mass",
-                       "suspension_distance", "spring", "damper", "spring_target", "forward_stiffness",
-                       "sideways_stiffness", "MotorPower", "SteeringAngle", "BrakingTorque", "MaxSpeed",
-                       "engine_pitch", "paint", "trim", "rim"});
+  r.RejectUnknownKeys({"name",
+                       "style",
+                       "price",
+                       "speed",
+                       "acceleration",
+                       "handling",
+                       "grip",
+                       "mass",
+                       "wheelbase",
+                       "track",
+                       "body_length",
+                       "body_width",
+                       "body_height",
+                       "cabin_height",
+                       "ground_clearance",
+                       "center_of_mass",
+                       "wheel_radius",
+                       "wheel_width",
+                       "wheel_mass",
+                       "suspension_distance",
+                       "spring",
+                       "damper",
+                       "spring_target",
+                       "forward_stiffness",
+                       "sideways_stiffness",
+                       "MotorPower",
+                       "SteeringAngle",
+                       "BrakingTorque",
+                       "MaxSpeed",
+                       "engine_pitch",
+                       "paint",
+                       "trim",
+                       "rim"});
   return s;
 }
 
@@ -176,12 +210,20 @@ const VehicleSpec& VehicleCatalog::at(int index) const {
   return contains(index) ? vehicles_[index] : vehicles_.front();
 }
 
-std::vector<int> VehicleCatalog::Prices() const { return Column(vehicles_, [](const VehicleSpec& s) { return s.price; }); }
-std::vector<int> VehicleCatalog::SpeedValues() const { return Column(vehicles_, [](const VehicleSpec& s) { return s.speedStat; }); }
+std::vector<int> VehicleCatalog::Prices() const {
+  return Column(vehicles_, [](const VehicleSpec& s) { return s.price; });
+}
+std::vector<int> VehicleCatalog::SpeedValues() const {
+  return Column(vehicles_, [](const VehicleSpec& s) { return s.speedStat; });
+}
 std::vector<int> VehicleCatalog::AccelerationValues() const {
   return Column(vehicles_, [](const VehicleSpec& s) { return s.accelerationStat; });
 }
-std::vector<int> VehicleCatalog::HandleValues() const { return Column(vehicles_, [](const VehicleSpec& s) { return s.handlingStat; }); }
-std::vector<int> VehicleCatalog::GripValues() const { return Column(vehicles_, [](const VehicleSpec& s) { return s.gripStat; }); }
+std::vector<int> VehicleCatalog::HandleValues() const {
+  return Column(vehicles_, [](const VehicleSpec& s) { return s.handlingStat; });
+}
+std::vector<int> VehicleCatalog::GripValues() const {
+  return Column(vehicles_, [](const VehicleSpec& s) { return s.gripStat; });
+}
 
 }  // namespace ml

@@ -74,8 +74,8 @@ void SetLayer(GameObject& g, int layer) {
 GameObject* BuildVehicle(Scene& scene, int index) {
   const VehicleCatalog& catalog = VehicleCatalog::Get();
   if (!catalog.contains(index))
-    Log::Error("Vehicle " + std::to_string(index) + " is not in the line-up of " +
-               std::to_string(catalog.count()) + "; building vehicle 0");
+    Log::Error("Vehicle " + std::to_string(index) + " is not in the line-up of " + std::to_string(catalog.count()) +
+               "; building vehicle 0");
   return BuildVehicle(scene, catalog.at(index));
 }
 

@@ -26,9 +26,9 @@ struct VehicleSpec {
   float track = 1.6f;
   float bodyLength = 4.5f;
   float bodyWidth = 1.9f;
-  float bodyHeight = 0.85f;   // lower body, from its floor to the window line
-  float cabinHeight = 0.65f;  // window line to roof
-  float groundClearance = 0.32f;  // ground to the floor of the body, at rest
+  float bodyHeight = 0.85f;                    // lower body, from its floor to the window line
+  float cabinHeight = 0.65f;                   // window line to roof
+  float groundClearance = 0.32f;               // ground to the floor of the body, at rest
   glm::vec3 centerOfMass{0.0f, -0.15f, 0.0f};  // marker position, relative to the axle centre
 
   // Wheels and suspension.
@@ -43,17 +43,17 @@ struct VehicleSpec {
   float sidewaysStiffness = 1.0f;
 
   // Drive (the drive controller's fields).
-  float MotorPower = 900.0f;     // N·m per wheel at full throttle from standstill
-  float SteeringAngle = 30.0f;   // degrees
-  float BrakingTorque = 2500.0f; // N·m per wheel
-  float MaxSpeed = 25.0f;        // m/s
+  float MotorPower = 900.0f;      // N·m per wheel at full throttle from standstill
+  float SteeringAngle = 30.0f;    // degrees
+  float BrakingTorque = 2500.0f;  // N·m per wheel
+  float MaxSpeed = 25.0f;         // m/s
 
   // Engine sound.
   float enginePitch = 1.0f;  // the engine sound's pitchMultiplier
 
   // Colours (linear RGBA).
   glm::vec4 paint{0.75f, 0.2f, 0.15f, 1.0f};
-  glm::vec4 trim{0.12f, 0.12f, 0.13f, 1.0f};   // bumpers, arches, roof rack
+  glm::vec4 trim{0.12f, 0.12f, 0.13f, 1.0f};  // bumpers, arches, roof rack
   glm::vec4 rim{0.7f, 0.7f, 0.72f, 1.0f};
 };
 

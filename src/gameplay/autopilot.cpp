@@ -81,14 +81,12 @@ bool Autopilot::Sense(Car& car) {
   if (!route_ || route_->points.size() < 2) return false;
   car.object = gm->ActiveVehicle.get();
   car.controller = car.object->GetComponent<OffroadCarController>();
-  if (car.controller && car.controller->SteeringAngle > 1.0f)
-    car.steeringAngle = car.controller->SteeringAngle;
+  if (car.controller && car.controller->SteeringAngle > 1.0f) car.steeringAngle = car.controller->SteeringAngle;
   Transform& t = car.object->transform();
   car.position = Flat(t.position());
   const glm::vec2 f = Flat(t.forward());
   if (glm::length(f) > 1e-3f) car.forward = glm::normalize(f);
-  if (auto* rb = car.object->GetComponent<Rigidbody>())
-    car.speed = glm::dot(Flat(rb->velocity()), car.forward);
+  if (auto* rb = car.object->GetComponent<Rigidbody>()) car.speed = glm::dot(Flat(rb->velocity()), car.forward);
   return true;
 }
 
@@ -101,8 +99,7 @@ void Autopilot::Track(const Car& car) {
   float bestDist = 1e30f;
   for (int i = waypoint; i <= std::min(last, waypoint + 4); ++i) {
     const glm::vec2 a = Flat(pts[i]), ab = Flat(pts[i + 1]) - a;
-    const float u =
-        std::clamp(glm::dot(car.position - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    const float u = std::clamp(glm::dot(car.position - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
     const float d = glm::length(car.position - (a + ab * u));
     if (d < bestDist - 0.5f) {
       bestDist = d;
@@ -227,8 +224,7 @@ void Autopilot::Update() {
 
 void AutopilotKey::Update() {
   if (!Input::GetKeyDown(KeyCode::R)) return;
-  if (auto* pilot = FindObjectOfType<Autopilot>(/*includeInactive=*/true))
-    pilot->SetEnabled(!pilot->enabled());
+  if (auto* pilot = FindObjectOfType<Autopilot>(/*includeInactive=*/true)) pilot->SetEnabled(!pilot->enabled());
 }
 
 Autopilot* AddAutopilot(GameObject& object) {

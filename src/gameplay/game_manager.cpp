@@ -7,6 +7,7 @@
 #include "core/pref_keys.h"
 #include "driving/camera_math.h"
 #include "driving/camera_offroad_controller.h"
+#include "driving/follow_camera.h"
 #include "driving/offroad_car_controller.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/countdown_label.h"
@@ -14,7 +15,6 @@
 #include "gameplay/loading_manager.h"
 #include "gameplay/suv_controller.h"
 #include "platform/device.h"
-#include "driving/follow_camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -41,9 +41,8 @@ float StoredVolume(const char* key) { return std::clamp(Prefs().GetFloat(key), 0
 // A stored value out of its range first..last has been clamped to `clamped`: say so, naming the key.
 void WarnIfClamped(const char* key, int stored, int clamped, int first, int last) {
   if (clamped != stored)
-    Log::Warning(std::string("GameManager: stored \"") + key + "\" = " + std::to_string(stored) +
-                 " is out of range " + std::to_string(first) + ".." + std::to_string(last) +
-                 "; using " + std::to_string(clamped));
+    Log::Warning(std::string("GameManager: stored \"") + key + "\" = " + std::to_string(stored) + " is out of range " +
+                 std::to_string(first) + ".." + std::to_string(last) + "; using " + std::to_string(clamped));
 }
 
 // A stored index that must select an entry of a list: out of range it is clamped and a warning
@@ -165,8 +164,7 @@ void GameManager::PlaceLevelAndVehicle() {
     Log::Error("GameManager: the scene has no vehicles");
     return;
   }
-  const int vehicle = ClampedIndex(keys::Vehicle, Prefs().GetInt(keys::Vehicle), 0,
-                                   static_cast<int>(Cars.size()) - 1);
+  const int vehicle = ClampedIndex(keys::Vehicle, Prefs().GetInt(keys::Vehicle), 0, static_cast<int>(Cars.size()) - 1);
   ActiveVehicle = Cars[vehicle].get();
   if (!ActiveVehicle) return;
 
@@ -381,9 +379,7 @@ OffroadCameraController* GameManager::CameraController() const {
   return MainCam ? MainCam->GetComponent<OffroadCameraController>() : nullptr;
 }
 
-FollowCamera* GameManager::FollowCam() const {
-  return MainCam ? MainCam->GetComponent<FollowCamera>() : nullptr;
-}
+FollowCamera* GameManager::FollowCam() const { return MainCam ? MainCam->GetComponent<FollowCamera>() : nullptr; }
 
 void GameManager::SwitchCam() {
   OffroadCameraController* controller = CameraController();

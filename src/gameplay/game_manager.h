@@ -65,11 +65,11 @@ class GameManager : public Component {
   Ref<GameObject> LeftAndRightButton;  // steering buttons (control scheme 0)
   Ref<GameObject> Steering;            // steering wheel (control scheme 1)
   int lifes = 3;
-  Ref<Text> LifesText;                 // "3 /3"
+  Ref<Text> LifesText;  // "3 /3"
   std::vector<Ref<GameObject>> LifeImages;
   Ref<GameObject> RespawnButton;
-  std::vector<Ref<GameObject>> Cars;   // every vehicle, in garage order
-  Ref<Text> timeText;                  // the countdown; carries the bubbleEffect pulse
+  std::vector<Ref<GameObject>> Cars;  // every vehicle, in garage order
+  Ref<Text> timeText;                 // the countdown; carries the bubbleEffect pulse
   Ref<AudioSource> ClickSound;
   Ref<AudioSource> GameMusic;
   Ref<GameObject> timeWarning;
@@ -79,22 +79,22 @@ class GameManager : public Component {
   Ref<RectTransform> LevelFailedEnd;
   Ref<GameObject> PauseDialoge;
   Ref<GameObject> ExitDialoge;
-  Ref<GameObject> loading;              // loading panel with the scene loader
+  Ref<GameObject> loading;  // loading panel with the scene loader
   Ref<GameObject> CamButton;
-  float mytime = 0.0f;                  // seconds of level time left
-  float totalTime = 0.0f;               // nothing reads it
-  int earning = 0;                      // nothing reads it
-  bool isTime = false;                  // the countdown runs
-  int LevelNo = 0;                      // index into Levels ("Level" - 1)
-  bool IsComplete = false;              // the finish was reached
-  Ref<GameObject> Tutorial;             // the tutorial overlay
-  Ref<GameObject> MainCam;              // camera, camera controller, follow camera, audio source
+  float mytime = 0.0f;       // seconds of level time left
+  float totalTime = 0.0f;    // nothing reads it
+  int earning = 0;           // nothing reads it
+  bool isTime = false;       // the countdown runs
+  int LevelNo = 0;           // index into Levels ("Level" - 1)
+  bool IsComplete = false;   // the finish was reached
+  Ref<GameObject> Tutorial;  // the tutorial overlay
+  Ref<GameObject> MainCam;   // camera, camera controller, follow camera, audio source
   Ref<GameObject> ActiveVehicle;
-  Ref<GameObject> AllControls;          // root of the on-screen driving controls
+  Ref<GameObject> AllControls;  // root of the on-screen driving controls
   Ref<GameObject> SpawnPos;
-  Ref<GameObject> InfoBar;              // message bar; its first child holds the text
-  int camindex = 0;                     // next view of the camera cycle, 0..5
-  bool isPress = false;                 // the water-splash button is held
+  Ref<GameObject> InfoBar;  // message bar; its first child holds the text
+  int camindex = 0;         // next view of the camera cycle, 0..5
+  bool isPress = false;     // the water-splash button is held
 
   void Fields(FieldVisitor& v) override;
 

@@ -23,8 +23,8 @@ namespace ml {
 
 namespace {
 
-constexpr float kStartLift = 0.6f;  // metres above the road where the vehicle is set down
-constexpr float kEdgeWallHeight = 60.0f;    // metres above the highest ground
+constexpr float kStartLift = 0.6f;        // metres above the road where the vehicle is set down
+constexpr float kEdgeWallHeight = 60.0f;  // metres above the highest ground
 // Metres, outside the terrain; thick enough that a respawn, which moves the vehicle 3 m back,
 // never lands it nearer the wall's far side than the map.
 constexpr float kEdgeWallThickness = 20.0f;
@@ -38,8 +38,7 @@ float YawTowards(glm::vec2 from, glm::vec2 to) {
 bool ReadLevel(int levelNumber, LevelDefinition& level, std::string& error) {
   error.clear();
   if (levelNumber < 1 || levelNumber > kLevelCount) {
-    error =
-        "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
+    error = "level " + std::to_string(levelNumber) + " does not exist (1 to " + std::to_string(kLevelCount) + ")";
     return false;
   }
   auto file = LoadContent(LevelFileName(levelNumber), error);
@@ -193,8 +192,7 @@ struct Builder {
       GameObject* rock = scene.CreateObject("UnderwaterRock", group);
       rock->transform().localPosition = PlacedPosition(p, ground);
       rock->transform().SetEulerAngles({0.0f, p.yaw, 0.0f});
-      AddRockVisual(*rock, std::max({p.size.x, p.size.y, p.size.z}) * 0.5f, {0.30f, 0.36f, 0.33f, 1.0f},
-                    seed++);
+      AddRockVisual(*rock, std::max({p.size.x, p.size.y, p.size.z}) * 0.5f, {0.30f, 0.36f, 0.33f, 1.0f}, seed++);
     }
     return group;
   }
@@ -242,8 +240,8 @@ struct Builder {
     start->transform().localPosition = {s0.x, ground.HeightAt(s0.x, s0.y) + kStartLift, s0.y};
     start->transform().SetEulerAngles({0.0f, YawTowards(s0, s1), 0.0f});
     GameObject* finish = Child("FinishPoint");
-    finish->transform().localPosition = {
-        level.finish.x, ground.HeightAt(level.finish.x, level.finish.y) + 1.0f, level.finish.y};
+    finish->transform().localPosition = {level.finish.x, ground.HeightAt(level.finish.x, level.finish.y) + 1.0f,
+                                         level.finish.y};
     GameObject* flag = Child("FinishFlag", finish);
     AddBoxVisual(*flag, {0.1f, 4.0f, 0.1f}, {0.9f, 0.9f, 0.9f, 1.0f}, {2.5f, 1.0f, 0.0f});
     AddBoxVisual(*flag, {1.2f, 0.8f, 0.05f}, {0.9f, 0.15f, 0.1f, 1.0f}, {3.1f, 2.6f, 0.0f});

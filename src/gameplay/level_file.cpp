@@ -81,9 +81,7 @@ struct Reader {
     return true;
   }
   // An array of tables (absent is an empty list).
-  bool List(const ContentNode& n) {
-    return !n.exists() || n.isArray() || Fail(n, "expected a list of tables");
-  }
+  bool List(const ContentNode& n) { return !n.exists() || n.isArray() || Fail(n, "expected a list of tables"); }
 
   bool Place(const ContentNode& n, Placement& p, bool needSize) {
     if (!n.isTable()) return Fail(n, "expected a table");
@@ -100,9 +98,9 @@ bool FeatureKind(Reader& r, const ContentNode& n, TerrainFeature::Kind& kind) {
   std::string s;
   if (!r.String(n, s)) return false;
   using K = TerrainFeature::Kind;
-  static const std::pair<const char*, K> kinds[] = {
-      {"hill", K::Hill},     {"valley", K::Valley}, {"plateau", K::Plateau}, {"lake", K::Lake},
-      {"island", K::Island}, {"ravine", K::Ravine}, {"river", K::River}};
+  static const std::pair<const char*, K> kinds[] = {{"hill", K::Hill},  {"valley", K::Valley}, {"plateau", K::Plateau},
+                                                    {"lake", K::Lake},  {"island", K::Island}, {"ravine", K::Ravine},
+                                                    {"river", K::River}};
   for (auto& [name, k] : kinds)
     if (s == name) {
       kind = k;
@@ -154,8 +152,7 @@ bool ReadRoute(Reader& r, const ContentNode& n, std::vector<RoutePoint>& route) 
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode p = n.at(i);
     RoutePoint rp;
-    if (!r.Vec2(p["at"], rp.at) || !r.Positive(p["speed"], rp.speed) || !r.Bool(p["carve"], rp.carve))
-      return false;
+    if (!r.Vec2(p["at"], rp.at) || !r.Positive(p["speed"], rp.speed) || !r.Bool(p["carve"], rp.carve)) return false;
     if (p.has("height")) {
       float h = 0;
       if (!r.Number(p["height"], h)) return false;
@@ -190,9 +187,8 @@ bool ReadProps(Reader& r, const ContentNode& n, std::vector<PropDefinition>& out
     static const char* const kinds[] = {"rock", "tree", "fence", "bridge", "ramp",
                                         "log",  "sign", "hut",   "barrel", "reeds"};
     if (std::find(std::begin(kinds), std::end(kinds), d.kind) == std::end(kinds))
-      return r.Fail(n.at(i)["kind"],
-                    "unknown prop kind '" + d.kind +
-                        "' (rock, tree, fence, bridge, ramp, log, sign, hut, barrel, reeds)");
+      return r.Fail(n.at(i)["kind"], "unknown prop kind '" + d.kind +
+                                         "' (rock, tree, fence, bridge, ramp, log, sign, hut, barrel, reeds)");
     out.push_back(d);
   }
   return true;
@@ -217,9 +213,8 @@ bool ReadRockFalls(Reader& r, const ContentNode& n, std::vector<RockFallDefiniti
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode f = n.at(i);
     RockFallDefinition d;
-    if (!r.Place(f["trigger"], d.trigger, true) || !r.Vec3(f["spawn"], d.spawn) ||
-        !r.Int(f["rocks"], d.rocks) || !r.OptPositive(f["rock_radius"], d.rockRadius) ||
-        !r.String(f["message"], d.message))
+    if (!r.Place(f["trigger"], d.trigger, true) || !r.Vec3(f["spawn"], d.spawn) || !r.Int(f["rocks"], d.rocks) ||
+        !r.OptPositive(f["rock_radius"], d.rockRadius) || !r.String(f["message"], d.message))
       return false;
     if (d.rocks < 1 || d.rocks > 20) return r.Fail(f["rocks"], "expected 1 to 20 rocks");
     out.push_back(d);

@@ -107,8 +107,7 @@ void Barrel(GameObject& g, const glm::vec3& s) {
 void Reeds(GameObject& g, const glm::vec3& s) {
   for (int i = 0; i < 7; ++i) {
     const float a = float(i) * 2.4f;
-    AddBoxVisual(g, {0.05f, s.y, 0.05f}, kReeds,
-                 {std::cos(a) * s.x * 0.4f, s.y * 0.5f, std::sin(a) * s.z * 0.4f});
+    AddBoxVisual(g, {0.05f, s.y, 0.05f}, kReeds, {std::cos(a) * s.x * 0.4f, s.y * 0.5f, std::sin(a) * s.z * 0.4f});
   }
 }
 
@@ -119,20 +118,19 @@ glm::vec3 PlacedPosition(const Placement& p, const GeneratedTerrain& ground) {
   return {p.at.x, y, p.at.z};
 }
 
-GameObject* BuildProp(Scene& scene, GameObject& parent, const PropDefinition& prop,
-                      const GeneratedTerrain& ground, std::string& error) {
+GameObject* BuildProp(Scene& scene, GameObject& parent, const PropDefinition& prop, const GeneratedTerrain& ground,
+                      std::string& error) {
   using Builder = void (*)(GameObject&, const glm::vec3&);
-  static const std::pair<const char*, Builder> kinds[] = {
-      {"tree", Tree}, {"fence", Fence}, {"bridge", Bridge}, {"ramp", Ramp},  {"log", FallenLog},
-      {"sign", Sign}, {"hut", Hut},     {"barrel", Barrel}, {"reeds", Reeds}};
+  static const std::pair<const char*, Builder> kinds[] = {{"tree", Tree}, {"fence", Fence},   {"bridge", Bridge},
+                                                          {"ramp", Ramp}, {"log", FallenLog}, {"sign", Sign},
+                                                          {"hut", Hut},   {"barrel", Barrel}, {"reeds", Reeds}};
   GameObject* g = scene.CreateObject(prop.kind, &parent);
   g->name[0] = static_cast<char>(std::toupper(g->name[0]));
   glm::vec3 at = PlacedPosition(prop.place, ground);
   if (prop.kind == "ramp" && !prop.place.absolute) {
     // A ramp stands on the ground at its low end.
     const float yaw = glm::radians(prop.place.yaw);
-    const glm::vec2 foot =
-        glm::vec2(at.x, at.z) - glm::vec2(std::sin(yaw), std::cos(yaw)) * (prop.place.size.z * 0.5f);
+    const glm::vec2 foot = glm::vec2(at.x, at.z) - glm::vec2(std::sin(yaw), std::cos(yaw)) * (prop.place.size.z * 0.5f);
     at.y = ground.HeightAt(foot.x, foot.y) + prop.place.at.y;
   }
   g->transform().localPosition = at;

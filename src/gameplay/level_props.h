@@ -15,8 +15,8 @@ namespace ml {
 glm::vec3 PlacedPosition(const Placement& p, const GeneratedTerrain& ground);
 
 // Builds one prop under `parent`. An unknown kind builds nothing and sets `error`.
-GameObject* BuildProp(Scene& scene, GameObject& parent, const PropDefinition& prop,
-                      const GeneratedTerrain& ground, std::string& error);
+GameObject* BuildProp(Scene& scene, GameObject& parent, const PropDefinition& prop, const GeneratedTerrain& ground,
+                      std::string& error);
 
 // A rock-fall template: `rocks` boulders spread around its origin, each with a splash for water,
 // cleared 10 s of real time after a copy of it starts.

@@ -49,16 +49,14 @@ float DistanceToLine(const std::vector<glm::vec2>& line, glm::vec2 p) {
 
 class Grid {
  public:
-  Grid(const TerrainDefinition& t)
-      : n_(t.resolution), cell_(t.size / float(t.resolution - 1)), h_(n_ * n_, t.base) {}
+  Grid(const TerrainDefinition& t) : n_(t.resolution), cell_(t.size / float(t.resolution - 1)), h_(n_ * n_, t.base) {}
   int n() const { return n_; }
   float cell() const { return cell_; }
   float& at(int col, int row) { return h_[static_cast<std::size_t>(row) * n_ + col]; }
   glm::vec2 pos(int col, int row) const { return {col * cell_, row * cell_}; }
   std::vector<float>& heights() { return h_; }
   float Sample(float x, float z) const {
-    const float fx = std::clamp(x / cell_, 0.0f, float(n_ - 1)),
-                fz = std::clamp(z / cell_, 0.0f, float(n_ - 1));
+    const float fx = std::clamp(x / cell_, 0.0f, float(n_ - 1)), fz = std::clamp(z / cell_, 0.0f, float(n_ - 1));
     const int c = std::min(static_cast<int>(fx), n_ - 2), r = std::min(static_cast<int>(fz), n_ - 2);
     const float tx = fx - c, tz = fz - r;
     auto h = [&](int cc, int rr) { return h_[static_cast<std::size_t>(rr) * n_ + cc]; };
@@ -116,9 +114,7 @@ void ApplyFeature(Grid& g, const TerrainFeature& f, float waterLevel) {
         const float s = 1.0f - Smooth((d - f.radius) / f.edge);
         float& h = g.at(c, r);
         // A lake only digs, an island only raises; a plateau levels both ways.
-        const float target = f.kind == Kind::Lake     ? std::min(h, top)
-                             : f.kind == Kind::Island ? std::max(h, top)
-                                                      : top;
+        const float target = f.kind == Kind::Lake ? std::min(h, top) : f.kind == Kind::Island ? std::max(h, top) : top;
         h += (target - h) * s;
       });
       break;
@@ -244,8 +240,7 @@ float GeneratedTerrain::HeightAt(float x, float z) const {
   const float cell = size / float(resolution - 1);
   const float fx = std::clamp(x / cell, 0.0f, float(resolution - 1)),
               fz = std::clamp(z / cell, 0.0f, float(resolution - 1));
-  const int c = std::min(static_cast<int>(fx), resolution - 2),
-            r = std::min(static_cast<int>(fz), resolution - 2);
+  const int c = std::min(static_cast<int>(fx), resolution - 2), r = std::min(static_cast<int>(fz), resolution - 2);
   const float tx = fx - c, tz = fz - r;
   auto h = [&](int cc, int rr) { return metres[static_cast<std::size_t>(rr) * resolution + cc]; };
   const float a = h(c, r) + (h(c + 1, r) - h(c, r)) * tx;
@@ -271,8 +266,7 @@ GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<R
   data->sizeX = data->sizeZ = t.size;
   data->heightScale = span;
   data->heights.resize(out.metres.size());
-  for (std::size_t k = 0; k < out.metres.size(); ++k)
-    data->heights[k] = (out.metres[k] - out.minHeight) / span;
+  for (std::size_t k = 0; k < out.metres.size(); ++k) data->heights[k] = (out.metres[k] - out.minHeight) / span;
   out.data = data;
   return out;
 }

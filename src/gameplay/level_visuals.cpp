@@ -43,13 +43,11 @@ void AddBoxesVisual(GameObject& g, const std::vector<BoxShape>& boxes) {
   r->mesh = MeshBuilder::Share(std::move(all));
 }
 
-void AddCylinderVisual(GameObject& g, float radius, float height, const glm::vec4& colour,
-                       const glm::vec3& offset) {
+void AddCylinderVisual(GameObject& g, float radius, float height, const glm::vec4& colour, const glm::vec3& offset) {
   AddMesh(g, Placed(MeshBuilder::Cylinder(radius, height, 10), offset), colour);
 }
 
-void AddConeVisual(GameObject& g, float radius, float height, const glm::vec4& colour,
-                   const glm::vec3& offset) {
+void AddConeVisual(GameObject& g, float radius, float height, const glm::vec4& colour, const glm::vec3& offset) {
   AddMesh(g, Placed(MeshBuilder::Cone(radius, height, 9), offset), colour);
 }
 
@@ -58,8 +56,7 @@ void AddRockVisual(GameObject& g, float radius, const glm::vec4& colour, int see
   // Push each vertex in or out by a repeatable amount, so no two rocks look the same; vertices
   // at one position move together and the surface stays closed.
   for (glm::vec3& p : rock.positions) {
-    const float n =
-        std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f + float(seed) * 4.1f) * 43758.5453f;
+    const float n = std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f + float(seed) * 4.1f) * 43758.5453f;
     const float f = 0.8f + 0.35f * (n - std::floor(n));
     p *= glm::vec3(f, f * 0.8f, f);
   }

@@ -27,12 +27,10 @@ struct BoxShape {
 // Many boxes as one mesh (one draw call), in the object's space.
 void AddBoxesVisual(GameObject& g, const std::vector<BoxShape>& boxes);
 // Shapes centred on `offset` in the object's space, in one colour.
-void AddBoxVisual(GameObject& g, const glm::vec3& size, const glm::vec4& colour,
-                  const glm::vec3& offset = {});
+void AddBoxVisual(GameObject& g, const glm::vec3& size, const glm::vec4& colour, const glm::vec3& offset = {});
 void AddCylinderVisual(GameObject& g, float radius, float height, const glm::vec4& colour,
                        const glm::vec3& offset = {});
-void AddConeVisual(GameObject& g, float radius, float height, const glm::vec4& colour,
-                   const glm::vec3& offset = {});
+void AddConeVisual(GameObject& g, float radius, float height, const glm::vec4& colour, const glm::vec3& offset = {});
 // A lumpy low-poly boulder of about `radius`; `seed` varies its shape.
 void AddRockVisual(GameObject& g, float radius, const glm::vec4& colour, int seed);
 // A ramp: full bottom, top rising from 0 at -z to size.y at +z; bottom face at the object's origin.

@@ -38,8 +38,7 @@ Routine LoadingManager::ShowImagesOneByOne() {
 
 void LoadingManager::LoadLevel(const std::string& name) {
   if (operation) {
-    Log::Warning("LoadingManager: already loading \"" + operation->sceneName() + "\"; \"" + name +
-                 "\" ignored");
+    Log::Warning("LoadingManager: already loading \"" + operation->sceneName() + "\"; \"" + name + "\" ignored");
     return;
   }
   if (LoadButton) LoadButton->interactable = false;

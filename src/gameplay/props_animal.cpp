@@ -63,8 +63,7 @@ void RagdollToggle::Awake() {
   ChildrenCollider.clear();
   ChildrenRigidbody.clear();
   for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true)) ChildrenCollider.emplace_back(c);
-  for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true))
-    ChildrenRigidbody.emplace_back(rb);
+  for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true)) ChildrenRigidbody.emplace_back(rb);
 }
 
 void RagdollToggle::Start() {

@@ -71,8 +71,7 @@ GameObject* BuildAnimal(Scene& scene, GameObject* parent, const std::string& kin
   MakeLoose(*h, headAt, headSize, s.mass * 0.08f);
   const glm::vec3 tailSize{0.08f, 0.08f, s.length * 0.25f};
   const glm::vec3 tailAt{0, 0, -tailSize.z * 0.5f};
-  GameObject* t =
-      Part(scene, *root, "Tail", {0, back - 0.05f, -s.length * 0.5f - 0.02f}, tailSize, tailAt, dark);
+  GameObject* t = Part(scene, *root, "Tail", {0, back - 0.05f, -s.length * 0.5f - 0.02f}, tailSize, tailAt, dark);
   MakeLoose(*t, tailAt, tailSize, s.mass * 0.02f);
 
   auto* rb = root->AddComponent<Rigidbody>();

@@ -1,13 +1,13 @@
 #include "gameplay/suv_controller.h"
 
 #include "driving/camera_offroad_controller.h"
+#include "driving/follow_camera.h"
 #include "driving/offroad_car_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/props_animal.h"
 #include "gameplay/props_rock_fall.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
-#include "driving/follow_camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -34,7 +34,7 @@ GameObject* Spawn(GameObject& original, const glm::vec3& position, const glm::qu
   return copy;
 }
 
-constexpr float kSplashLifetime = 5.0f;   // game seconds a crash splash stays
+constexpr float kSplashLifetime = 5.0f;  // game seconds a crash splash stays
 
 }  // namespace
 
@@ -140,7 +140,6 @@ void SuvController::RampWarning(GameObject& volume) {
     car->BrakingTorque = 1000.0f;
   }
 }
-
 
 // The final jump: a scene camera films it in slow motion for five real seconds.
 void SuvController::FinalJumpShot(GameObject& volume) {

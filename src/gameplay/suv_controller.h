@@ -33,24 +33,24 @@ class SuvController : public Component {
   static constexpr const char* kRampMessage =
       "Ramp Is Ahead becarefull in your drive jump and land on island to finish your mission.";
   static constexpr const char* kAnimalMessage = "Animals are passing becarefull while passing them.";
-  static constexpr float kEndDelay = 2.0f;   // real seconds from a Fail / Finish to the controller
+  static constexpr float kEndDelay = 2.0f;     // real seconds from a Fail / Finish to the controller
   static constexpr float kShotSeconds = 5.0f;  // real seconds of the final-jump shot
   static constexpr float kShotTimeScale = 0.5f;
   static constexpr float kMessageSeconds = 6.0f;  // real seconds the message bar stays up
 
-  Ref<AudioSource> GlassBrake;        // glass-breaking sound (played on a heavy dent)
-  Ref<GameObject> WaterParticles;     // spray around the vehicle
-  Ref<GameObject> EndPointParticles;  // shown at the finish
-  Ref<GameObject> waterSplash;        // template of the splash spawned at a crash
-  Ref<GameObject> HandBackLight;      // hand-brake light
-  Ref<GameObject> CarBackLightSystem; // reversing lights
-  Ref<GameObject> Glass;              // broken-glass overlay
-  Ref<GameObject> TargetPoint;        // what the cameras look at
-  std::shared_ptr<Material> GlassMaterial;        // the windows' material
+  Ref<AudioSource> GlassBrake;                     // glass-breaking sound (played on a heavy dent)
+  Ref<GameObject> WaterParticles;                  // spray around the vehicle
+  Ref<GameObject> EndPointParticles;               // shown at the finish
+  Ref<GameObject> waterSplash;                     // template of the splash spawned at a crash
+  Ref<GameObject> HandBackLight;                   // hand-brake light
+  Ref<GameObject> CarBackLightSystem;              // reversing lights
+  Ref<GameObject> Glass;                           // broken-glass overlay
+  Ref<GameObject> TargetPoint;                     // what the cameras look at
+  std::shared_ptr<Material> GlassMaterial;         // the windows' material
   glm::vec4 GlassColor{0.55f, 0.7f, 0.8f, 0.45f};  // window colour set when the vehicle starts
-  Ref<GameObject> Cameras;            // children 1..3 are the fixed camera points
-  Ref<GameObject> Arrow;              // guide arrow to the finish (may be empty)
-  bool iswater = false;               // inside a "Water" volume
+  Ref<GameObject> Cameras;                         // children 1..3 are the fixed camera points
+  Ref<GameObject> Arrow;                           // guide arrow to the finish (may be empty)
+  bool iswater = false;                            // inside a "Water" volume
 
   void Fields(FieldVisitor& v) override;
 

@@ -17,8 +17,7 @@ Action Garage(const Dialogs& d) {
   if (d.freeCash && !d.settings && !d.unlock) return Action::CloseFreeCash;
   if (d.unlock && !d.settings && !d.freeCash && !d.insufficient) return Action::CloseUnlock;
   if (d.insufficient && !d.settings && !d.freeCash && !d.unlock) return Action::CloseInsufficient;
-  if (!d.settings && !d.freeCash && !d.unlock && !d.insufficient && !d.exit)
-    return Action::BackToMainMenu;
+  if (!d.settings && !d.freeCash && !d.unlock && !d.insufficient && !d.exit) return Action::BackToMainMenu;
   return Action::None;
 }
 

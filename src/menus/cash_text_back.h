@@ -10,14 +10,14 @@ namespace ml::backkey {
 
 enum class Action {
   None,
-  CloseSettings,      // discards unsaved settings, then hides the dialog
+  CloseSettings,  // discards unsaved settings, then hides the dialog
   CloseFreeCash,
   CloseLevelLock,     // the level selection's locked-level dialog
   CloseUnlock,        // the garage's purchase confirmation
   CloseInsufficient,  // the garage's insufficient-cash dialog
   OpenExit,
   CloseExit,
-  ClosePrivacy,       // the main menu's privacy panel, reopened after the first run
+  ClosePrivacy,  // the main menu's privacy panel, reopened after the first run
   BackToGarage,
   BackToMainMenu,
 };
@@ -31,7 +31,7 @@ struct Dialogs {
   bool levelLock = false;
   bool unlock = false;
   bool insufficient = false;
-  int privacyAccepted = 0;           // the "Privacy" key
+  int privacyAccepted = 0;  // the "Privacy" key
 };
 
 Action Decide(std::string_view sceneName, const Dialogs& d);

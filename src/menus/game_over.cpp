@@ -3,12 +3,12 @@
 #include <climits>
 
 #include "ads/ads_loader.h"
+#include "core/cash_rules.h"
 #include "core/pref_keys.h"
+#include "core/store_links.h"
+#include "gameplay/loading_manager.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_rules.h"
-#include "gameplay/loading_manager.h"
-#include "core/cash_rules.h"
-#include "core/store_links.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "settings/settings_model.h"
@@ -69,8 +69,7 @@ void GameOver::ShowSuccess() {
         if (Text* label = FindLabel(caption->gameObject())) label->color = {1, 1, 1, 1};
   }
   // The level controller pays 150 for a finish; a damaged store must not wrap the balance round.
-  Prefs().SetInt(keys::Earning,
-                 cash::AddSaturating(Prefs().GetInt(keys::Earning), Prefs().GetInt(keys::TotalEarning)));
+  Prefs().SetInt(keys::Earning, cash::AddSaturating(Prefs().GetInt(keys::Earning), Prefs().GetInt(keys::TotalEarning)));
 }
 
 void GameOver::ShowFailure(const Ref<GameObject>& panel) {

@@ -27,8 +27,8 @@ class GameOver : public Component {
   Ref<Text> TimeTxt;              // "37 Sec"
   Ref<Text> EarningText;          // "150 xp"
   Ref<AudioSource> ClickSound;
-  Ref<GameObject> RateUsPanel;    // the rating prompt
-  Ref<GameObject> Star;           // the star display, shown after a success only
+  Ref<GameObject> RateUsPanel;  // the rating prompt
+  Ref<GameObject> Star;         // the star display, shown after a success only
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/cash_rules.h"
 #include "core/pref_keys.h"
+#include "gameplay/loading_manager.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/level_selection_rules.h"
 #include "menus/level_selection_typing.h"
-#include "gameplay/loading_manager.h"
-#include "core/cash_rules.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

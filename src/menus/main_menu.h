@@ -29,7 +29,7 @@ class MainMenu : public Component {
   Ref<GameObject> HandImage;      // pointing-hand hint
   Ref<AudioSource> ClickSound;
   Ref<AudioSource> GameMusic;
-  Ref<GameObject> Reward_Added;   // the welcome-reward panel; its first child is the card
+  Ref<GameObject> Reward_Added;  // the welcome-reward panel; its first child is the card
   Ref<Text> EarningText;
 
   void Fields(FieldVisitor& v) override;

@@ -24,10 +24,7 @@ void MenuIntro::OnEnable() {
   Tween::Kill(gameObject());
   transform().localScale = glm::vec3(1.0f);
   rect->anchoredPosition = home_ + glm::vec2(offsetX, offsetY);
-  Tween::MoveAnchored(*rect, home_, duration)
-      .SetEase(Ease::Spring)
-      .SetRealTime()
-      .OnComplete([this] { Breathe(); });
+  Tween::MoveAnchored(*rect, home_, duration).SetEase(Ease::Spring).SetRealTime().OnComplete([this] { Breathe(); });
 }
 
 void MenuIntro::Breathe() {

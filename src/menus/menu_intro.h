@@ -16,7 +16,7 @@ class MenuIntro : public Component {
   ML_COMPONENT(MenuIntro)
 
  public:
-  float offsetX = 0.0f;        // design units the element starts away from its place
+  float offsetX = 0.0f;  // design units the element starts away from its place
   float offsetY = -300.0f;
   float duration = 1.0f;       // seconds of the slide
   float breath = 1.03f;        // scale at the top of a breath

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/cash_rules.h"
 #include "core/pref_keys.h"
 #include "gameplay/loading_manager.h"
-#include "core/cash_rules.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -190,8 +190,7 @@ void VehicleSelection::SelectBtn() {
 void VehicleSelection::OpenDialog(const Ref<GameObject>& dialog) {
   if (!dialog) return;
   dialog->SetActive(true);
-  if (Transform* card = dialog->transform().GetChild(0))
-    Tween::PunchScale(card->gameObject(), {1.3f, 1.3f, 0.0f});
+  if (Transform* card = dialog->transform().GetChild(0)) Tween::PunchScale(card->gameObject(), {1.3f, 1.3f, 0.0f});
 }
 
 void VehicleSelection::BuyBtn() {

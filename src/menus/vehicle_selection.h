@@ -32,27 +32,27 @@ class VehicleSelection : public Component {
   Ref<Text> Handletxt;
   Ref<Text> Acctxt;
   Ref<Text> Griptxt;
-  std::vector<int> Price;                   // cash price of each vehicle
-  Ref<Image> Speed;                         // bars, fill 0..1
+  std::vector<int> Price;  // cash price of each vehicle
+  Ref<Image> Speed;        // bars, fill 0..1
   Ref<Image> Acceleration;
   Ref<Image> Handle;
   Ref<Image> Grip;
-  std::vector<int> SpeedValue;              // 0..100 per vehicle
+  std::vector<int> SpeedValue;  // 0..100 per vehicle
   std::vector<int> AccelerationValue;
   std::vector<int> HandleValue;
   std::vector<int> GripValue;
-  Ref<Text> PriceText;                      // price or "OWNED"
+  Ref<Text> PriceText;  // price or "OWNED"
   Ref<Text> EarningText;
   Ref<GameObject> LeftBtn;
   Ref<GameObject> RightBtn;
   Ref<GameObject> Buybtn;
   Ref<GameObject> selectbtn;
-  int carindex = 0;                         // the vehicle on show
+  int carindex = 0;  // the vehicle on show
   Ref<AudioSource> ClickSound;
   Ref<AudioSource> GameMusic;
-  bool IsInsufficient = false;              // the insufficient-cash dialog is open
-  bool IsUnlock = false;                    // the purchase confirmation is open
-  Ref<GameObject> SpawnPos;                 // the display stand's spot
+  bool IsInsufficient = false;  // the insufficient-cash dialog is open
+  bool IsUnlock = false;        // the purchase confirmation is open
+  Ref<GameObject> SpawnPos;     // the display stand's spot
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

@@ -56,8 +56,8 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
-  int frequency() const { return frequency_; }           // sample frames per second
-  int samples() const { return frames_; }                // sample frames per channel
+  int frequency() const { return frequency_; }  // sample frames per second
+  int samples() const { return frames_; }       // sample frames per channel
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
   // The samples; the returned pointer keeps them alive however long it is held. Not made yet, or
   // released, they are made here (on the calling thread, as long as synthesis takes) and kept
@@ -112,10 +112,10 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;  // start `clip` when the component is enabled
   bool mute = false;
-  float spatialBlend = 0.0f;    // 0 = heard the same everywhere (2D), 1 = placed at the object (3D)
-  float minDistance = 1.0f;     // full volume within this distance (3D)
-  float maxDistance = 500.0f;   // the fade with distance stops here (3D)
-  float dopplerLevel = 1.0f;    // 0 = no Doppler shift, 1 = natural
+  float spatialBlend = 0.0f;   // 0 = heard the same everywhere (2D), 1 = placed at the object (3D)
+  float minDistance = 1.0f;    // full volume within this distance (3D)
+  float maxDistance = 500.0f;  // the fade with distance stops here (3D)
+  float dopplerLevel = 1.0f;   // 0 = no Doppler shift, 1 = natural
 
   // Starts `clip` from the current `time` (0 after Stop or the end of the clip).
   void Play();

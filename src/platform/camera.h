@@ -31,10 +31,10 @@ class Camera : public Component {
   enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
   static constexpr const char* kClearFlagNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
 
-  float fieldOfView = 60.0f;     // vertical, degrees
-  float nearClipPlane = 0.3f;    // metres
-  float farClipPlane = 1000.0f;  // metres (the quality level's draw distance caps it)
-  float depth = 0.0f;            // draw order: lower first
+  float fieldOfView = 60.0f;               // vertical, degrees
+  float nearClipPlane = 0.3f;              // metres
+  float farClipPlane = 1000.0f;            // metres (the quality level's draw distance caps it)
+  float depth = 0.0f;                      // draw order: lower first
   glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport (x, y, width, height) as shares of the screen
   ClearFlags clearFlags = ClearFlags::Skybox;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // for SolidColor
@@ -48,9 +48,9 @@ class Camera : public Component {
   static glm::ivec2 screenSize();
   static void SetScreenSize(int width, int height);
 
-  float aspect() const;                    // width / height of this camera's viewport
-  glm::mat4 projectionMatrix() const;      // OpenGL clip space, far plane already capped
-  glm::mat4 worldToCameraMatrix() const;   // view matrix (camera looks down its +Z)
+  float aspect() const;                   // width / height of this camera's viewport
+  glm::mat4 projectionMatrix() const;     // OpenGL clip space, far plane already capped
+  glm::mat4 worldToCameraMatrix() const;  // view matrix (camera looks down its +Z)
   // The far distance actually drawn: farClipPlane capped by the quality level's draw distance.
   float effectiveFarClip() const;
 

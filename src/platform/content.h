@@ -41,17 +41,17 @@ class ContentNode {
   bool isTable() const;
   bool isArray() const;
 
-  bool has(std::string_view key) const;                 // a table with that key
-  ContentNode operator[](std::string_view key) const;   // member of a table (absent if none)
-  std::size_t size() const;                              // array elements or table members
-  ContentNode at(std::size_t index) const;               // array element (absent if none)
-  std::vector<std::string> keys() const;                 // table keys, sorted
+  bool has(std::string_view key) const;                // a table with that key
+  ContentNode operator[](std::string_view key) const;  // member of a table (absent if none)
+  std::size_t size() const;                            // array elements or table members
+  ContentNode at(std::size_t index) const;             // array element (absent if none)
+  std::vector<std::string> keys() const;               // table keys, sorted
 
-  std::optional<double> asNumber() const;       // a float or an integer
-  std::optional<std::int64_t> asInt() const;    // an integer only
+  std::optional<double> asNumber() const;     // a float or an integer
+  std::optional<std::int64_t> asInt() const;  // an integer only
   std::optional<std::string> asString() const;
   std::optional<bool> asBool() const;
-  std::optional<glm::vec3> asVec3() const;      // an array of exactly three numbers
+  std::optional<glm::vec3> asVec3() const;  // an array of exactly three numbers
 
   // "file: dotted.path[2].key", for error messages. Just the file name for the root.
   std::string path() const;

@@ -20,10 +20,10 @@ enum class NetworkReachability {
 
 namespace Application {
 RuntimePlatform platform();
-bool isEditor();                  // platform() == Editor
-std::string identifier();         // package id, e.g. the id appended to the store page address
-std::string productName();        // "Mudlark"
-std::string version();            // the build's version, "0.1.0"
+bool isEditor();            // platform() == Editor
+std::string identifier();   // package id, e.g. the id appended to the store page address
+std::string productName();  // "Mudlark"
+std::string version();      // the build's version, "0.1.0"
 // Cheap enough to ask every frame (the engine re-checks the system at most once a second).
 NetworkReachability internetReachability();
 // Asks the app to end after the current frame.
@@ -32,8 +32,8 @@ bool quitRequested();
 }  // namespace Application
 
 namespace Screen {
-constexpr int NeverSleep = -1;     // keep the screen on
-constexpr int SystemSetting = -2;  // the device's own setting (the start value)
+constexpr int NeverSleep = -1;      // keep the screen on
+constexpr int SystemSetting = -2;   // the device's own setting (the start value)
 void SetSleepTimeout(int seconds);  // seconds, or NeverSleep / SystemSetting
 int sleepTimeout();
 }  // namespace Screen

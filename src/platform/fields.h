@@ -50,7 +50,7 @@ class FieldVisitor {
     VisitRef(n, r);
   }
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(const char* n, E& e, std::span<const char* const> names) {
     int v = static_cast<int>(e);
     VisitEnum(n, v, names);
@@ -62,7 +62,7 @@ class FieldVisitor {
   }
   // A record type provides `void Fields(FieldVisitor&)`.
   template <class R>
-    requires requires(R r, FieldVisitor& v) { r.Fields(v); }
+  requires requires(R r, FieldVisitor& v) { r.Fields(v); }
   void Field(const char* n, R& record) {
     VisitRecord(n, [&record](FieldVisitor& v) { record.Fields(v); });
   }

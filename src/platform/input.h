@@ -87,8 +87,8 @@ bool anyKeyDown();
 int touchCount();
 Touch GetTouch(int index);  // index 0..touchCount()-1; a default Touch when out of range
 
-glm::vec2 mousePosition();  // pixels, origin bottom-left
-bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
+glm::vec2 mousePosition();        // pixels, origin bottom-left
+bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 float GetMouseScroll();  // wheel notches this frame (+ away from the player)

@@ -34,8 +34,7 @@ struct Bounds {
   glm::vec3 size() const { return max - min; }
   glm::vec3 extents() const { return (max - min) * 0.5f; }
   bool Contains(const glm::vec3& p) const {
-    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
-           p.z <= max.z;
+    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
   }
 };
 
@@ -90,8 +89,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // A box of `size` (full edge lengths), flat faces.
 Mesh Box(const glm::vec3& size, const glm::vec4& colour = kWhite);
 // A closed cylinder along `axis`, `height` long, centred on the origin.
-Mesh Cylinder(float radius, float height, int segments = 16, Axis axis = Axis::Y,
-              const glm::vec4& colour = kWhite);
+Mesh Cylinder(float radius, float height, int segments = 16, Axis axis = Axis::Y, const glm::vec4& colour = kWhite);
 // A UV sphere; `rings` latitude bands, `segments` longitude bands.
 Mesh Sphere(float radius, int rings = 8, int segments = 16, const glm::vec4& colour = kWhite);
 // A wedge (ramp) of `size`: the bottom is full, the top slopes from 0 at -Z up to size.y at +Z.
@@ -106,8 +104,7 @@ inline Mesh Grid(const glm::vec2& size, int subdivisions, const glm::vec4& colou
   return Plane(size, subdivisions, colour);
 }
 // A torus in the XZ plane (tyres, steering wheels): ring `radius`, tube `tube` radius.
-Mesh Torus(float radius, float tube, int segments = 16, int sides = 8,
-           const glm::vec4& colour = kWhite);
+Mesh Torus(float radius, float tube, int segments = 16, int sides = 8, const glm::vec4& colour = kWhite);
 
 // Adds `part` to `into`, moved by `transform`; with `colour` every added vertex takes it.
 void Append(Mesh& into, const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),

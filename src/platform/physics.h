@@ -94,9 +94,9 @@ class Rigidbody final : public Component {
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
-  float mass = 1.0f;              // kg (clamped to >= 0.0001)
-  float drag = 0.0f;              // linear damping per second
-  float angularDrag = 0.05f;      // angular damping per second
+  float mass = 1.0f;          // kg (clamped to >= 0.0001)
+  float drag = 0.0f;          // linear damping per second
+  float angularDrag = 0.05f;  // angular damping per second
   bool useGravity = true;
   bool isKinematic = false;       // moved by its transform / MovePosition only, pushes others
   bool detectCollisions = true;   // false: no contacts and no trigger events at all
@@ -124,8 +124,7 @@ class Rigidbody final : public Component {
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
-                          ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(const glm::vec3& localTorque, ForceMode mode = ForceMode::Force);
 
@@ -182,8 +181,7 @@ class Collider : public Component {
   // non-convex shapes (mesh, terrain) the bounds are used.
   glm::vec3 ClosestPoint(const glm::vec3& worldPoint) const;
   // Casts a ray against this collider only.
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, struct RaycastHit& hit,
-               float maxDistance) const;
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, struct RaycastHit& hit, float maxDistance) const;
 
  protected:
   void ColliderFields(FieldVisitor& v);
@@ -205,7 +203,10 @@ class BoxCollider final : public Collider {
   glm::vec3 center{0.0f};  // local offset of the box centre
   glm::vec3 size{1.0f};    // full size in local units
   void Fields(FieldVisitor& v) override;
-  void SetSize(const glm::vec3& s) { size = s; MarkShapeDirty(); }
+  void SetSize(const glm::vec3& s) {
+    size = s;
+    MarkShapeDirty();
+  }
 
  protected:
   Bounds LocalBounds() const override { return {center - size * 0.5f, center + size * 0.5f}; }
@@ -343,7 +344,7 @@ struct WheelHit {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec3 forwardDir{0.0f, 0.0f, 1.0f};
   glm::vec3 sidewaysDir{1.0f, 0.0f, 0.0f};
-  float force = 0.0f;         // suspension load pushing the wheel onto the ground (N)
+  float force = 0.0f;  // suspension load pushing the wheel onto the ground (N)
   // Slip speed over road speed (road speed floored at 1 m/s), as wheel colliders of this kind
   // report it: forward + when braking (tyre slower than the road), - when spinning up;
   // sideways + when the contact slides to the wheel's right.
@@ -401,7 +402,7 @@ class WheelCollider final : public Component {
   PhysicsHandle handle_;
   // Last step's state, written by the engine.
   float rpm_ = 0.0f;
-  float spinAngle_ = 0.0f;  // degrees, for the pose
+  float spinAngle_ = 0.0f;        // degrees, for the pose
   float angularVelocity_ = 0.0f;  // rad/s
   bool grounded_ = false;
   float compression_ = 0.0f;
@@ -414,30 +415,24 @@ class WheelCollider final : public Component {
 // ---------------------------------------------------------------------------------------------
 namespace Physics {
 // First hit along the ray within maxDistance (direction need not be normalised).
-bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-             float maxDistance = 1e6f, int layerMask = Layers::DefaultRaycastLayers,
-             QueryTriggers triggers = QueryTriggers::Ignore);
+bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+             int layerMask = Layers::DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
-             int layerMask = Layers::DefaultRaycastLayers,
-             QueryTriggers triggers = QueryTriggers::Ignore);
+             int layerMask = Layers::DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 // Every hit along the ray, nearest first.
-std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                   float maxDistance = 1e6f,
+std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
                                    int layerMask = Layers::DefaultRaycastLayers,
                                    QueryTriggers triggers = QueryTriggers::Ignore);
 // First hit on the segment start -> end.
 bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
-              int layerMask = Layers::DefaultRaycastLayers,
-              QueryTriggers triggers = QueryTriggers::Ignore);
-bool Linecast(const glm::vec3& start, const glm::vec3& end,
-              int layerMask = Layers::DefaultRaycastLayers,
+              int layerMask = Layers::DefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+bool Linecast(const glm::vec3& start, const glm::vec3& end, int layerMask = Layers::DefaultRaycastLayers,
               QueryTriggers triggers = QueryTriggers::Ignore);
 // Colliders whose shape overlaps the sphere.
-std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                     int layerMask = Layers::AllLayers,
+std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = Layers::AllLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore);
 
-glm::vec3 gravity();                 // default (0, -9.81, 0)
+glm::vec3 gravity();  // default (0, -9.81, 0)
 void SetGravity(const glm::vec3& g);
 }  // namespace Physics
 

@@ -13,9 +13,9 @@
 namespace ml {
 
 struct PointerEventData {
-  int pointerId = 0;           // the finger (or -1 for the mouse)
-  glm::vec2 position{0.0f};    // canvas units
-  glm::vec2 delta{0.0f};       // canvas units moved since the last event of this finger
+  int pointerId = 0;              // the finger (or -1 for the mouse)
+  glm::vec2 position{0.0f};       // canvas units
+  glm::vec2 delta{0.0f};          // canvas units moved since the last event of this finger
   glm::vec2 elementCentre{0.0f};  // centre of the control's rectangle on the canvas
 };
 

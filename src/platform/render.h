@@ -42,12 +42,12 @@ class Material : public Object {
   }
   Material(const Material&) = default;
 
-  glm::vec4 color{1.0f};                 // multiplies the vertex colours; alpha < 1 is see-through
-  std::shared_ptr<Texture> texture;      // optional; multiplied in through the mesh uvs
-  glm::vec2 textureScale{1.0f, 1.0f};    // uv repeat
-  bool emissive = false;                 // drawn at full brightness, unlit (lamps, brake lights)
-  float emissionStrength = 1.0f;         // glow halo size for emissive parts, 0 for none
-  bool doubleSided = false;              // thin sheets (flags, glass) seen from both sides
+  glm::vec4 color{1.0f};               // multiplies the vertex colours; alpha < 1 is see-through
+  std::shared_ptr<Texture> texture;    // optional; multiplied in through the mesh uvs
+  glm::vec2 textureScale{1.0f, 1.0f};  // uv repeat
+  bool emissive = false;               // drawn at full brightness, unlit (lamps, brake lights)
+  float emissionStrength = 1.0f;       // glow halo size for emissive parts, 0 for none
+  bool doubleSided = false;            // thin sheets (flags, glass) seen from both sides
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
@@ -87,8 +87,8 @@ class Light : public Component {
   Type type = Type::Directional;
   glm::vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
   float intensity = 1.0f;
-  float range = 10.0f;   // point lights: metres at which the light fades to nothing
-  bool shadows = true;   // directional only, and only at High quality
+  float range = 10.0f;  // point lights: metres at which the light fades to nothing
+  bool shadows = true;  // directional only, and only at High quality
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }
@@ -116,19 +116,19 @@ class ParticleSystem : public Component {
   void ApplyKind(Kind k);
 
   Kind kind = Kind::Dust;
-  bool emitting = false;       // continuous emission at `rate` while set
-  bool playOnAwake = false;    // start emitting when the object wakes
-  float rate = 30.0f;          // particles per second while emitting
-  int burst = 0;               // particles spawned at once by Play() (splashes, sparkles)
-  int maxParticles = 300;      // at High; Low and Medium keep a share of it
+  bool emitting = false;     // continuous emission at `rate` while set
+  bool playOnAwake = false;  // start emitting when the object wakes
+  float rate = 30.0f;        // particles per second while emitting
+  int burst = 0;             // particles spawned at once by Play() (splashes, sparkles)
+  int maxParticles = 300;    // at High; Low and Medium keep a share of it
   glm::vec4 color{1.0f};
-  float startSpeed = 2.0f;     // metres per second along the emitter's forward (+Z)
-  float spreadDegrees = 25.0f; // cone half-angle around forward
+  float startSpeed = 2.0f;      // metres per second along the emitter's forward (+Z)
+  float spreadDegrees = 25.0f;  // cone half-angle around forward
   float startSize = 0.2f;
   float endSizeFactor = 2.0f;  // size at the end of life, times startSize
   float lifetime = 1.0f;
-  float gravity = 1.0f;        // times 9.81 m/s² downwards; negative rises (smoke)
-  bool worldSpace = true;      // particles stay where they were emitted when the emitter moves
+  float gravity = 1.0f;    // times 9.81 m/s² downwards; negative rises (smoke)
+  bool worldSpace = true;  // particles stay where they were emitted when the emitter moves
 
   // Play: start emitting and spawn `burst` particles. Stop: stop emitting (live ones fade out).
   void Play();
@@ -147,7 +147,7 @@ class ParticleSystem : public Component {
  private:
   void Spawn(int count);
   std::vector<Particle> particles_;
-  float spawnCarry_ = 0.0f;   // fractional particles owed from previous frames
+  float spawnCarry_ = 0.0f;  // fractional particles owed from previous frames
   unsigned seed_ = 12345u;
   glm::vec3 lastEmitterPosition_{0.0f};
   bool hasLastPosition_ = false;
@@ -159,9 +159,9 @@ class WaterSurface : public Component {
  public:
   glm::vec2 size{50.0f, 50.0f};
   glm::vec4 color{0.16f, 0.36f, 0.42f, 0.72f};  // alpha: how see-through it is
-  float waveHeight = 0.08f;   // metres
-  float waveLength = 4.0f;    // metres
-  float waveSpeed = 1.2f;     // metres per second
+  float waveHeight = 0.08f;                     // metres
+  float waveLength = 4.0f;                      // metres
+  float waveSpeed = 1.2f;                       // metres per second
 
   // Surface height at a world point, waves included, at game time `t`.
   float HeightAt(float x, float z, float t) const;
@@ -177,8 +177,8 @@ class Skybox : public Component {
   glm::vec4 skyTop{0.30f, 0.52f, 0.86f, 1.0f};
   glm::vec4 skyHorizon{0.78f, 0.86f, 0.94f, 1.0f};
   glm::vec4 fogColor{0.74f, 0.82f, 0.90f, 1.0f};
-  float fogStart = 60.0f;     // metres from the camera where fog begins
-  float fogEnd = 600.0f;      // metres where it is full (also capped by the draw distance)
+  float fogStart = 60.0f;  // metres from the camera where fog begins
+  float fogEnd = 600.0f;   // metres where it is full (also capped by the draw distance)
   glm::vec4 ambient{0.42f, 0.46f, 0.52f, 1.0f};
 
   void Fields(FieldVisitor& v) override;
@@ -194,7 +194,7 @@ class ScreenOverlay : public Component {
 
   Kind kind = Kind::BrokenGlass;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 0.85f};  // crack colour, or the tint
-  int seed = 7;                               // which crack pattern
+  int seed = 7;                              // which crack pattern
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }
@@ -203,14 +203,14 @@ class ScreenOverlay : public Component {
 // What one quality level turns on.
 struct QualityPreset {
   const char* name;
-  bool shadows;            // sun shadow map
-  int shadowMapSize;       // texels per side
-  float drawDistance;      // metres; cameras never see farther than this
-  float particleShare;     // share of each system's maxParticles
-  int msaaSamples;         // multisampling of the 3D view, 0 = none
-  bool postAntiAliasing;   // edge smoothing pass over the 3D view (cheap where multisampling is not)
-  float terrainDetail;     // 1 = every heightfield sample, 0.5 = every other one
-  bool groundGrain;        // fine grain texture on the ground (its broad patches are always there)
+  bool shadows;           // sun shadow map
+  int shadowMapSize;      // texels per side
+  float drawDistance;     // metres; cameras never see farther than this
+  float particleShare;    // share of each system's maxParticles
+  int msaaSamples;        // multisampling of the 3D view, 0 = none
+  bool postAntiAliasing;  // edge smoothing pass over the 3D view (cheap where multisampling is not)
+  float terrainDetail;    // 1 = every heightfield sample, 0.5 = every other one
+  bool groundGrain;       // fine grain texture on the ground (its broad patches are always there)
 };
 
 namespace QualitySettings {

@@ -169,18 +169,16 @@ class Component : public Object {
 
 // Put inside each component class: `ML_COMPONENT(GameManager)`.
 // A type that does not declare FixedUpdate itself has `&Type::FixedUpdate` of the base's type.
-#define ML_COMPONENT(Type)                                                                       \
- public:                                                                                         \
-  static constexpr const char* kTypeName = #Type;                                                \
-  const char* TypeName() const override { return kTypeName; }                                    \
-  std::unique_ptr<::ml::Component> CloneComponent() const override {                             \
-    return std::make_unique<Type>(*this);                                                        \
-  }                                                                                              \
-  unsigned FrameCallMask() const override {                                                      \
-    using Base = void (::ml::Component::*)();                                                    \
-    return (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0u : 1u) |                      \
-           (std::is_same_v<decltype(&Type::Update), Base> ? 0u : 2u) |                           \
-           (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0u : 4u);                        \
+#define ML_COMPONENT(Type)                                                                                   \
+ public:                                                                                                     \
+  static constexpr const char* kTypeName = #Type;                                                            \
+  const char* TypeName() const override { return kTypeName; }                                                \
+  std::unique_ptr<::ml::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
+  unsigned FrameCallMask() const override {                                                                  \
+    using Base = void (::ml::Component::*)();                                                                \
+    return (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0u : 1u) |                                  \
+           (std::is_same_v<decltype(&Type::Update), Base> ? 0u : 2u) |                                       \
+           (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0u : 4u);                                    \
   }
 
 class GameObject : public Object {
@@ -323,15 +321,14 @@ Scene& CurrentScene();
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  auto all = FindAllComponents(typeid(T), includeInactive,
-                               [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  auto all = FindAllComponents(typeid(T), includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
   return all.empty() ? nullptr : static_cast<T*>(all.front());
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Component* c : FindAllComponents(typeid(T), includeInactive,
-                                        [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+  for (Component* c :
+       FindAllComponents(typeid(T), includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
     out.push_back(static_cast<T*>(c));
   return out;
 }

@@ -59,10 +59,10 @@ std::string ActiveSceneName();
 }  // namespace ml
 
 // In a scene's .cpp: ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {stepA, stepB});
-#define ML_REGISTER_SCENE(Id, Name, ...)                                              \
-  namespace {                                                                        \
-  const bool Id##_registered = [] {                                                  \
+#define ML_REGISTER_SCENE(Id, Name, ...)                                                             \
+  namespace {                                                                                        \
+  const bool Id##_registered = [] {                                                                  \
     ::ml::RegisterScene(::ml::SceneDefinition{Name, std::vector<::ml::SceneBuildStep> __VA_ARGS__}); \
-    return true;                                                                     \
-  }();                                                                               \
+    return true;                                                                                     \
+  }();                                                                                               \
   }

@@ -22,16 +22,15 @@
 namespace ml {
 
 struct HeightfieldData {
-  int resolution = 0;         // samples per side (N), at least 2
-  float sizeX = 0.0f;         // metres covered along x
-  float sizeZ = 0.0f;         // metres covered along z
-  float heightScale = 1.0f;   // metres at normalised height 1
+  int resolution = 0;          // samples per side (N), at least 2
+  float sizeX = 0.0f;          // metres covered along x
+  float sizeZ = 0.0f;          // metres covered along z
+  float heightScale = 1.0f;    // metres at normalised height 1
   std::vector<float> heights;  // N*N normalised heights, row-major by z
 
   // Makes a flat field of N×N samples at normalised height `level`.
-  static HeightfieldData Flat(int resolution, float sizeX, float sizeZ, float heightScale,
-                              float level = 0.0f);
-  bool valid() const;  // resolution >= 2, positive sizes, N*N heights
+  static HeightfieldData Flat(int resolution, float sizeX, float sizeZ, float heightScale, float level = 0.0f);
+  bool valid() const;                // resolution >= 2, positive sizes, N*N heights
   float At(int col, int row) const;  // normalised height, indices clamped to the grid
   float HeightAtSample(int col, int row) const { return At(col, row) * heightScale; }
   // Height in metres at local (x, z), bilinear between samples; clamped at the edges.

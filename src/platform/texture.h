@@ -20,7 +20,7 @@
 namespace ml {
 
 // Limits for decoding untrusted pictures.
-inline constexpr int kMaxTextureSide = 8192;                         // pixels per side
+inline constexpr int kMaxTextureSide = 8192;                          // pixels per side
 inline constexpr std::size_t kMaxPictureBytes = 64u * 1024u * 1024u;  // encoded input
 
 class Texture {
@@ -98,8 +98,7 @@ std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make
 }
 
 // Decodes PNG or JPEG bytes (size and dimension limits above). nullptr on failure, logged.
-std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded,
-                                          std::string* error = nullptr);
+std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
 // A sprite over `rect` of `texture` (the whole texture when rect is empty); nullptr without texture.
 std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> texture, SpriteRect rect = {},
                                      glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
@@ -107,8 +106,8 @@ std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> texture, SpriteRec
 // ---- pictures drawn by code (edges are anti-aliased; colours are 0..1 RGBA) ----
 std::shared_ptr<Texture> SolidTexture(int w, int h, glm::vec4 color);
 // A rounded rectangle filling the texture; `border` > 0 draws a ring of `borderColor` inside.
-std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec4 fill,
-                                            float border = 0.0f, glm::vec4 borderColor = {0, 0, 0, 1});
+std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec4 fill, float border = 0.0f,
+                                            glm::vec4 borderColor = {0, 0, 0, 1});
 std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring = 0.0f);
 // A rounded panel for an image of any size, shown Sliced: a small rounded rectangle whose corners
 // are the sprite's border. However large the panel, its corners stay `radius` units round and its
@@ -118,18 +117,34 @@ std::shared_ptr<Texture> CircleTexture(int diameter, glm::vec4 fill, float ring 
 std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float border = 0.0f,
                                            glm::vec4 borderColor = {0, 0, 0, 1});
 // From `top` at row 0 to `bottom` at the last row (or left to right when horizontal).
-std::shared_ptr<Texture> GradientTexture(int w, int h, glm::vec4 top, glm::vec4 bottom,
-                                         bool horizontal = false);
+std::shared_ptr<Texture> GradientTexture(int w, int h, glm::vec4 top, glm::vec4 bottom, bool horizontal = false);
 
 // Icon shapes for buttons and markers, drawn white-on-transparent in `color`.
 enum class IconShape {
-  ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Play, Pause, Home, Restart, Gear, Lock,
-  Star, Close, Check, Coin, Music, Plus, Minus, Camera, Cart, Info,
+  ArrowLeft,
+  ArrowRight,
+  ArrowUp,
+  ArrowDown,
+  Play,
+  Pause,
+  Home,
+  Restart,
+  Gear,
+  Lock,
+  Star,
+  Close,
+  Check,
+  Coin,
+  Music,
+  Plus,
+  Minus,
+  Camera,
+  Cart,
+  Info,
 };
 inline constexpr const char* kIconShapeNames[] = {
-    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play", "Pause", "Home",
-    "Restart",   "Gear",       "Lock",    "Star",      "Close", "Check", "Coin",
-    "Music",     "Plus",       "Minus",   "Camera",    "Cart",  "Info"};
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play",  "Pause", "Home",  "Restart", "Gear", "Lock",
+    "Star",      "Close",      "Check",   "Coin",      "Music", "Plus",  "Minus", "Camera",  "Cart", "Info"};
 std::shared_ptr<Texture> IconTexture(IconShape shape, int size, glm::vec4 color = {1, 1, 1, 1});
 
 }  // namespace ml

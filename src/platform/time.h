@@ -54,9 +54,9 @@ struct NextFrame {};
 // What a suspended routine waits for; read by the runtime's routine scheduler.
 struct RoutineWait {
   enum class Kind { Frame, GameTime, RealTime, Child, Async } kind = Kind::Frame;
-  double until = 0.0;                        // clock value for GameTime / RealTime
-  std::shared_ptr<AsyncOperation> async;     // for Async
-  std::coroutine_handle<> child;             // for Child
+  double until = 0.0;                     // clock value for GameTime / RealTime
+  std::shared_ptr<AsyncOperation> async;  // for Async
+  std::coroutine_handle<> child;          // for Child
 };
 
 class Routine {
@@ -67,9 +67,7 @@ class Routine {
     std::exception_ptr error;
     bool done = false;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
       done = true;
@@ -157,9 +155,7 @@ inline auto Routine::promise_type::await_transform(WaitForSeconds w) {
 inline auto Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   return detail::WaitAwaiter{this, {RoutineWait::Kind::RealTime, RealClockNow() + w.seconds, {}, {}}};
 }
-inline auto Routine::promise_type::await_transform(NextFrame) {
-  return detail::WaitAwaiter{this, {}};
-}
+inline auto Routine::promise_type::await_transform(NextFrame) { return detail::WaitAwaiter{this, {}}; }
 inline auto Routine::promise_type::await_transform(Routine&& child) {
   return detail::ChildAwaiter{this, child.Release()};
 }

@@ -30,8 +30,19 @@ class RectTransform;
 class Image;
 
 enum class Ease {
-  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  OutBack, OutElastic, OutBounce,
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  OutBack,
+  OutElastic,
+  OutBounce,
   Spring,  // overshoots and settles, like a slide that springs into place
   Punch,   // leaves the start value and comes back to it, shaking less and less
 };
@@ -75,8 +86,7 @@ inline constexpr float kDefaultDuration = 1.0f;  // seconds, when a caller gives
 // Shakes the object's local scale by up to `amount` (added to the scale) and back to where it was.
 // `vibrato`: half-swings over the whole duration. A new punch on an object that is still shaking
 // replaces the old one and returns to the same resting scale. The ease setting does not apply.
-TweenHandle PunchScale(GameObject& target, glm::vec3 amount, float duration = kDefaultDuration,
-                       int vibrato = 10);
+TweenHandle PunchScale(GameObject& target, glm::vec3 amount, float duration = kDefaultDuration, int vibrato = 10);
 // Scales the object's local scale to `to`.
 TweenHandle Scale(GameObject& target, glm::vec3 to, float duration = kDefaultDuration);
 // Moves the object's local position to `to`.
@@ -86,8 +96,7 @@ TweenHandle MoveAnchored(RectTransform& target, glm::vec2 to, float duration = k
 // Animates an image's fill amount to `to`.
 TweenHandle Fill(Image& target, float to, float duration = kDefaultDuration);
 // Any float: `apply` gets the value each frame; it stops when `owner` dies (if given).
-TweenHandle Value(float from, float to, float duration, std::function<void(float)> apply,
-                  Object* owner = nullptr);
+TweenHandle Value(float from, float to, float duration, std::function<void(float)> apply, Object* owner = nullptr);
 
 // Ends every tween of `target` (an object, or the component a tween was made on); returns how many.
 int Kill(Object& target);

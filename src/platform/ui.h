@@ -68,8 +68,7 @@ class UiEvent {
   }
   // An unnamed listener (cannot be addressed by the automation).
   template <class F>
-    requires(!std::is_convertible_v<F, std::string>)
-  void AddListener(F&& f) {
+  requires(!std::is_convertible_v<F, std::string>) void AddListener(F&& f) {
     AddListener(std::string{}, std::forward<F>(f));
   }
   // Removes the listeners bound to `operation` (with any argument).
@@ -198,13 +197,19 @@ class Graphic : public Component {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
-inline constexpr const char* kTextAnchorNames[] = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+inline constexpr const char* kTextAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                   "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                   "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 // A text label. Labels do not catch touches unless asked (raycastTarget = false by default), so a
 // caption never steals the press from the button it sits on.
@@ -277,15 +282,13 @@ class Button : public Selectable {
   UiEvent<> onUp;
   // Bound to `operation` (and `argument` when given) by any of its three events.
   bool BoundTo(const std::string& operation, std::optional<int> argument) const {
-    return onClick.Has(operation, argument) || onDown.Has(operation, argument) ||
-           onUp.Has(operation, argument);
+    return onClick.Has(operation, argument) || onDown.Has(operation, argument) || onUp.Has(operation, argument);
   }
   void Fields(FieldVisitor& v) override;
 };
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-inline constexpr const char* kSliderDirectionNames[] = {"LeftToRight", "RightToLeft", "BottomToTop",
-                                                        "TopToBottom"};
+inline constexpr const char* kSliderDirectionNames[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 
 // A value between minValue and maxValue, dragged along the element's rectangle. The value is
 // always held in range (and rounded with wholeNumbers): a stored value outside the range shows
@@ -386,15 +389,15 @@ class ScrollRect : public Component {
 class ScrollListView : public Component {
   ML_COMPONENT(ScrollListView)
  public:
-  Ref<GameObject> itemTemplate;  // hidden template: an Image (icon), a Text (label) and a Button
-  Ref<RectTransform> content;    // where items go, one after another
-  float itemSpacing = 10.0f;     // design units between two items
-  bool horizontalLayout = false; // items left to right instead of top to bottom
+  Ref<GameObject> itemTemplate;   // hidden template: an Image (icon), a Text (label) and a Button
+  Ref<RectTransform> content;     // where items go, one after another
+  float itemSpacing = 10.0f;      // design units between two items
+  bool horizontalLayout = false;  // items left to right instead of top to bottom
 
   // Makes an item from the template at the end of the list, at scale 1. The button's click runs
   // `action`, bound to `operation` for the automation.
-  GameObject* AddItem(std::shared_ptr<Sprite> icon, const std::string& label,
-                      std::function<void()> action, const std::string& operation = "");
+  GameObject* AddItem(std::shared_ptr<Sprite> icon, const std::string& label, std::function<void()> action,
+                      const std::string& operation = "");
   // Destroys every item view.
   void Clear();
   int itemCount() const;  // live item views

@@ -3,10 +3,10 @@
 // rating prompt and the loading panel, with the menu music and click.
 #include <string>
 
+#include "gameplay/loading_manager.h"
 #include "menus/game_over.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_star_fx.h"
-#include "gameplay/loading_manager.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
@@ -40,8 +40,8 @@ void BuildStars(Scene& scene, GameObject* card, GameOver* screen) {
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 pos{(i - 1) * 130.0f, i == 1 ? -12.0f : 6.0f};
     MakeIcon(scene, stars, "Slot " + std::to_string(i), IconShape::Star, kCentre, pos, 110, {0.2f, 0.2f, 0.2f, 0.8f});
-    Image* star = MakeIcon(scene, stars, "starFX[" + std::to_string(i) + "]", IconShape::Star, kCentre, pos, 110,
-                           colour::kGold);
+    Image* star =
+        MakeIcon(scene, stars, "starFX[" + std::to_string(i) + "]", IconShape::Star, kCentre, pos, 110, colour::kGold);
     star->gameObject().SetActive(false);
     fx->starFX.push_back(&star->gameObject());
   }
@@ -99,7 +99,8 @@ void BuildGameOver(Scene& scene) {
   GameObject* card = &cardImage->gameObject();
   BuildStars(scene, card, screen);
   MakeLabel(scene, card, "Earning Caption", "EARNED", kCentre, {-180, -10}, {300, 44}, 28);
-  screen->EarningText = MakeLabel(scene, card, "EarningText", "0 xp", kCentre, {-180, 40}, {300, 60}, 44, colour::kGold);
+  screen->EarningText =
+      MakeLabel(scene, card, "EarningText", "0 xp", kCentre, {-180, 40}, {300, 60}, 44, colour::kGold);
   MakeLabel(scene, card, "Time Caption", "TIME LEFT", kCentre, {180, -10}, {300, 44}, 28);
   screen->TimeTxt = MakeLabel(scene, card, "TimeTxt", "0 Sec", kCentre, {180, 40}, {300, 60}, 44);
   BuildButtons(scene, card, screen, sounds.click);

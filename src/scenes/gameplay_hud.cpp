@@ -2,12 +2,12 @@
 
 #include "driving/touch_controls.h"
 #include "gameplay/bubble_effect.h"
-#include "gameplay/loading_manager.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/loading_manager.h"
 #include "gameplay/tutorial.h"
 #include "scenes/loading_panel.h"
-#include "scenes/ui_builders.h"
 #include "scenes/pause_dialog.h"
+#include "scenes/ui_builders.h"
 
 namespace ml {
 
@@ -36,19 +36,17 @@ void WithClick(Button* button, GameManager& gm) {
   });
 }
 
-Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption,
-                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, GameManager& gm,
-                        const std::string& operation, void (GameManager::*op)(),
-                        glm::vec4 colour = kButtonColour) {
+Button* OperationButton(GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                        glm::vec2 position, glm::vec2 size, GameManager& gm, const std::string& operation,
+                        void (GameManager::*op)(), glm::vec4 colour = kButtonColour) {
   Button* button = MakeButton(parent, name, caption, anchor, position, size, colour);
   button->onClick.AddListener(operation, [&gm, op] { (gm.*op)(); });
   WithClick(button, gm);
   return button;
 }
 
-Button* IconOperation(GameObject* parent, const std::string& name, IconShape icon, glm::vec2 anchor,
-                      glm::vec2 position, GameManager& gm, const std::string& operation,
-                      void (GameManager::*op)()) {
+Button* IconOperation(GameObject* parent, const std::string& name, IconShape icon, glm::vec2 anchor, glm::vec2 position,
+                      GameManager& gm, const std::string& operation, void (GameManager::*op)()) {
   Button* button = MakeIconButton(parent, name, icon, anchor, position, {84, 84}, kRoundButton);
   button->onClick.AddListener(operation, [&gm, op] { (gm.*op)(); });
   WithClick(button, gm);
@@ -72,8 +70,7 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   time->gameObject().AddComponent<bubbleEffect>()->SetEnabled(false);
   gm.timeText = time;
 
-  Text* warning = MakeLabel(canvas, "timeWarning", "Hurry up! Time is running out", kTop, {0, 112},
-                            {620, 44}, 30);
+  Text* warning = MakeLabel(canvas, "timeWarning", "Hurry up! Time is running out", kTop, {0, 112}, {620, 44}, 30);
   warning->color = kWarningRed;
   warning->bold = true;
   warning->gameObject().SetActive(false);
@@ -84,8 +81,8 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   // from the left, the row empties from its right end instead of leaving a gap in the middle.
   for (int i = 0; i < 3; ++i) {
     const float slot = static_cast<float>((i + 1) % 3);
-    GameObject* life = MakePanel(lives, "LifeImage" + std::to_string(i), kLeft, {34.0f + slot * 44.0f, 0},
-                                 {34, 34}, kLifeColour, 17);
+    GameObject* life =
+        MakePanel(lives, "LifeImage" + std::to_string(i), kLeft, {34.0f + slot * 44.0f, 0}, {34, 34}, kLifeColour, 17);
     life->GetComponent<Image>()->raycastTarget = false;
     gm.LifeImages.push_back(life);
   }
@@ -117,26 +114,26 @@ void BuildControls(Scene& scene, GameObject* canvas, GameManager& gm, std::vecto
   if (driving.leftAndRight) driving.leftAndRight->SetActive(false);
   if (driving.steering) driving.steering->SetActive(false);
 
-  BindHold(driving.handBrake, gm, "GameManager.HandBrakeDown", &GameManager::HandBrakeDown,
-           "GameManager.HandBrakeUp", &GameManager::HandBrakeUp);
+  BindHold(driving.handBrake, gm, "GameManager.HandBrakeDown", &GameManager::HandBrakeDown, "GameManager.HandBrakeUp",
+           &GameManager::HandBrakeUp);
   BindHold(driving.waterSplash, gm, "GameManager.WaterSplashesDown", &GameManager::WaterSplashesDown,
            "GameManager.WaterSplashesUp", &GameManager::WaterSplashesUp);
-  BindHold(driving.reverse, gm, "GameManager.CarBackDown", &GameManager::CarBackDown,
-           "GameManager.CarBackUp", &GameManager::CarBackUp);
+  BindHold(driving.reverse, gm, "GameManager.CarBackDown", &GameManager::CarBackDown, "GameManager.CarBackUp",
+           &GameManager::CarBackUp);
   if (driving.camera) {
     driving.camera->onClick.AddListener("GameManager.SwitchCam", [&gm] { gm.SwitchCam(); });
     WithClick(driving.camera, gm);
     gm.CamButton = &driving.camera->gameObject();
   }
-  IconOperation(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, gm,
-                "GameManager.pauseFunction", &GameManager::pauseFunction);
+  IconOperation(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, gm, "GameManager.pauseFunction",
+                &GameManager::pauseFunction);
   Button* respawn = IconOperation(controls, "RespawnButton", IconShape::Restart, kTopRight, {-160, 60}, gm,
                                   "GameManager.Respawn", &GameManager::Respawn);
   gm.RespawnButton = &respawn->gameObject();
 
   // Every control the player presses while driving grows with the dashboard size.
-  for (Button* b : {driving.left, driving.right, driving.gas, driving.brake, driving.handBrake,
-                    driving.reverse, driving.waterSplash, driving.camera})
+  for (Button* b : {driving.left, driving.right, driving.gas, driving.brake, driving.handBrake, driving.reverse,
+                    driving.waterSplash, driving.camera})
     if (b) dashboard.push_back(&b->gameObject());
   if (driving.steering) dashboard.push_back(driving.steering);
   controls->SetActive(false);

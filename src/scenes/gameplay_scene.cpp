@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driving/camera_offroad_controller.h"
+#include "driving/follow_camera.h"
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
@@ -18,7 +19,6 @@
 #include "gameplay/level_builder.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "driving/follow_camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
@@ -103,8 +103,8 @@ SceneBuildStep StepLevel(int number) {
   return [number](Scene& scene) {
     Build& build = g_builds[&scene];
     std::string error;
-    GameObject* root = number - 1 == build.chosenLevel ? BuildLevel(scene, number, error)
-                                                       : BuildLevelOutline(scene, number, error);
+    GameObject* root =
+        number - 1 == build.chosenLevel ? BuildLevel(scene, number, error) : BuildLevelOutline(scene, number, error);
     if (!root) {
       Log::Error("GamePlay: level " + std::to_string(number) + " is not playable: " + error);
       return;

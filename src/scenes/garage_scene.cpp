@@ -91,8 +91,8 @@ void BuildStats(Scene& scene, GameObject* canvas, VehicleSelection* garage) {
               {"GRIP", &VehicleSelection::Grip, &VehicleSelection::Griptxt, "Grip", "Griptxt"}};
   for (int i = 0; i < 4; ++i) {
     const float y = 45.0f + i * 75.0f;
-    MakeLabel(scene, p, std::string(rows[i].barName) + " Caption", rows[i].caption, kTopLeft, {110, y - 18},
-              {200, 30}, 22, colour::kText, TextAnchor::MiddleLeft);
+    MakeLabel(scene, p, std::string(rows[i].barName) + " Caption", rows[i].caption, kTopLeft, {110, y - 18}, {200, 30},
+              22, colour::kText, TextAnchor::MiddleLeft);
     garage->*rows[i].bar = MakeBar(scene, p, rows[i].barName, kTopLeft, {150, y + 14}, {260, 18}, colour::kButton);
     garage->*rows[i].label = MakeLabel(scene, p, rows[i].labelName, "0%", kTopLeft, {330, y + 14}, {80, 30}, 22,
                                        colour::kText, TextAnchor::MiddleRight);
@@ -106,7 +106,8 @@ void BuildGarageUi(Scene& scene, GameObject* canvas, VehicleSelection* garage, c
 
   Image* priceBox = MakePanel(scene, canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);
   GameObject* box = &priceBox->gameObject();
-  garage->PriceCoin = &MakeIcon(scene, box, "PriceCoin", IconShape::Coin, kLeft, {40, 0}, 44, colour::kGold)->gameObject();
+  garage->PriceCoin =
+      &MakeIcon(scene, box, "PriceCoin", IconShape::Coin, kLeft, {40, 0}, 44, colour::kGold)->gameObject();
   garage->PriceText = MakeLabel(scene, box, "PriceText", "OWNED", kCentre, {20, 0}, {260, 56}, 34, colour::kGold);
   garage->PriceCoin->SetActive(false);
   garage->LockImage = &MakeIcon(scene, canvas, "LockImage", IconShape::Lock, kCentre, {0, -40}, 120)->gameObject();

@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "menus/game_over_bubble_fast.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/loading_manager.h"
+#include "menus/game_over_bubble_fast.h"
 #include "menus/level_selection.h"
 #include "menus/level_selection_rules.h"
 #include "menus/level_selection_typing.h"
-#include "gameplay/loading_manager.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/scene_loading.h"
@@ -85,7 +85,8 @@ void BuildPages(Scene& scene, GameObject* canvas, LevelSelection* screen, AudioS
       screen->LevelBtns.push_back(MakeLevelButton(scene, page, level, {(slot - 1.5f) * 230.0f, 0.0f}, click));
     }
   }
-  for (int level = 1; level <= levelpick::kLevelCount; ++level) screen->ObjectivesOfMission.push_back(ObjectiveOf(level));
+  for (int level = 1; level <= levelpick::kLevelCount; ++level)
+    screen->ObjectivesOfMission.push_back(ObjectiveOf(level));
 
   Button* left = MakeIconButton(scene, canvas, "Leftbtn", IconShape::ArrowLeft, kLeft, {70, -40}, 90);
   Bind(left, "LevelSelection.LeftFun", click, OnSelection(&LevelSelection::LeftFun));
@@ -111,8 +112,8 @@ void BuildLevelSelection(Scene& scene) {
   BuildPages(scene, canvas, screen, sounds.click);
 
   Image* objective = MakePanel(scene, canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
-  Text* description = MakeLabel(scene, &objective->gameObject(), "MissionDescription", "", kCentre, {0, 0},
-                                {960, 100}, 28);
+  Text* description =
+      MakeLabel(scene, &objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
   auto* typer = description->gameObject().AddComponent<Typing1>();
   typer->textComp = description;
   screen->MissionDescription = typer;

@@ -18,8 +18,8 @@ LoadingManager* BuildLoadingPanel(GameObject* canvas, const std::string& name) {
 
   ui::MakeLabel(panel, "Title", "Loading", ui::kCentre, {0, -140}, {600, 80}, 56)->bold = true;
   for (int i = 0; i < kImageCount; ++i) {
-    GameObject* dot = ui::MakePanel(panel, "LoadingImage" + std::to_string(i), ui::kCentre,
-                                    {(i - 1) * 70.0f, -40}, {44, 44}, kLoadingDotColour, 22);
+    GameObject* dot = ui::MakePanel(panel, "LoadingImage" + std::to_string(i), ui::kCentre, {(i - 1) * 70.0f, -40},
+                                    {44, 44}, kLoadingDotColour, 22);
     dot->SetActive(false);
     loader->loadingImages.push_back(dot->GetComponent<Image>());
   }

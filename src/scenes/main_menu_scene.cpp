@@ -45,8 +45,8 @@ void BuildMenu(Scene& scene, GameObject* canvas, MainMenu* menu, const ScreenSou
   intro->SetEnabled(false);
   Bind(MakeButton(scene, buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48), "MainMenu.Play",
        click, OnMenu(&MainMenu::Play));
-  Bind(MakeButton(scene, buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
-       click, OnMenu(&MainMenu::RateUs));
+  Bind(MakeButton(scene, buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt),
+       "MainMenu.RateUs", click, OnMenu(&MainMenu::RateUs));
   Bind(MakeButton(scene, buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt),
        "MainMenu.MoreApp", click, OnMenu(&MainMenu::MoreApp));
   Bind(MakeButton(scene, buttons, "Privacy", "PRIVACY", kCentre, {130, 80}, {230, 76}, colour::kButtonAlt),
@@ -58,8 +58,8 @@ void BuildMenu(Scene& scene, GameObject* canvas, MainMenu* menu, const ScreenSou
   menu->Buttons = buttons;
 
   // Points at the privacy button until the privacy step is done.
-  menu->HandImage = &MakeIcon(scene, canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40,
-                              colour::kGold)->gameObject();
+  menu->HandImage =
+      &MakeIcon(scene, canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40, colour::kGold)->gameObject();
 }
 
 void BuildPrivacyPanels(Scene& scene, GameObject* canvas, MainMenu* menu, const ScreenSounds& sounds) {

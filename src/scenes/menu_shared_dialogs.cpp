@@ -116,10 +116,10 @@ Text* BuildMenuTopBar(Scene& scene, GameObject* canvas, const ScreenSounds& soun
   Image* bar = MakePanel(scene, canvas, "TopBar", kTopRight, {-250, 50}, {460, 76}, colour::kCard, 24.0f);
   GameObject* o = &bar->gameObject();
   MakeIcon(scene, o, "Coin", IconShape::Coin, kLeft, {40, 0}, 48, colour::kGold);
-  Text* cash = MakeLabel(scene, o, cashLabelName, "0 xp", kLeft, {150, 0}, {170, 56}, 30, colour::kGold,
-                         TextAnchor::MiddleLeft);
-  Bind(MakeIconButton(scene, o, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56), "CashText.WatchVideoFuncShow",
-       sounds.click, OnCash(&CashText::WatchVideoFuncShow));
+  Text* cash =
+      MakeLabel(scene, o, cashLabelName, "0 xp", kLeft, {150, 0}, {170, 56}, 30, colour::kGold, TextAnchor::MiddleLeft);
+  Bind(MakeIconButton(scene, o, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56),
+       "CashText.WatchVideoFuncShow", sounds.click, OnCash(&CashText::WatchVideoFuncShow));
   Bind(MakeIconButton(scene, o, "SettingsButton", IconShape::Gear, kRight, {-45, 0}, 56, colour::kButtonAlt),
        "CashText.SettingFunc", sounds.click, OnCash(&CashText::SettingFunc));
   return cash;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "gameplay/game_manager.h"
 #include "core/store_links.h"
+#include "gameplay/game_manager.h"
 #include "scenes/screen_widgets.h"
 #include "settings/pause_func.h"
 #include "settings/settings_check.h"
@@ -58,10 +58,10 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
        "ViewDistance"},
       {"DASHBOARD SIZE", settings::kDashboardSize, &PauseFunc::Dashboardsize, &SettingsCheck::Dashboardsize,
        "Dashboardsize"},
-      {"TILT SENSITIVITY", settings::kTiltSensitivity, &PauseFunc::tiltSensitivity,
-       &SettingsCheck::tiltSensitivity, "tiltSensitivity"},
-      {"ARROW SENSITIVITY", settings::kArrowSensitivity, &PauseFunc::arrowSensitivity,
-       &SettingsCheck::arrowSensitivity, "arrowSensitivity"},
+      {"TILT SENSITIVITY", settings::kTiltSensitivity, &PauseFunc::tiltSensitivity, &SettingsCheck::tiltSensitivity,
+       "tiltSensitivity"},
+      {"ARROW SENSITIVITY", settings::kArrowSensitivity, &PauseFunc::arrowSensitivity, &SettingsCheck::arrowSensitivity,
+       "arrowSensitivity"},
       {"GRAVITY", settings::kGravity, &PauseFunc::ControlsGranvity, &SettingsCheck::ControlsGranvity,
        "ControlsGranvity"},
   };
@@ -74,8 +74,8 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
     const float x = i < 3 ? -260.0f : 260.0f;
     const float y = -170.0f + (i % 3) * 85.0f;
     MakeLabel(scene, card, std::string(row.name) + " Label", row.label, kCentre, {x, y - 26}, {420, 34}, 24);
-    Slider* s = MakeSlider(scene, card, row.name, kCentre, {x, y + 10}, {330, 22}, row.range.min, row.range.max,
-                           row.range.min);
+    Slider* s =
+        MakeSlider(scene, card, row.name, kCentre, {x, y + 10}, {330, 22}, row.range.min, row.range.max, row.range.min);
     pause->*row.pauseField = s;
     check->*row.checkField = s;
     AddSliderSteps(scene, s, std::string("PauseFunc.") + row.name + "Step", nullptr);
@@ -141,10 +141,10 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas) {
   GameObject* offer = MakeDialog(scene, out.dialog, "WatchVideo", {620, 360}, "FREE CASH", &offerCard);
   pause->WatchVideo = offer;
   MakeLabel(scene, offerCard, "Offer", "Watch a short video for 100 xp", kCentre, {0, -30}, {560, 50}, 28);
-  pause->PauseEarning = MakeLabel(scene, offerCard, "PauseEarning", "0 xp", kCentre, {0, 30}, {300, 44}, 30,
-                                  colour::kGold);
-  Bind(MakeButton(scene, offerCard, "Watch", "WATCH", kBottom, {-120, -60}, {200, 64}), "PauseFunc.FreeCashAd",
-       nullptr, Clicking([self] {
+  pause->PauseEarning =
+      MakeLabel(scene, offerCard, "PauseEarning", "0 xp", kCentre, {0, 30}, {300, 44}, 30, colour::kGold);
+  Bind(MakeButton(scene, offerCard, "Watch", "WATCH", kBottom, {-120, -60}, {200, 64}), "PauseFunc.FreeCashAd", nullptr,
+       Clicking([self] {
          if (self) self->FreeCashAd();
        }));
   Bind(MakeButton(scene, offerCard, "Close", "CLOSE", kBottom, {120, -60}, {200, 64}, colour::kButtonAlt),

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 
-
 namespace ml::widgets {
 
 namespace {
@@ -99,9 +98,8 @@ Image* MakeBackdrop(Scene& scene, GameObject* parent, const std::string& name, g
   return image;
 }
 
-Text* MakeLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int fontSize, glm::vec4 colour,
-                TextAnchor align) {
+Text* MakeLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                glm::vec2 pos, glm::vec2 size, int fontSize, glm::vec4 colour, TextAnchor align) {
   GameObject* o = MakeRect(scene, parent, name, anchor, pos, size);
   auto* label = o->AddComponent<Text>();
   label->text = text;
@@ -132,8 +130,8 @@ Button* MakeButton(Scene& scene, GameObject* parent, const std::string& name, co
   return button;
 }
 
-Button* MakeIconButton(Scene& scene, GameObject* parent, const std::string& name, IconShape shape,
-                       glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 colour) {
+Button* MakeIconButton(Scene& scene, GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
+                       glm::vec2 pos, float size, glm::vec4 colour) {
   Image* face = MakePanel(scene, parent, name, anchor, pos, {size, size}, colour, size / 2.0f);
   GameObject* o = &face->gameObject();
   MakeIcon(scene, o, "Icon", shape, kCentre, {0, 0}, size * 0.6f);
@@ -175,9 +173,9 @@ void AddSliderSteps(Scene& scene, Slider* slider, const std::string& operation, 
     int direction;
   } steps[] = {{" Minus", IconShape::Minus, -1}, {" Plus", IconShape::Plus, +1}};
   for (const auto& step : steps) {
-    Button* b = MakeIconButton(scene, parent, track.name + step.name, step.shape, rect->anchorMin,
-                               rect->anchoredPosition + glm::vec2(step.direction * reach, 0.0f), size,
-                               colour::kButtonAlt);
+    Button* b =
+        MakeIconButton(scene, parent, track.name + step.name, step.shape, rect->anchorMin,
+                       rect->anchoredPosition + glm::vec2(step.direction * reach, 0.0f), size, colour::kButtonAlt);
     Bind(b, operation, step.direction, click, [target](int direction) {
       if (!target) return;
       const float stepSize = (target->maxValue() - target->minValue()) / 10.0f;
@@ -205,8 +203,7 @@ GameObject* MakeDialog(Scene& scene, GameObject* parent, const std::string& name
   GameObject* root = &dim->gameObject();
   Image* cardImage = MakePanel(scene, root, "Card", kCentre, {0, 0}, cardSize, colour::kCard, 24.0f);
   if (!title.empty())
-    MakeLabel(scene, &cardImage->gameObject(), "Title", title, kTop, {0, 50}, {cardSize.x - 40, 60}, 40,
-              colour::kGold);
+    MakeLabel(scene, &cardImage->gameObject(), "Title", title, kTop, {0, 50}, {cardSize.x - 40, 60}, 40, colour::kGold);
   root->SetActive(false);
   if (card) *card = &cardImage->gameObject();
   return root;

@@ -1,7 +1,7 @@
 // Building blocks of the menu screens, the result screen and the pause dialog: canvases, panels,
 // labels, buttons that click, sliders, bars, dialogs with an animated card and the screen sounds
-// (the loading panel is the shared one of loading_panel.h). Positions and sizes are canvas design units (1280 x 720, origin top-left).
-// The UI art is drawn by code (rounded panels and icons), shared between scenes.
+// (the loading panel is the shared one of loading_panel.h). Positions and sizes are canvas design units (1280 x 720,
+// origin top-left). The UI art is drawn by code (rounded panels and icons), shared between scenes.
 #pragma once
 
 #include <functional>
@@ -57,9 +57,9 @@ Image* MakePanel(Scene& scene, GameObject* parent, const std::string& name, glm:
                  glm::vec2 size, glm::vec4 colour, float radius = 18.0f);
 // A full-screen plain colour that blocks touches.
 Image* MakeBackdrop(Scene& scene, GameObject* parent, const std::string& name, glm::vec4 colour);
-Text* MakeLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text,
-                glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int fontSize = 28,
-                glm::vec4 colour = colour::kText, TextAnchor align = TextAnchor::MiddleCenter);
+Text* MakeLabel(Scene& scene, GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                glm::vec2 pos, glm::vec2 size, int fontSize = 28, glm::vec4 colour = colour::kText,
+                TextAnchor align = TextAnchor::MiddleCenter);
 // An icon image drawn by code.
 Image* MakeIcon(Scene& scene, GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
                 glm::vec2 pos, float size, glm::vec4 colour = colour::kText);
@@ -68,8 +68,8 @@ Button* MakeButton(Scene& scene, GameObject* parent, const std::string& name, co
                    glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 colour = colour::kButton,
                    int fontSize = 30);
 // A round button showing an icon.
-Button* MakeIconButton(Scene& scene, GameObject* parent, const std::string& name, IconShape shape,
-                       glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 colour = colour::kButton);
+Button* MakeIconButton(Scene& scene, GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
+                       glm::vec2 pos, float size, glm::vec4 colour = colour::kButton);
 // A horizontal slider with a track, a fill and a handle; range and value set.
 Slider* MakeSlider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size, float minValue, float maxValue, float value);

@@ -17,9 +17,7 @@ RectTransform* AddRect(GameObject* object) {
   return rect ? rect : object->AddComponent<RectTransform>();
 }
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-  return parent->scene().CreateObject(name, parent);
-}
+GameObject* Child(GameObject* parent, const std::string& name) { return parent->scene().CreateObject(name, parent); }
 
 }  // namespace
 
@@ -56,15 +54,15 @@ GameObject* MakeGroup(GameObject* parent, const std::string& name) {
   return object;
 }
 
-GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                     glm::vec2 size, glm::vec2 pivot) {
+GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                     glm::vec2 pivot) {
   GameObject* object = Child(parent, name);
   AddRect(object)->Place(anchor, position, size, pivot);
   return object;
 }
 
-GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size, glm::vec4 colour, float radius) {
+GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                      glm::vec4 colour, float radius) {
   GameObject* object = MakeRect(parent, name, anchor, position, size);
   auto* image = object->AddComponent<Image>();
   image->sprite = RoundedSprite(glm::vec4(1.0f), radius);
@@ -90,8 +88,8 @@ Text* MakeLabel(GameObject* parent, const std::string& name, const std::string& 
   return label;
 }
 
-Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
-                glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, glm::vec4 colour) {
   GameObject* object = MakeRect(parent, name, anchor, position, size);
   auto* image = object->AddComponent<Image>();
   image->sprite = IconSprite(shape);
@@ -101,8 +99,8 @@ Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, gl
   return image;
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
   GameObject* object = MakePanel(parent, name, anchor, position, size, colour, std::min(size.y * 0.3f, 24.0f));
   auto* button = object->AddComponent<Button>();
   button->targetGraphic = object->GetComponent<Image>();
@@ -119,8 +117,7 @@ Button* MakeIconButton(GameObject* parent, const std::string& name, IconShape sh
   return button;
 }
 
-Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size) {
+Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   GameObject* object = MakePanel(parent, name, anchor, position, size, {0.2f, 0.24f, 0.28f, 1.0f}, size.y * 0.5f);
   auto* slider = object->AddComponent<Slider>();
   GameObject* fill = MakePanel(object, "Fill", kLeft, {0, 0}, size, kButtonColour, size.y * 0.5f);

@@ -29,25 +29,23 @@ GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder =
 // An empty element that fills its parent.
 GameObject* MakeGroup(GameObject* parent, const std::string& name);
 // A fixed-size element hanging from `anchor`.
-GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                     glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f});
+GameObject* MakeRect(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                     glm::vec2 pivot = {0.5f, 0.5f});
 // A rounded panel of one colour (it blocks touches to what lies under it).
-GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size, glm::vec4 colour = kPanelColour, float radius = 18.0f);
+GameObject* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                      glm::vec4 colour = kPanelColour, float radius = 18.0f);
 // A full-screen shade that blocks the screen behind a dialog.
 GameObject* MakeShade(GameObject* parent, const std::string& name, glm::vec4 colour = kDimColour);
 Text* MakeLabel(GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                glm::vec2 position, glm::vec2 size, int fontSize = 28,
-                TextAnchor alignment = TextAnchor::MiddleCenter);
-Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
-                glm::vec2 position, glm::vec2 size, glm::vec4 colour = kTextColour);
+                glm::vec2 position, glm::vec2 size, int fontSize = 28, TextAnchor alignment = TextAnchor::MiddleCenter);
+Image* MakeIcon(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, glm::vec4 colour = kTextColour);
 // A rounded button with a caption (empty: none) and an optional icon.
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour = kButtonColour);
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, glm::vec4 colour = kButtonColour);
 Button* MakeIconButton(GameObject* parent, const std::string& name, IconShape shape, glm::vec2 anchor,
                        glm::vec2 position, glm::vec2 size, glm::vec4 colour = kButtonColour);
-Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size);
+Slider* MakeSlider(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
 // Rounded-rectangle art for a Sliced image of any size, shared per radius and colour.
 std::shared_ptr<Sprite> RoundedSprite(glm::vec4 colour, float radius);

@@ -23,9 +23,7 @@ void ApplyDashboardSize(const std::vector<Ref<GameObject>>& buttons, float scale
     if (button) button->transform().localScale = glm::vec3(s);
 }
 
-float GravityAcceleration(float strength) {
-  return kEarthGravity * kGravity.Clamp(strength) / kGravity.min;
-}
+float GravityAcceleration(float strength) { return kEarthGravity * kGravity.Clamp(strength) / kGravity.min; }
 
 void ApplyGravity(float strength) { Physics::SetGravity({0.0f, -GravityAcceleration(strength), 0.0f}); }
 

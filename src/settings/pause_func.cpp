@@ -1,9 +1,9 @@
 #include "settings/pause_func.h"
 
 #include "ads/ads_loader.h"
-#include "core/pref_keys.h"
 #include "core/cash_rules.h"
 #include "core/dialog_open.h"
+#include "core/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/prefs.h"

@@ -29,8 +29,8 @@ class PauseFunc : public Component {
   Ref<Slider> ControlsGranvity;
   Ref<Slider> tiltSensitivity;
   std::vector<Ref<GameObject>> controlsGlow;
-  Ref<GameObject> WatchVideo;                // the free-cash offer
-  std::vector<std::string> Links;            // more-games addresses
+  Ref<GameObject> WatchVideo;      // the free-cash offer
+  std::vector<std::string> Links;  // more-games addresses
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

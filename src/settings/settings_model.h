@@ -24,7 +24,7 @@ inline constexpr Range kViewDistance{1000.0f, 1500.0f};  // metres of far clippi
 inline constexpr Range kDashboardSize{1.0f, 1.2f};       // uniform scale of the driving buttons
 inline constexpr Range kTiltSensitivity{1.0f, 5.0f};
 inline constexpr Range kArrowSensitivity{3.0f, 6.0f};
-inline constexpr Range kGravity{5.0f, 7.0f};             // m/s^2 pulling the world down
+inline constexpr Range kGravity{5.0f, 7.0f};  // m/s^2 pulling the world down
 inline constexpr Range kVolume{0.0f, 1.0f};
 
 // First-run values of the menus.

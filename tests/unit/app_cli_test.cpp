@@ -99,7 +99,9 @@ TEST_F(GameBinary, FailedExpectationSaysWhatItFound) {
 }
 
 TEST_F(GameBinary, PrefsPersistBetweenRunsAndPrintTyped) {
-  ASSERT_EQ(RunGame(Headless(Script("set pref Earning 2150\nset pref MusicChange 0.5\nset pref GameOver \"Crash\"\n"))).code, 0);
+  ASSERT_EQ(
+      RunGame(Headless(Script("set pref Earning 2150\nset pref MusicChange 0.5\nset pref GameOver \"Crash\"\n"))).code,
+      0);
   RunResult r = RunGame(Headless(Script("expect pref Earning 2150\nprint prefs\n")));
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("Earning (int) = 2150"), std::string::npos) << r.output;

@@ -60,8 +60,7 @@ TEST(GeneratedClips, NothingIsSynthesisedForTheSilentBackend) {
 }
 
 TEST(GeneratedClips, LoopsJoinWithoutAClick) {
-  for (std::string name : {"engine_low_accel", "engine_low_decel", "engine_high_accel",
-                           "engine_high_decel", "music"}) {
+  for (std::string name : {"engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel", "music"}) {
     AudioClipPtr clip = GeneratedClip(name);
     ASSERT_NE(clip, nullptr);
     std::vector<float> s = Samples(*clip);
@@ -128,7 +127,10 @@ TEST(AudioClipSamples, PreparedAheadOnAnotherThreadIsMadeOnce) {
   EXPECT_EQ(got->size(), 1000u);
   EXPECT_EQ(clip.pcm(), got) << "one copy, whoever made it";
 
-  AudioClip played("played", 10, 1, 1000, [&] { ++makes; return AudioClip::Pcm(10, 1); });
+  AudioClip played("played", 10, 1, 1000, [&] {
+    ++makes;
+    return AudioClip::Pcm(10, 1);
+  });
   played.pcm();
   played.ReleaseSamples();
   played.PrepareSamples();

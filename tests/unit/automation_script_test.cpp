@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
                       BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
                       BadLine{"expect scene \"Garage", "unterminated quote"},
-                      BadLine{"expect timescale fast", "needs a number"}, BadLine{"print everything", "prefs, scene or log"},
-                      BadLine{"set pref Earning lots", "int key"}, BadLine{"expect pref MusicChange \"x\"", "float key"},
+                      BadLine{"expect timescale fast", "needs a number"},
+                      BadLine{"print everything", "prefs, scene or log"}, BadLine{"set pref Earning lots", "int key"},
+                      BadLine{"expect pref MusicChange \"x\"", "float key"},
                       BadLine{"set pref Level 99999999999", "32-bit"},
                       BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
 

@@ -66,7 +66,8 @@ TEST_F(ContentReader, MissingAndMistypedFieldsAreNamedWithTheirFile) {
 
   ContentNode shortVector = (*level)["finish"]["position"];
   EXPECT_FALSE(shortVector.asVec3()) << "two numbers are not a position";
-  EXPECT_EQ(shortVector.Error("expected three numbers"), "levels/level02.toml: finish.position: expected three numbers");
+  EXPECT_EQ(shortVector.Error("expected three numbers"),
+            "levels/level02.toml: finish.position: expected three numbers");
 
   ContentNode tag = (*level)["trigger"].at(0)["tag"];
   EXPECT_FALSE(tag.asString());

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "driving/car_audio.h"
+#include "driving/vehicle_catalog.h"
 #include "engine/device/device_engine.h"
 #include "engine/log/log_capture.h"
 #include "engine/prefs/prefs_setup.h"
 #include "platform/prefs.h"
 #include "unit/driving_test_world.h"
-#include "driving/vehicle_catalog.h"
 
 namespace ml {
 namespace {

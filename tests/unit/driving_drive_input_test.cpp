@@ -51,9 +51,9 @@ TEST_F(DriveInputTest, PhoneSteeringFollowsTheChosenScheme) {
     float steer;
   };
   const Case cases[] = {
-      {1, true, 0.4f},    // the on-screen wheel
-      {2, true, 0.6f},    // tilt x sensitivity
-      {7, false, 0.0f},   // no steering source: the steer angle stays where it is
+      {1, true, 0.4f},   // the on-screen wheel
+      {2, true, 0.6f},   // tilt x sensitivity
+      {7, false, 0.0f},  // no steering source: the steer angle stays where it is
   };
   for (const Case& c : cases) {
     Prefs().SetInt("Controls", c.controls);
@@ -139,7 +139,8 @@ TEST(EaseTowards, Table) {
       {0.0f, 1.0f, 3.0f, 0.1f, 0.3f}, {0.9f, 1.0f, 3.0f, 0.1f, 1.0f},  {0.5f, -1.0f, 3.0f, 0.1f, -0.3f},
       {0.5f, 0.0f, 3.0f, 0.1f, 0.2f}, {-0.1f, 0.0f, 3.0f, 0.1f, 0.0f}, {0.4f, 0.4f, 3.0f, 0.0f, 0.4f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(EaseTowards(c.from, c.to, c.rate, c.dt), c.expected, 1e-6) << c.from << "->" << c.to;
+  for (const Case& c : cases)
+    EXPECT_NEAR(EaseTowards(c.from, c.to, c.rate, c.dt), c.expected, 1e-6) << c.from << "->" << c.to;
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ TEST_F(EngineSoundTest, FourChannelBlendByThrottle) {
     float lowAccel, lowDecel, highAccel, highDecel;  // volumes
   };
   const Case cases[] = {
-      {1.0f, 6.0f, 1.5f, 0, 0, 1, 0},               // only the high-rev on-throttle loop
-      {0.0f, 1.0f, 0.25f, 0, 1, 0, 0},              // only the low-rev off-throttle loop
+      {1.0f, 6.0f, 1.5f, 0, 0, 1, 0},   // only the high-rev on-throttle loop
+      {0.0f, 1.0f, 0.25f, 0, 1, 0, 0},  // only the low-rev off-throttle loop
       {0.5f, 3.5f, 0.875f, 0.5625f, 0.5625f, 0.5625f, 0.5625f},
-      {0.2f, 2.0f, 0.5f, 0.36f, 0.96f, 0, 0},       // high revs start above 0.2
-      {0.8f, 5.0f, 1.25f, 0, 0, 0.96f, 0.36f},      // and take over fully at 0.8
-      {-1.0f, -4.0f, -1.0f, 1, 0, 0, 0},            // reverse: pitch below lowPitchMin, unclamped
+      {0.2f, 2.0f, 0.5f, 0.36f, 0.96f, 0, 0},   // high revs start above 0.2
+      {0.8f, 5.0f, 1.25f, 0, 0, 0.96f, 0.36f},  // and take over fully at 0.8
+      {-1.0f, -4.0f, -1.0f, 1, 0, 0, 0},        // reverse: pitch below lowPitchMin, unclamped
   };
   rt.Frame(0.02);
   ASSERT_TRUE(sound->soundStarted());

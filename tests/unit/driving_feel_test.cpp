@@ -18,9 +18,7 @@ using testing::DrivingWorld;
 const std::vector<VehicleSpec>& LineUp() { return VehicleCatalog::Get().all(); }
 
 // Pull of the motor at standstill against the vehicle's weight.
-float PullToWeight(const VehicleSpec& s) {
-  return 4.0f * s.MotorPower / s.wheelRadius / (s.mass * 9.81f);
-}
+float PullToWeight(const VehicleSpec& s) { return 4.0f * s.MotorPower / s.wheelRadius / (s.mass * 9.81f); }
 
 DriveInput Throttle(float throttle, float steer = 0.0f) {
   DriveInput in;
@@ -60,7 +58,8 @@ TEST(DrivingFeel, StrongestVehiclesClimbThirtyDegrees) {
     car->externalInput = Throttle(1.0f);
     w.Run(20.0f);
     glm::vec3 p = car->transform().position();
-    std::printf("  %-10s climbed to %5.1f m up the slope (pull %.2f g)\n", setup.name.c_str(), p.y, PullToWeight(setup));
+    std::printf("  %-10s climbed to %5.1f m up the slope (pull %.2f g)\n", setup.name.c_str(), p.y,
+                PullToWeight(setup));
     EXPECT_GT(p.y, 20.0f) << setup.name << " stalled on the slope";
     EXPECT_GT(car->rigidbody()->velocity().y, 0.5f) << setup.name << " is not still climbing";
     EXPECT_GT(DrivingWorld::Uprightness(car), 0.7f) << setup.name;

@@ -24,12 +24,24 @@ TEST(VehicleFactory, EveryVehicleHasThePartsOthersLookUp) {
     bool active;
   };
   const Expect parts[] = {
-      {"Body", true},          {"Windows", true},          {"BodyCollider", true},
-      {"WheelFL", true},       {"WheelFR", true},          {"WheelRL", true},
-      {"WheelRR", true},       {"WheelModelFL", true},     {"CenterOfMass", true},
-      {"TargetPoint", true},   {"Cameras", true},          {"Arrow", true},
-      {"GlassBrake", true},    {"HandBackLight", false},   {"CarBackLightSystem", false},
-      {"WaterParticles", false}, {"EndPointParticles", false}, {"Glass", false},
+      {"Body", true},
+      {"Windows", true},
+      {"BodyCollider", true},
+      {"WheelFL", true},
+      {"WheelFR", true},
+      {"WheelRL", true},
+      {"WheelRR", true},
+      {"WheelModelFL", true},
+      {"CenterOfMass", true},
+      {"TargetPoint", true},
+      {"Cameras", true},
+      {"Arrow", true},
+      {"GlassBrake", true},
+      {"HandBackLight", false},
+      {"CarBackLightSystem", false},
+      {"WaterParticles", false},
+      {"EndPointParticles", false},
+      {"Glass", false},
   };
   for (int i = 0; i < VehicleCatalog::Get().count(); ++i) {
     DrivingWorld w;

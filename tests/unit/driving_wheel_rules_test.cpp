@@ -11,15 +11,15 @@ constexpr float kPower = 1000.0f, kBrake = 3000.0f, kMax = 20.0f;
 
 struct Case {
   const char* what;
-  float speed;     // m/s
-  float rpm;       // the wheel's spin, + forward
+  float speed;  // m/s
+  float rpm;    // the wheel's spin, + forward
   float throttle;
   bool space = false;
   bool handBrake = false;
   bool finish = false;
-  float motor;     // expected motor torque
-  float brake;     // expected brake torque
-  float pedal;     // expected pedal-rule brake (brakeTorq)
+  float motor;  // expected motor torque
+  float brake;  // expected brake torque
+  float pedal;  // expected pedal-rule brake (brakeTorq)
 };
 
 TEST(DriveWheelRules, Table) {
@@ -31,18 +31,17 @@ TEST(DriveWheelRules, Table) {
       {"full reverse from standstill", 0, 0, -1, false, false, false, -kPower, 0, 0},
       {"reverse fades the same way", 5, -100, -1, false, false, false, -kPower * 0.75f, 0, 0},
       {"reverse above MaxSpeed is capped too", 25, -600, -1, false, false, false, 0, 0, 0},
-      {"pushing back while rolling forward brakes and drives back", 4, 120, -1, false, false, false,
-       -kPower * 0.8f, kBrake, kBrake},
+      {"pushing back while rolling forward brakes and drives back", 4, 120, -1, false, false, false, -kPower * 0.8f,
+       kBrake, kBrake},
       {"at 20 rpm the push only drives", 0.5f, 20, -1, false, false, false, -kPower * 0.975f, 0, 0},
       {"just over 20 rpm it brakes", 0.5f, 20.5f, -1, false, false, false, -kPower * 0.975f, kBrake, kBrake},
       {"pushing forward while rolling back brakes", 4, -120, 0.5f, false, false, false, kPower * 0.4f, kBrake, kBrake},
       {"no throttle while rolling back coasts", 4, -120, 0, false, false, false, 0, 0, 0},
       {"zero rpm counts as forward", 0, 0, 0.3f, false, false, false, kPower * 0.3f, 0, 0},
       {"space is a brake pedal", 6, 200, 1, true, false, false, kPower * 0.7f, kBrake, kBrake},
-      {"hand brake brakes whatever the pedal rule says", 6, 200, 1, false, true, false, kPower * 0.7f,
-       kBrake, 0},
-      {"hand brake keeps the pedal rule's value on record", 6, 200, -1, false, true, false,
-       -kPower * 0.7f, kBrake, kBrake},
+      {"hand brake brakes whatever the pedal rule says", 6, 200, 1, false, true, false, kPower * 0.7f, kBrake, 0},
+      {"hand brake keeps the pedal rule's value on record", 6, 200, -1, false, true, false, -kPower * 0.7f, kBrake,
+       kBrake},
       {"after the finish every frame brakes", 6, 200, 0, false, false, true, 0, kBrake, 0},
   };
   Runtime rt;
@@ -52,8 +51,10 @@ TEST(DriveWheelRules, Table) {
   car->MaxSpeed = kMax;
   for (const Case& c : cases) {
     car->IsFinish = c.finish;
-    if (c.handBrake) car->Brake_Down();
-    else car->Brake_Up();
+    if (c.handBrake)
+      car->Brake_Down();
+    else
+      car->Brake_Up();
     DriveInput in;
     in.throttle = c.throttle;
     in.brake = c.space;

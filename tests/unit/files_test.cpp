@@ -116,8 +116,10 @@ TEST(Files, DataPathIsCreatedAndDefaultsFollowXdg) {
   EXPECT_EQ(DefaultDataDir(), "/xdg/data/mudlark");
   ::setenv("XDG_DATA_HOME", "relative/dir", 1);  // ignored, as the XDG rules say
   EXPECT_EQ(DefaultDataDir(), std::string(std::getenv("HOME")) + "/.local/share/mudlark");
-  if (saved.empty()) ::unsetenv("XDG_DATA_HOME");
-  else ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  if (saved.empty())
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 TEST(Files, ContentDirFindsTheGamesContent) {

@@ -7,15 +7,15 @@
 #include "driving/camera_offroad_controller.h"
 #include "driving/camera_real.h"
 #include "driving/camera_rotate.h"
+#include "driving/follow_camera.h"
 #include "driving/offroad_car_controller.h"
-#include "platform/input.h"
 #include "engine/device/device_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "platform/camera.h"
-#include "driving/follow_camera.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 
 namespace ml {
@@ -151,8 +151,8 @@ TEST_F(CameraBehaviourTest, FixedPointStandsOnThePointLookingAtTheTarget) {
 
 TEST_F(CameraBehaviourTest, SwitchCamCyclesTheFiveModes) {
   auto* orbit = Object("Camera")->AddComponent<OffroadCameraController>();
-  const CamType order[] = {CamType::Free, CamType::Rotating, CamType::Point1, CamType::Point2,
-                           CamType::Point3, CamType::Free};
+  const CamType order[] = {CamType::Free,   CamType::Rotating, CamType::Point1,
+                           CamType::Point2, CamType::Point3,   CamType::Free};
   for (CamType mode : order) {
     orbit->SwitchCam();
     EXPECT_EQ(orbit->camType, mode);

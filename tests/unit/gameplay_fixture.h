@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driving/camera_offroad_controller.h"
+#include "driving/follow_camera.h"
 #include "driving/offroad_car_controller.h"
 #include "engine/log/log_capture.h"
 #include "engine/prefs/prefs_setup.h"
@@ -21,7 +22,6 @@
 #include "gameplay/tutorial.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "driving/follow_camera.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"

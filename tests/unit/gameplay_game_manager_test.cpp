@@ -202,8 +202,7 @@ TEST_F(GameManagerTest, CameraButtonCyclesSixViewsAfterTheStart) {
   EXPECT_FALSE(m->controller->enabled());
   EXPECT_EQ(gm->camindex, 1);
 
-  const CamType expected[] = {CamType::Free, CamType::Rotating, CamType::Point1, CamType::Point2,
-                              CamType::Point3};
+  const CamType expected[] = {CamType::Free, CamType::Rotating, CamType::Point1, CamType::Point2, CamType::Point3};
   for (CamType mode : expected) {
     gm->SwitchCam();
     EXPECT_TRUE(m->controller->enabled());

@@ -1,8 +1,8 @@
 // Whole levels in the real "GamePlay" scene, headless, with the physics world: the autopilot
 // drives each level to the finish with time to spare, a vehicle that falls into a "Fail" volume
 // crashes, and the result keys and the result screen follow at the right moments.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +37,10 @@ class LevelRun {
  public:
   LevelRun(int level, int vehicle) {
     options_.headless = true;
-    options_.dataDir = (std::filesystem::temp_directory_path() /
-                        ("mudlark-level-run-" + std::to_string(level) + "-" + std::to_string(vehicle) + "-" +
-                         std::to_string(::getpid())))
-                           .string();
+    options_.dataDir =
+        (std::filesystem::temp_directory_path() / ("mudlark-level-run-" + std::to_string(level) + "-" +
+                                                   std::to_string(vehicle) + "-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::remove_all(options_.dataDir);
     options_.level = level;
     options_.vehicle = vehicle;
@@ -96,8 +96,8 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
   ASSERT_TRUE(run.InGameplay()) << "left the level: " << Prefs().GetString("GameOver");
   ASSERT_TRUE(gm->IsComplete) << "not at the finish with " << gm->mytime << " s left";
   const float left = gm->mytime;
-  std::printf("level %2d vehicle %d: %.2f s of %.0f s left (%.0f %%)\n", c.level, c.vehicle, left,
-              levelTime, 100.0f * left / levelTime);
+  std::printf("level %2d vehicle %d: %.2f s of %.0f s left (%.0f %%)\n", c.level, c.vehicle, left, levelTime,
+              100.0f * left / levelTime);
   EXPECT_GE(left, 0.2f * levelTime);
 
   run.Seconds(1.96);

@@ -101,9 +101,8 @@ TEST_F(LoadingTest, ImagesLightUpEveryHalfSecondAndGoDarkAtTheNextRound) {
   };
   const double round0 = 0.04;
   const std::pair<double, int> timeline[] = {
-      {round0 + 0.48, 0}, {round0 + 0.52, 1}, {round0 + 0.98, 1}, {round0 + 1.02, 2},
-      {round0 + 1.52, 3}, {round0 + 1.98, 3}, {round0 + 2.02, 0}, {round0 + 2.52, 1},
-      {round0 + 4.02, 0}, {round0 + 5.52, 3}};
+      {round0 + 0.48, 0}, {round0 + 0.52, 1}, {round0 + 0.98, 1}, {round0 + 1.02, 2}, {round0 + 1.52, 3},
+      {round0 + 1.98, 3}, {round0 + 2.02, 0}, {round0 + 2.52, 1}, {round0 + 4.02, 0}, {round0 + 5.52, 3}};
   for (auto [t, count] : timeline) {
     runTo(t);
     EXPECT_EQ(shown(), count) << "at " << t << " s";

@@ -41,9 +41,7 @@ class SuvControllerTest : public GameplayTest {
   OffroadCarController* car = nullptr;
 };
 
-TEST_F(SuvControllerTest, StartPaintsTheWindows) {
-  EXPECT_EQ(GlassColourOf(*suv), suv->GlassColor);
-}
+TEST_F(SuvControllerTest, StartPaintsTheWindows) { EXPECT_EQ(GlassColourOf(*suv), suv->GlassColor); }
 
 TEST_F(SuvControllerTest, RampWarningSlowsTheVehicleAndHandsTheViewToTheFollowCamera) {
   gm->SwitchCam();  // free orbit before the ramp
@@ -52,8 +50,7 @@ TEST_F(SuvControllerTest, RampWarningSlowsTheVehicleAndHandsTheViewToTheFollowCa
   suv->OnTriggerEnter(ramp);
   EXPECT_TRUE(m->levels[0].belowWater->activeSelf());
   EXPECT_TRUE(gm->InfoBar->activeSelf());
-  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text,
-            SuvController::kRampMessage);
+  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text, SuvController::kRampMessage);
   EXPECT_FALSE(ramp.gameObject().activeSelf());
   EXPECT_FLOAT_EQ(car->MaxSpeed, 5.0f);
   EXPECT_FLOAT_EQ(car->MotorPower, 1000.0f);
@@ -255,8 +252,8 @@ TEST_F(SuvControllerTest, HandBrakeAndReverseButtonsReachTheVehicle) {
 TEST_F(SuvControllerTest, GuideArrowPointsAtTheFinish) {
   suv->OnTriggerEnter(Volume("BeforeFinal", true));
   rt.Frame(kFrame);
-  const glm::vec3 toFinish = glm::normalize(m->levels[0].finish->transform().position() -
-                                            suv->Arrow->transform().position());
+  const glm::vec3 toFinish =
+      glm::normalize(m->levels[0].finish->transform().position() - suv->Arrow->transform().position());
   EXPECT_NEAR(glm::dot(suv->Arrow->transform().forward(), toFinish), 1.0f, 1e-3f);
 }
 
@@ -298,8 +295,7 @@ TEST_F(SuvControllerTest, AnimalVolumeStartsTheAnimalRunning) {
   EXPECT_TRUE(animator->GetBool("Run"));
   EXPECT_TRUE(walk->enabled());
   EXPECT_EQ(LogCount("Cow", logStart), 1);
-  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text,
-            SuvController::kAnimalMessage);
+  EXPECT_EQ(FindLabel(gm->InfoBar->transform().GetChild(0)->gameObject())->text, SuvController::kAnimalMessage);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(JsonReader, NodesKeepTheirDocumentAlive) {
 }
 
 TEST(JsonReader, UnreadableTextGivesNoTreeAndSaysWhy) {
-  for (const char* bad : {"", "not json", "{\"Version\": 1", "{\"a\": 1,}", "[1, 2", "\xff\xfe{}", "{\"a\": \"\xc3\x28\"}"}) {
+  for (const char* bad :
+       {"", "not json", "{\"Version\": 1", "{\"a\": 1,}", "[1, 2", "\xff\xfe{}", "{\"a\": \"\xc3\x28\"}"}) {
     std::string error;
     EXPECT_FALSE(ParseJson(bad, &error).has_value()) << bad;
     EXPECT_FALSE(error.empty()) << bad;

@@ -1,8 +1,8 @@
 // The autopilot in the real "GamePlay" scene: it drives through the player's axes only, backs
 // off when something blocks the road and carries on once it is clear, and lets go of the axes
 // when it is switched off.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,9 +31,8 @@ class AutopilotRun : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.headless = true;
-    options_.dataDir = (std::filesystem::temp_directory_path() /
-                         ("mudlark-autopilot-test-" + std::to_string(::getpid())))
-                            .string();
+    options_.dataDir =
+        (std::filesystem::temp_directory_path() / ("mudlark-autopilot-test-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(options_.dataDir);
     options_.level = 1;
     options_.vehicle = 0;

@@ -78,8 +78,7 @@ TEST_P(LevelFiles, IsPlayableFromStartToIsland) {
   }
   bool island = false;
   for (const TerrainFeature& f : l.terrain.features)
-    island =
-        island || (f.kind == TerrainFeature::Kind::Island && glm::length(f.points[0] - l.finish) < f.radius);
+    island = island || (f.kind == TerrainFeature::Kind::Island && glm::length(f.points[0] - l.finish) < f.radius);
   EXPECT_TRUE(island) << "the finish is on an island";
 
   // The finale comes in order along the road: ramp warning, run-up with its shot, then the island.
@@ -121,10 +120,7 @@ TEST_P(LevelFiles, BuildsItsObjectsHidden) {
     GameObject& g = box->gameObject();
     if (!box->isTrigger) continue;
     ++tags[g.tag];
-    EXPECT_EQ(g.layer, g.tag == "Water"    ? Layers::Water
-                       : g.tag == "Animal" ? 0
-                                           : Layers::IgnoreRaycast)
-        << g.tag;
+    EXPECT_EQ(g.layer, g.tag == "Water" ? Layers::Water : g.tag == "Animal" ? 0 : Layers::IgnoreRaycast) << g.tag;
   }
   for (const char* tag : {"CamChange", "BeforeFinal", "FinalDestination", "Finish", "Fail", "Water"})
     EXPECT_GE(tags[tag], 1) << tag;
@@ -136,12 +132,10 @@ TEST_P(LevelFiles, BuildsItsObjectsHidden) {
   auto* route = root->GetComponent<LevelRoute>();
   ASSERT_TRUE(route && route->points.size() == route->speeds.size());
   const glm::vec3 start = info.startPointLevel->transform().position();
-  EXPECT_LT(glm::length(glm::vec2(start.x, start.z) - glm::vec2(route->points[0].x, route->points[0].z)),
-            0.5f);
+  EXPECT_LT(glm::length(glm::vec2(start.x, start.z) - glm::vec2(route->points[0].x, route->points[0].z)), 0.5f);
   const glm::vec3 ahead = glm::normalize(route->points[1] - route->points[0]);
-  EXPECT_GT(
-      glm::dot(info.startPointLevel->transform().forward(), glm::normalize(glm::vec3(ahead.x, 0, ahead.z))),
-      0.98f);
+  EXPECT_GT(glm::dot(info.startPointLevel->transform().forward(), glm::normalize(glm::vec3(ahead.x, 0, ahead.z))),
+            0.98f);
 }
 
 // The outline that stands in the level table for a level not being played: the same table values
@@ -197,9 +191,7 @@ TEST(LevelFilesTogether, DifficultyGrowsFromFirstToLast) {
   EXPECT_GT(RouteLength(last), 2.5f * RouteLength(first));
   EXPECT_GT(last.time, first.time);
   EXPECT_GT(last.terrain.maxGrade, first.terrain.maxGrade);
-  auto hazards = [](const LevelDefinition& l) {
-    return l.animals.size() + l.rockFalls.size() + l.triggers.size();
-  };
+  auto hazards = [](const LevelDefinition& l) { return l.animals.size() + l.rockFalls.size() + l.triggers.size(); };
   EXPECT_GT(hazards(last), hazards(first) + 10);
 }
 

@@ -26,8 +26,7 @@ class Props : public ::testing::Test {
   void Seconds(double s) {
     for (int i = 0, n = static_cast<int>(s / 0.02 + 0.5); i < n; ++i) rt.Frame(0.02);
   }
-  GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size,
-                  const std::string& tag = "Untagged") {
+  GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, const std::string& tag = "Untagged") {
     GameObject* g = CreateGameObject(name);
     g->tag = tag;
     g->transform().SetPosition(pos);
@@ -98,8 +97,7 @@ TEST_F(Props, AnimalHitByTheVehicleGoesLooseAndDisappears) {
     EXPECT_FALSE(part->isKinematic) << part->gameObject().name;
     EXPECT_TRUE(part->detectCollisions) << part->gameObject().name;
   }
-  for (Collider* c : animal->GetComponentsInChildren<Collider>(true))
-    EXPECT_TRUE(c->enabled()) << c->gameObject().name;
+  for (Collider* c : animal->GetComponentsInChildren<Collider>(true)) EXPECT_TRUE(c->enabled()) << c->gameObject().name;
   Seconds(5.2);
   EXPECT_FALSE(animal->activeSelf());
 }

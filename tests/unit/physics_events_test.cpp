@@ -94,8 +94,8 @@ TEST_F(PhysicsEvents, HidingTheTriggerGivesTheBodyAnExit) {
   log.clear();
   gate->SetActive(true);
   Steps(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"gate.Enter:Mover", "mover.Enter:Gate", "gate.Stay:Mover",
-                                           "mover.Stay:Gate"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"gate.Enter:Mover", "mover.Enter:Gate", "gate.Stay:Mover", "mover.Stay:Gate"}));
 }
 
 TEST_F(PhysicsEvents, DestroyingAndHidingInsideTheCallbacksIsSafe) {
@@ -173,7 +173,7 @@ TEST_F(PhysicsEvents, VolumeOnABodyFeelsTheTerrainOnlyWhenItReachesIt) {
   box->size = {40, 4, 24};
   Watch(sense, "sense.");
   Steps(2);
-  EXPECT_TRUE(log.empty());  // 8 m above the ground, reaching down to 8 m
+  EXPECT_TRUE(log.empty());       // 8 m above the ground, reaching down to 8 m
   rb->MovePosition({64, 3, 64});  // now reaching down to 1 m
   Steps(1);
   EXPECT_EQ(log, (std::vector<std::string>{"sense.Enter:Terrain", "sense.Stay:Terrain"}));

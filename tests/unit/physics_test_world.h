@@ -79,7 +79,8 @@ class PhysicsFixture : public ::testing::Test {
     car.body = car.root->AddComponent<Rigidbody>();
     car.body->mass = mass;
     car.body->SetCenterOfMass({0.0f, -0.2f, 0.0f});
-    const glm::vec3 corners[4] = {{-0.8f, -0.4f, 1.4f}, {0.8f, -0.4f, 1.4f}, {-0.8f, -0.4f, -1.4f}, {0.8f, -0.4f, -1.4f}};
+    const glm::vec3 corners[4] = {
+        {-0.8f, -0.4f, 1.4f}, {0.8f, -0.4f, 1.4f}, {-0.8f, -0.4f, -1.4f}, {0.8f, -0.4f, -1.4f}};
     for (int i = 0; i < 4; ++i) {
       GameObject* w = CreateGameObject("Wheel" + std::to_string(i), car.root);
       w->transform().localPosition = corners[i];

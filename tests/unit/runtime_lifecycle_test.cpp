@@ -49,16 +49,14 @@ TEST_F(RuntimeLifecycle, FrameOrderAndMidFrameCreation) {
   g_trace.clear();
 
   // Created during Update: awoken at once, started and updated only from the next pass.
-  a->GetComponent<Tracer>()->onUpdate = [](Tracer& t) {
-    CreateGameObject("B")->AddComponent<Tracer>("B");
-  };
+  a->GetComponent<Tracer>()->onUpdate = [](Tracer& t) { CreateGameObject("B")->AddComponent<Tracer>("B"); };
   rt.Frame(0.02);
   EXPECT_EQ(g_trace, (std::vector<std::string>{"Start:A", "FixedUpdate:A", "Update:A", "Awake:B", "OnEnable:B",
                                                "LateUpdate:A"}));
   g_trace.clear();
   rt.Frame(0.02);
-  EXPECT_EQ(g_trace, (std::vector<std::string>{"Start:B", "FixedUpdate:A", "FixedUpdate:B", "Update:A",
-                                               "Update:B", "LateUpdate:A", "LateUpdate:B"}));
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"Start:B", "FixedUpdate:A", "FixedUpdate:B", "Update:A", "Update:B",
+                                               "LateUpdate:A", "LateUpdate:B"}));
 }
 
 TEST_F(RuntimeLifecycle, DestroyWaitsForEndOfFrameChildrenFirst) {
@@ -72,8 +70,8 @@ TEST_F(RuntimeLifecycle, DestroyWaitsForEndOfFrameChildrenFirst) {
   parent->GetComponent<Tracer>()->onUpdate = [parent](Tracer&) { Destroy(parent); };
   rt.Frame(0.02);
   // Still updated in the frame of the destroy; freed after LateUpdate, children first.
-  std::vector<std::string> expected{"FixedUpdate:P", "FixedUpdate:C", "Update:P", "Update:C", "LateUpdate:P",
-                                    "LateUpdate:C", "OnDisable:C", "OnDestroy:C", "OnDisable:P", "OnDestroy:P"};
+  std::vector<std::string> expected{"FixedUpdate:P", "FixedUpdate:C", "Update:P",    "Update:C",    "LateUpdate:P",
+                                    "LateUpdate:C",  "OnDisable:C",   "OnDestroy:C", "OnDisable:P", "OnDestroy:P"};
   EXPECT_EQ(g_trace, expected);
   EXPECT_FALSE(childRef);
   EXPECT_TRUE(rt.activeScene().Roots().empty());

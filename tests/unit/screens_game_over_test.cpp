@@ -2,10 +2,10 @@
 // the stars and the rating prompt.
 #include <climits>
 
+#include "gameplay/loading_manager.h"
 #include "menus/game_over.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_star_fx.h"
-#include "gameplay/loading_manager.h"
 #include "screens_test_support.h"
 
 namespace ml {

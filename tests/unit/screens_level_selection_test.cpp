@@ -1,7 +1,7 @@
 // The level selection: the unlock rules, the pages, the locked dialog and its Back key.
+#include "gameplay/loading_manager.h"
 #include "menus/level_selection.h"
 #include "menus/level_selection_typing.h"
-#include "gameplay/loading_manager.h"
 #include "screens_test_support.h"
 
 namespace ml {
@@ -13,9 +13,7 @@ class LevelSelectionTest : public ScreenTest {
  protected:
   LevelSelection& L() { return *LevelSelection::instance; }
   bool LockShown(int level) { return L().LevelBtns[level - 1]->transform().GetChild(0)->gameObject().activeSelf(); }
-  bool Highlighted(int level) {
-    return L().LevelBtns[level - 1]->transform().GetChild(1)->gameObject().activeSelf();
-  }
+  bool Highlighted(int level) { return L().LevelBtns[level - 1]->transform().GetChild(1)->gameObject().activeSelf(); }
   float PageX(int page) { return L().chapters[page]->GetComponent<RectTransform>()->anchoredPosition.x; }
 };
 
@@ -27,7 +25,7 @@ TEST_F(LevelSelectionTest, OpeningPagesByTheHighestOpenLevel) {
     bool left;
     bool right;
   };
-  const Case cases[] = {{0, 1, 0, false, true}, {-4, 1, 0, false, true}, {6, 6, 1, true, true},
+  const Case cases[] = {{0, 1, 0, false, true},  {-4, 1, 0, false, true},  {6, 6, 1, true, true},
                         {12, 12, 2, true, true}, {16, 15, 3, true, false}, {20, 15, 3, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

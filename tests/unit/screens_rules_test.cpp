@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cash_rules.h"
 #include "menus/game_over_rules.h"
 #include "menus/level_selection_rules.h"
-#include "core/cash_rules.h"
 
 namespace ml {
 namespace {
@@ -18,8 +18,8 @@ TEST(ScreensRules, StarsFromTimeLeft) {
     int stars;
   };
   const Case cases[] = {
-      {0, 3, 1},  {5, 3, 1},   {10, 3, 1},  {11, 2, 2},  {11, 3, 3},  {12, 1, 2}, {20, 1, 2},
-      {29, 1, 2}, {30, 1, 1},  {30, 3, 3},  {31, 1, 3},  {45, 1, 3},  {-4, 3, 1}, {INT_MAX, 1, 3},
+      {0, 3, 1},  {5, 3, 1},  {10, 3, 1}, {11, 2, 2}, {11, 3, 3}, {12, 1, 2}, {20, 1, 2},
+      {29, 1, 2}, {30, 1, 1}, {30, 3, 3}, {31, 1, 3}, {45, 1, 3}, {-4, 3, 1}, {INT_MAX, 1, 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft, c.previous), c.stars)
@@ -66,9 +66,8 @@ TEST(ScreensRules, UnlockedLevelClampAndPages) {
     int clamped;
     int page;
   };
-  const Case cases[] = {{0, 1, 0},   {-3, 1, 0},  {1, 1, 0},   {4, 4, 0},  {5, 5, 1},
-                        {6, 6, 1},   {8, 8, 1},   {9, 9, 2},   {12, 12, 2}, {13, 13, 3},
-                        {15, 15, 3}, {16, 15, 3}, {20, 15, 3}, {INT_MAX, 15, 3}};
+  const Case cases[] = {{0, 1, 0}, {-3, 1, 0},  {1, 1, 0},   {4, 4, 0},   {5, 5, 1},   {6, 6, 1},   {8, 8, 1},
+                        {9, 9, 2}, {12, 12, 2}, {13, 13, 3}, {15, 15, 3}, {16, 15, 3}, {20, 15, 3}, {INT_MAX, 15, 3}};
   for (const Case& c : cases) {
     const int unlocked = levelpick::ClampUnlocked(c.stored);
     EXPECT_EQ(unlocked, c.clamped) << c.stored;

@@ -21,8 +21,8 @@ class Tweens : public ::testing::Test {
 
 TEST(TweenEase, EveryCurveStartsAtZeroAndEndsAtOne) {
   for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                 Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack,
-                 Ease::OutElastic, Ease::OutBounce, Ease::Spring}) {
+                 Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack, Ease::OutElastic,
+                 Ease::OutBounce, Ease::Spring}) {
     EXPECT_FLOAT_EQ(EaseValue(e, 0.0f), 0.0f) << static_cast<int>(e);
     EXPECT_FLOAT_EQ(EaseValue(e, 1.0f), 1.0f) << static_cast<int>(e);
     EXPECT_NEAR(EaseValue(e, 0.999f), 1.0f, 0.05f) << static_cast<int>(e) << " jumps at the end";

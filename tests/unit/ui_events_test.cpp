@@ -66,8 +66,8 @@ TEST_F(UiEvents, TwoFingersHoldTwoButtonsIndependently) {
   EXPECT_TRUE(pedal->isPressed());
   EXPECT_FALSE(brake->isPressed());
   events.PointerUp(1, {100, 600});
-  EXPECT_EQ(trace, (std::vector<std::string>{"Pedal:down", "Brake:down", "Brake:up", "Brake:click",
-                                             "Pedal:up", "Pedal:click"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"Pedal:down", "Brake:down", "Brake:up", "Brake:click", "Pedal:up",
+                                             "Pedal:click"}));
 }
 
 TEST_F(UiEvents, CancelledTouchAndResetReleaseHeldButtons) {
@@ -191,7 +191,7 @@ TEST_F(UiEvents, ToggleFlipsOnClickAndInputFieldTakesTypedText) {
   events.Backspace();
   EXPECT_EQ(field->text(), "José");
   events.Backspace();
-  EXPECT_EQ(field->text(), "Jos");  // a whole two-byte character went
+  EXPECT_EQ(field->text(), "Jos");    // a whole two-byte character went
   events.PointerDown(0, {900, 600});  // a press elsewhere ends editing
   EXPECT_EQ(ended, "Jos");
   EXPECT_EQ(events.focusedField(), nullptr);

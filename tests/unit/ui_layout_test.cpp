@@ -44,20 +44,27 @@ TEST_P(UiLayout, PlacesChildInsideParent) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, UiLayout,
     ::testing::Values(
-        LayoutCase{"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {0.5f, 0.5f},
-                   {250, 130, 100, 40}},
-        LayoutCase{"top-left corner, pivot top-left", {0, 0}, {0, 0}, {10, 20}, {50, 30}, {0, 0},
-                   {110, 70, 50, 30}},
-        LayoutCase{"bottom-right corner, pivot bottom-right", {1, 1}, {1, 1}, {-5, -5}, {60, 20}, {1, 1},
-                   {435, 225, 60, 20}},
-        LayoutCase{"stretch with margins", {0, 0}, {1, 1}, {0, 0}, {-20, -40}, {0.5f, 0.5f},
-                   {110, 70, 380, 160}},
-        LayoutCase{"horizontal stretch along the top", {0, 0}, {1, 0}, {0, 0}, {0, 50}, {0.5f, 0},
-                   {100, 50, 400, 50}},
-        LayoutCase{"anchors spanning the right half, moved down", {0.5f, 0}, {1, 1}, {0, 30}, {0, 0},
-                   {0.5f, 0.5f}, {300, 80, 200, 200}},
-        LayoutCase{"pivot off-centre shifts the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100},
-                   {0.25f, 0.75f}, {275, 75, 100, 100}}),
+        LayoutCase{
+            "centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {0.5f, 0.5f}, {250, 130, 100, 40}},
+        LayoutCase{"top-left corner, pivot top-left", {0, 0}, {0, 0}, {10, 20}, {50, 30}, {0, 0}, {110, 70, 50, 30}},
+        LayoutCase{
+            "bottom-right corner, pivot bottom-right", {1, 1}, {1, 1}, {-5, -5}, {60, 20}, {1, 1}, {435, 225, 60, 20}},
+        LayoutCase{"stretch with margins", {0, 0}, {1, 1}, {0, 0}, {-20, -40}, {0.5f, 0.5f}, {110, 70, 380, 160}},
+        LayoutCase{"horizontal stretch along the top", {0, 0}, {1, 0}, {0, 0}, {0, 50}, {0.5f, 0}, {100, 50, 400, 50}},
+        LayoutCase{"anchors spanning the right half, moved down",
+                   {0.5f, 0},
+                   {1, 1},
+                   {0, 30},
+                   {0, 0},
+                   {0.5f, 0.5f},
+                   {300, 80, 200, 200}},
+        LayoutCase{"pivot off-centre shifts the rect",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {100, 100},
+                   {0.25f, 0.75f},
+                   {275, 75, 100, 100}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(UiLayoutTree, ScaleOfAParentScalesItsChildrenAroundItsPivot) {

@@ -22,7 +22,8 @@ TEST_F(UiQuery, ClickFiresDownUpClickOfTheButtonBoundToTheOperationAndArgument) 
   std::vector<std::string> trace;
   for (int level = 1; level <= 3; ++level) {
     Button* b = MakeButton(canvas, "Level" + std::to_string(level), {100.0f * level, 100});
-    b->onClick.AddListener("LevelSelection.LevelNo", level, [&](int n) { trace.push_back("click " + std::to_string(n)); });
+    b->onClick.AddListener("LevelSelection.LevelNo", level,
+                           [&](int n) { trace.push_back("click " + std::to_string(n)); });
   }
   Button* brake = MakeButton(canvas, "Brake", {600, 600});
   brake->onDown.AddListener("GameManager.HandBrakeDown", [&] { trace.push_back("down"); });
@@ -61,16 +62,23 @@ TEST_P(UiQueryFailures, ClickFailsWithAReasonAndFiresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, UiQueryFailures,
-    ::testing::Values(
-        FailureCase{"missing", [](Button& b) { b.onClick.RemoveAllListeners(); b.onDown.RemoveAllListeners(); },
-                    "no button is bound to Dialog.OK"},
-        FailureCase{"hidden parent", [](Button& b) { b.transform().parent()->gameObject().SetActive(false); },
-                    "is hidden"},
-        FailureCase{"not interactable", [](Button& b) { b.interactable = false; }, "is not interactable"},
-        FailureCase{"group not interactable",
-                    [](Button& b) { b.transform().parent()->gameObject().AddComponent<CanvasGroup>()->interactable = false; },
-                    "is not interactable"},
-        FailureCase{"component disabled", [](Button& b) { b.SetEnabled(false); }, "is disabled"}),
+    ::testing::Values(FailureCase{"missing",
+                                  [](Button& b) {
+                                    b.onClick.RemoveAllListeners();
+                                    b.onDown.RemoveAllListeners();
+                                  },
+                                  "no button is bound to Dialog.OK"},
+                      FailureCase{"hidden parent",
+                                  [](Button& b) { b.transform().parent()->gameObject().SetActive(false); },
+                                  "is hidden"},
+                      FailureCase{"not interactable", [](Button& b) { b.interactable = false; }, "is not interactable"},
+                      FailureCase{"group not interactable",
+                                  [](Button& b) {
+                                    b.transform().parent()->gameObject().AddComponent<CanvasGroup>()->interactable =
+                                        false;
+                                  },
+                                  "is not interactable"},
+                      FailureCase{"component disabled", [](Button& b) { b.SetEnabled(false); }, "is disabled"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(UiQuery, WrongArgumentIsMissingAndAHiddenTwinDoesNotStopAVisibleOne) {

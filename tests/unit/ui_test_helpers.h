@@ -22,8 +22,7 @@ inline GameObject* MakeBox(GameObject* parent, const std::string& name, glm::vec
   return g;
 }
 
-inline Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 centre,
-                          glm::vec2 size = {100, 50}) {
+inline Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 centre, glm::vec2 size = {100, 50}) {
   GameObject* g = MakeBox(parent, name, centre, size);
   g->AddComponent<Image>();
   return g->AddComponent<Button>();

@@ -80,56 +80,65 @@ TEST_P(TextureBadBytes, GiveNullAndAReasonAndLeaveALoadedTextureAsItWas) {
   EXPECT_GT(t.GetPixel(1, 1).g, 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, TextureBadBytes,
-    ::testing::Values(
-        BadBytes{"empty", [] { return std::vector<std::uint8_t>{}; }},
-        BadBytes{"html error page", [] {
-                   const char* page = "<html><body>404 Not Found</body></html>";
-                   return std::vector<std::uint8_t>(page, page + std::strlen(page));
-                 }},
-        BadBytes{"png signature only", [] {
-                   auto b = Encode(8, 8, false);
-                   b.resize(8);
-                   return b;
-                 }},
-        BadBytes{"truncated png", [] {
-                   auto b = Encode(64, 64, false);
-                   b.resize(b.size() / 2);
-                   return b;
-                 }},
-        BadBytes{"png damaged inside", [] {
-                   auto b = Encode(64, 64, false);
-                   for (std::size_t i = 40; i < b.size() - 16; i += 7) b[i] ^= 0x5A;
-                   return b;
-                 }},
-        BadBytes{"png claiming 100000 x 100000", [] {
-                   auto b = Encode(8, 8, false);
-                   PutBe32(b, 16, 100000);
-                   PutBe32(b, 20, 100000);
-                   return b;
-                 }},
-        BadBytes{"png claiming zero width", [] {
-                   auto b = Encode(8, 8, false);
-                   PutBe32(b, 16, 0);
-                   return b;
-                 }},
-        BadBytes{"jpeg start then noise", [] {
-                   std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
-                   for (int i = 0; i < 500; ++i) b.push_back(static_cast<std::uint8_t>(i * 37 + 11));
-                   return b;
-                 }},
-        BadBytes{"truncated jpeg", [] {
-                   auto b = Encode(64, 64, true);
-                   b.resize(b.size() / 3);
-                   return b;
-                 }},
-        BadBytes{"over the input limit", [] {
-                   auto b = Encode(8, 8, false);
-                   b.resize(kMaxPictureBytes + 1, 0);
-                   return b;
-                 }}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Inputs, TextureBadBytes,
+                         ::testing::Values(BadBytes{"empty", [] { return std::vector<std::uint8_t>{}; }},
+                                           BadBytes{"html error page",
+                                                    [] {
+                                                      const char* page = "<html><body>404 Not Found</body></html>";
+                                                      return std::vector<std::uint8_t>(page, page + std::strlen(page));
+                                                    }},
+                                           BadBytes{"png signature only",
+                                                    [] {
+                                                      auto b = Encode(8, 8, false);
+                                                      b.resize(8);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"truncated png",
+                                                    [] {
+                                                      auto b = Encode(64, 64, false);
+                                                      b.resize(b.size() / 2);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"png damaged inside",
+                                                    [] {
+                                                      auto b = Encode(64, 64, false);
+                                                      for (std::size_t i = 40; i < b.size() - 16; i += 7) b[i] ^= 0x5A;
+                                                      return b;
+                                                    }},
+                                           BadBytes{"png claiming 100000 x 100000",
+                                                    [] {
+                                                      auto b = Encode(8, 8, false);
+                                                      PutBe32(b, 16, 100000);
+                                                      PutBe32(b, 20, 100000);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"png claiming zero width",
+                                                    [] {
+                                                      auto b = Encode(8, 8, false);
+                                                      PutBe32(b, 16, 0);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"jpeg start then noise",
+                                                    [] {
+                                                      std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF,
+                                                                                     0xE0, 0x00, 0x10};
+                                                      for (int i = 0; i < 500; ++i)
+                                                        b.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+                                                      return b;
+                                                    }},
+                                           BadBytes{"truncated jpeg",
+                                                    [] {
+                                                      auto b = Encode(64, 64, true);
+                                                      b.resize(b.size() / 3);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"over the input limit",
+                                                    [] {
+                                                      auto b = Encode(8, 8, false);
+                                                      b.resize(kMaxPictureBytes + 1, 0);
+                                                      return b;
+                                                    }}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Texture, SpriteCoversTheWholeTextureOrAClampedRect) {
   auto t = SolidTexture(32, 16, {1, 1, 1, 1});
@@ -209,7 +218,7 @@ TEST(Texture, RoundedPanelIsASmallSlicedPictureWhoseBorderHoldsTheCorners) {
       EXPECT_LT(t.GetPixel(0, 0).a, 0.1f);  // rounded away at the corner
     }
     if (c.ring > 0) {
-      EXPECT_GT(t.GetPixel(mid, 0).r, 0.9f);   // the ring along the edge
+      EXPECT_GT(t.GetPixel(mid, 0).r, 0.9f);  // the ring along the edge
     }
   }
 }

@@ -69,8 +69,8 @@ TEST(UiScrollListView, AddsItemsFromTheTemplateBoundToTheirActionsAndClears) {
   auto icon = CreateSprite(SolidTexture(4, 4, {1, 0, 0, 1}));
   std::vector<int> opened;
   for (int i = 0; i < 5; ++i)
-    ASSERT_NE(list->AddItem(icon, "App " + std::to_string(i), [&opened, i] { opened.push_back(i); },
-                            "MoreAppsHandler.Open"),
+    ASSERT_NE(list->AddItem(
+                  icon, "App " + std::to_string(i), [&opened, i] { opened.push_back(i); }, "MoreAppsHandler.Open"),
               nullptr);
   EXPECT_EQ(list->itemCount(), 5);
   EXPECT_NEAR(contentRt->sizeDelta.y, 5 * 100 + 4 * 10, 1e-3);  // the content grew with the list

@@ -1,7 +1,7 @@
 // Downloads against a loopback server: text and bytes, error statuses, refused connections,
 // the size limit and addresses that are not web addresses; and opening URLs.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,7 +28,8 @@ class LoopbackServer {
     server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
     });
-    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
+    server_.Get("/moved",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
     server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
     });

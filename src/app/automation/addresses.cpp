@@ -38,15 +38,18 @@ class Collector final : public FieldVisitor {
     Add(n, "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ", " + FormatFloat(v.w) + ")");
   }
   void VisitEnum(const char* n, int& v, std::span<const char* const> names) override {
-    Add(n, v >= 0 && static_cast<std::size_t>(v) < names.size() ? names[static_cast<std::size_t>(v)] : std::to_string(v));
+    Add(n,
+        v >= 0 && static_cast<std::size_t>(v) < names.size() ? names[static_cast<std::size_t>(v)] : std::to_string(v));
   }
   void VisitRef(const char* n, RefBase& r) override {
     Object* target = r.GetObject();
     FieldEntry e{Name(n), "null", target, true};
     if (GameObject* g = ObjectOf(target)) {
       // A label shows its text, anything else the path of its object.
-      if (auto text = ui::LabelText(*target)) e.text = Quote(*text);
-      else e.text = g->Path();
+      if (auto text = ui::LabelText(*target))
+        e.text = Quote(*text);
+      else
+        e.text = g->Path();
     }
     out_.push_back(std::move(e));
   }

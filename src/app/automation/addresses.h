@@ -12,9 +12,9 @@
 namespace ml::automation {
 
 struct FieldEntry {
-  std::string name;         // "mytime", "LifeImages[1]", "Levels[0].LevelParent"
-  std::string text;         // as `print scene` shows it
-  Object* target = nullptr; // for references: what it points at (nullptr when empty)
+  std::string name;          // "mytime", "LifeImages[1]", "Levels[0].LevelParent"
+  std::string text;          // as `print scene` shows it
+  Object* target = nullptr;  // for references: what it points at (nullptr when empty)
   bool isReference = false;
 };
 

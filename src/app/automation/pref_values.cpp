@@ -15,24 +15,21 @@ bool LooksInt(const std::string& t) {
 }
 }  // namespace
 
-bool ParsePrefValue(const std::string& key, const std::string& text, bool quoted, PrefValue& out,
-                    std::string& error) {
+bool ParsePrefValue(const std::string& key, const std::string& text, bool quoted, PrefValue& out, std::string& error) {
   auto known = keys::KindOf(key);
-  keys::PrefKind kind = known ? *known
-                        : quoted ? keys::PrefKind::String
+  keys::PrefKind kind = known            ? *known
+                        : quoted         ? keys::PrefKind::String
                         : LooksInt(text) ? keys::PrefKind::Int
                                          : keys::PrefKind::Float;
   out = PrefValue{};
   out.kind = kind;
   switch (kind) {
-    case keys::PrefKind::String:
-      out.s = text;
-      return true;
+    case keys::PrefKind::String: out.s = text; return true;
     case keys::PrefKind::Int: {
       long long v = 0;
       auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-      if (quoted || text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-          v < INT32_MIN || v > INT32_MAX) {
+      if (quoted || text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < INT32_MIN ||
+          v > INT32_MAX) {
         error = key + " is an int key: '" + text + "' is not a 32-bit whole number";
         return false;
       }

@@ -17,8 +17,7 @@ struct PrefValue {
 
 // Reads `text` as a value for `key`: typed by the key's type in the key table; keys the game does
 // not know are typed by the literal (quoted: string, with a point: float, else int).
-bool ParsePrefValue(const std::string& key, const std::string& text, bool quoted, PrefValue& out,
-                    std::string& error);
+bool ParsePrefValue(const std::string& key, const std::string& text, bool quoted, PrefValue& out, std::string& error);
 PrefValue ReadPref(const std::string& key, keys::PrefKind kind);
 void WritePref(const std::string& key, const PrefValue& v);
 bool PrefValuesEqual(const PrefValue& a, const PrefValue& b);

@@ -11,9 +11,9 @@
 #include "engine/log/log_capture.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
-#include "platform/input.h"
 #include "platform/time.h"
 
 namespace ml::automation {
@@ -58,9 +58,7 @@ bool ScriptRunner::Execute(const Command& c) {
   switch (c.op) {
     case Op::Click: return Click(c);
     case Op::Key: return Key(c);
-    case Op::Axis:
-      GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number));
-      return true;
+    case Op::Axis: GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number)); return true;
     case Op::Autopilot: return Autopilot(c);
     case Op::SetPref: return SetPref(c);
     case Op::ExpectScene: {
@@ -149,8 +147,8 @@ bool ScriptRunner::ExpectPref(const Command& c) {
   if (!ParsePrefValue(c.args[0], c.args[1], c.quoted[1], want, error)) return Error(c, error);
   PrefValue found = ReadPref(c.args[0], want.kind);
   if (PrefValuesEqual(want, found)) return true;
-  return Fail(c, c.args[0] + " = " + FormatPrefValue(want), c.args[0] + " = " + FormatPrefValue(found) +
-                                                                (Prefs().HasKey(c.args[0]) ? "" : " (never written)"));
+  return Fail(c, c.args[0] + " = " + FormatPrefValue(want),
+              c.args[0] + " = " + FormatPrefValue(found) + (Prefs().HasKey(c.args[0]) ? "" : " (never written)"));
 }
 
 bool ScriptRunner::ExpectShown(const Command& c, bool shown) {
@@ -172,7 +170,8 @@ bool ScriptRunner::ExpectText(const Command& c) {
 
 bool ScriptRunner::ExpectField(const Command& c) {
   Resolved r = Resolve(c.args[0]);
-  if (!r.field) return Fail(c, c.args[0] + " = " + c.args[1], r.error.empty() ? c.args[0] + " is not a field" : r.error);
+  if (!r.field)
+    return Fail(c, c.args[0] + " = " + c.args[1], r.error.empty() ? c.args[0] + " is not a field" : r.error);
   std::string want = c.quoted[1] ? "\"" + c.args[1] + "\"" : c.args[1];
   return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
 }

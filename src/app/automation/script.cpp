@@ -42,8 +42,7 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::v
       quoted.push_back(true);
     } else {
       std::size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
-        ++i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"') ++i;
       words.push_back(line.substr(start, i - start));
       quoted.push_back(false);
     }
@@ -99,7 +98,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "click") {
     c.op = Op::Click;
     if (w.size() != 2 && w.size() != 3) return "expected: click OPERATION [INT]";
-    if (w[1].find('.') == std::string::npos) return "click needs an operation as Component.Operation, got '" + w[1] + "'";
+    if (w[1].find('.') == std::string::npos)
+      return "click needs an operation as Component.Operation, got '" + w[1] + "'";
     long long n = 0;
     if (w.size() == 3 && !ParseInt(w[2], n)) return "click argument must be a whole number, got '" + w[2] + "'";
     return "";
@@ -114,7 +114,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "axis") {
     c.op = Op::Axis;
     if (auto e = need(3, "axis NAME VALUE"); !e.empty()) return e;
-    if (!ParseNumber(w[2], c.number) || c.number < -1 || c.number > 1) return "axis value must be a number from -1 to 1, got '" + w[2] + "'";
+    if (!ParseNumber(w[2], c.number) || c.number < -1 || c.number > 1)
+      return "axis value must be a number from -1 to 1, got '" + w[2] + "'";
     return "";
   }
   if (verb == "autopilot") {
@@ -131,7 +132,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "print") {
     c.op = Op::Print;
     if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log") return "print takes prefs, scene or log, got '" + w[1] + "'";
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log")
+      return "print takes prefs, scene or log, got '" + w[1] + "'";
     return "";
   }
   if (verb == "screenshot") {
@@ -141,17 +143,35 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "expect") {
     if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
     const std::string& what = w[1];
-    if (what == "scene") { c.op = Op::ExpectScene; return need(3, "expect scene \"NAME\""); }
+    if (what == "scene") {
+      c.op = Op::ExpectScene;
+      return need(3, "expect scene \"NAME\"");
+    }
     if (what == "pref") {
       c.op = Op::ExpectPref;
       if (auto e = need(4, "expect pref KEY VALUE"); !e.empty()) return e;
       return CheckPrefValue(w[2], w[3], quoted[3]);
     }
-    if (what == "shown") { c.op = Op::ExpectShown; return need(3, "expect shown ADDRESS"); }
-    if (what == "hidden") { c.op = Op::ExpectHidden; return need(3, "expect hidden ADDRESS"); }
-    if (what == "text") { c.op = Op::ExpectText; return need(4, "expect text ADDRESS \"TEXT\""); }
-    if (what == "log") { c.op = Op::ExpectLog; return need(3, "expect log \"TEXT\""); }
-    if (what == "field") { c.op = Op::ExpectField; return need(4, "expect field ADDRESS VALUE"); }
+    if (what == "shown") {
+      c.op = Op::ExpectShown;
+      return need(3, "expect shown ADDRESS");
+    }
+    if (what == "hidden") {
+      c.op = Op::ExpectHidden;
+      return need(3, "expect hidden ADDRESS");
+    }
+    if (what == "text") {
+      c.op = Op::ExpectText;
+      return need(4, "expect text ADDRESS \"TEXT\"");
+    }
+    if (what == "log") {
+      c.op = Op::ExpectLog;
+      return need(3, "expect log \"TEXT\"");
+    }
+    if (what == "field") {
+      c.op = Op::ExpectField;
+      return need(4, "expect field ADDRESS VALUE");
+    }
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
@@ -167,9 +187,14 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 std::size_t CommandWords(Op op) {
   switch (op) {
     case Op::SetPref: return 2;
-    case Op::ExpectScene: case Op::ExpectPref: case Op::ExpectShown: case Op::ExpectHidden:
-    case Op::ExpectText: case Op::ExpectLog: case Op::ExpectTimescale: case Op::ExpectField:
-      return 2;
+    case Op::ExpectScene:
+    case Op::ExpectPref:
+    case Op::ExpectShown:
+    case Op::ExpectHidden:
+    case Op::ExpectText:
+    case Op::ExpectLog:
+    case Op::ExpectTimescale:
+    case Op::ExpectField: return 2;
     default: return 1;
   }
 }

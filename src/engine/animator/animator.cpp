@@ -118,8 +118,7 @@ void Animator::Pose(float dt) {
         t->localRotation = roll * p.restRotation * stiff;
         continue;
       }
-      case State::Rest:
-        break;
+      case State::Rest: break;
     }
     t->localPosition = p.restPosition + offset;
     t->localRotation = p.restRotation * turn;

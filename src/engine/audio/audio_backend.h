@@ -16,12 +16,12 @@ namespace ml::audio {
 
 // What a voice should sound like this frame.
 struct VoiceSettings {
-  float gain = 1.0f;        // 0..1, already multiplied by mute and the one-shot scale
-  float pitch = 1.0f;       // > 0
+  float gain = 1.0f;   // 0..1, already multiplied by mute and the one-shot scale
+  float pitch = 1.0f;  // > 0
   bool loop = false;
-  bool spatial = false;     // placed in the world (otherwise heard at the listener)
+  bool spatial = false;  // placed in the world (otherwise heard at the listener)
   glm::vec3 position{0.0f};
-  glm::vec3 velocity{0.0f}; // already scaled by the source's Doppler level
+  glm::vec3 velocity{0.0f};  // already scaled by the source's Doppler level
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
 };
@@ -42,8 +42,7 @@ class Backend {
   virtual int CreateVoice() = 0;
   virtual void DestroyVoice(int voice) = 0;
   // Starts `clip` on `voice` at `offsetSeconds`.
-  virtual void Start(int voice, const AudioClipPtr& clip, float offsetSeconds,
-                     const VoiceSettings& settings) = 0;
+  virtual void Start(int voice, const AudioClipPtr& clip, float offsetSeconds, const VoiceSettings& settings) = 0;
   virtual void Stop(int voice) = 0;
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;

@@ -12,9 +12,8 @@ std::atomic<std::uint64_t> g_nextClipId{1};
 
 AudioClip::Pcm AudioClip::Quantise(std::span<const float> samples) {
   Pcm out(samples.size());
-  std::transform(samples.begin(), samples.end(), out.begin(), [](float s) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  });
+  std::transform(samples.begin(), samples.end(), out.begin(),
+                 [](float s) { return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
   return out;
 }
 

@@ -71,8 +71,8 @@ void AudioSource::ReleaseVoices() {
   oneShots_.clear();
 }
 
-void AudioSource::PushSettings(int voice, float gainScale, bool looping,
-                               const AudioClipPtr& startClip, float offset) const {
+void AudioSource::PushSettings(int voice, float gainScale, bool looping, const AudioClipPtr& startClip,
+                               float offset) const {
   if (voice < 0) return;
   VoiceSettings s;
   s.gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * gainScale;

@@ -14,7 +14,7 @@ constexpr float kTwoPi = 6.283185307f;
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-  float Next();               // uniform in -1..1
+  float Next();  // uniform in -1..1
   float Uniform(float lo, float hi);
 
  private:

@@ -24,12 +24,12 @@ float MidiHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note 
 // ---- engine loops ----
 
 struct EngineRecipe {
-  int baseHz;          // firing frequency at pitch 1; even, so the half-rate wobble loops too
-  int harmonics;       // partials of the firing frequency
-  float rolloff;       // partial k has amplitude 1 / k^rolloff
-  float noiseAmount;   // combustion and intake noise, relative to the tone
+  int baseHz;         // firing frequency at pitch 1; even, so the half-rate wobble loops too
+  int harmonics;      // partials of the firing frequency
+  float rolloff;      // partial k has amplitude 1 / k^rolloff
+  float noiseAmount;  // combustion and intake noise, relative to the tone
   float noiseCutoffHz;
-  float roughness;     // uneven firing between cylinder pairs, 0..1
+  float roughness;  // uneven firing between cylinder pairs, 0..1
   std::uint32_t seed;
 };
 
@@ -47,8 +47,7 @@ std::vector<float> EngineLoop(const EngineRecipe& r, int frames) {
   for (int i = 0; i < frames; ++i) {
     float t = Seconds(i);
     float tone = 0.0f;
-    for (int k = 1; k <= r.harmonics; ++k)
-      tone += amplitude[k] * std::sin(kTwoPi * f * k * t + phase[k]);
+    for (int k = 1; k <= r.harmonics; ++k) tone += amplitude[k] * std::sin(kTwoPi * f * k * t + phase[k]);
     float firing = 0.5f + 0.5f * std::sin(kTwoPi * f * t);
     float uneven = 1.0f + r.roughness * std::sin(kTwoPi * f * 0.5f * t + phase[0]);
     out[i] = tone * uneven + r.noiseAmount * noise[i] * (0.3f + firing * firing);
@@ -160,7 +159,8 @@ std::vector<float> Music(int frames) {
   using namespace music;
   const std::array<std::array<int, 3>, bars> pad{{{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}}};
   const std::array<int, bars> bass{36, 43, 45, 41};
-  const std::array<std::array<int, 4>, bars> arp{{{72, 76, 79, 84}, {71, 74, 79, 83}, {72, 76, 81, 84}, {72, 77, 81, 84}}};
+  const std::array<std::array<int, 4>, bars> arp{
+      {{72, 76, 79, 84}, {71, 74, 79, 83}, {72, 76, 81, 84}, {72, 77, 81, 84}}};
   const std::array<int, 8> arpPattern{0, 1, 2, 3, 2, 1, 2, 1};
   constexpr float fade = 0.04f;
 
@@ -189,8 +189,9 @@ std::vector<float> Music(int frames) {
       if (tau < -fade || tau > bar + fade) continue;
       float w = std::clamp(std::min(tau + fade, bar + fade - tau) / (2.0f * fade), 0.0f, 1.0f);
       for (float f : padHz[c])
-        s += w * 0.22f * (std::sin(kTwoPi * f * tau) + 0.6f * std::sin(kTwoPi * f * 1.003f * tau) +
-                          0.15f * std::sin(kTwoPi * 2.0f * f * tau));
+        s += w * 0.22f *
+             (std::sin(kTwoPi * f * tau) + 0.6f * std::sin(kTwoPi * f * 1.003f * tau) +
+              0.15f * std::sin(kTwoPi * 2.0f * f * tau));
     }
     int chord = std::min(bars - 1, static_cast<int>(t / bar));
     // Bass, one pluck a beat.
@@ -216,9 +217,9 @@ std::vector<float> Music(int frames) {
   return out;
 }
 
-constexpr std::array<const char*, 9> kNames{"engine_low_accel", "engine_low_decel",
-                                            "engine_high_accel", "engine_high_decel",
-                                            "click", "music", "splash", "glass_break", "crash_thud"};
+constexpr std::array<const char*, 9> kNames{
+    "engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel", "click", "music",
+    "splash",           "glass_break",      "crash_thud"};
 
 // How long each clip is and how it is made; the length is known without making the sound.
 struct Recipe {

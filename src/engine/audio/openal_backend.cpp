@@ -134,8 +134,7 @@ void OpenAlBackend::SweepBuffers() {
   }
 }
 
-void OpenAlBackend::Start(int voice, const AudioClipPtr& clip, float offsetSeconds,
-                          const VoiceSettings& settings) {
+void OpenAlBackend::Start(int voice, const AudioClipPtr& clip, float offsetSeconds, const VoiceSettings& settings) {
   int index = pool_.IndexOf(voice);
   if (index < 0 || !clip) return;
   ALuint source = sources_[index];
@@ -208,8 +207,7 @@ void OpenAlBackend::Update(int voice, const VoiceSettings& v) {
 void OpenAlBackend::SetListener(const ListenerSettings& l) {
   alListener3f(AL_POSITION, l.position.x, l.position.y, Mirror(l.position.z));
   alListener3f(AL_VELOCITY, l.velocity.x, l.velocity.y, Mirror(l.velocity.z));
-  const ALfloat orientation[6] = {l.forward.x, l.forward.y, Mirror(l.forward.z),
-                                  l.up.x,      l.up.y,      Mirror(l.up.z)};
+  const ALfloat orientation[6] = {l.forward.x, l.forward.y, Mirror(l.forward.z), l.up.x, l.up.y, Mirror(l.up.z)};
   alListenerfv(AL_ORIENTATION, orientation);
   alListenerf(AL_GAIN, std::clamp(l.gain, 0.0f, 1.0f));
 }

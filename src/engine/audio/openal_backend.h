@@ -20,8 +20,7 @@ class OpenAlBackend final : public Backend {
   const char* name() const override { return "openal"; }
   int CreateVoice() override;
   void DestroyVoice(int voice) override;
-  void Start(int voice, const AudioClipPtr& clip, float offsetSeconds,
-             const VoiceSettings& settings) override;
+  void Start(int voice, const AudioClipPtr& clip, float offsetSeconds, const VoiceSettings& settings) override;
   void Stop(int voice) override;
   void Pause(int voice) override;
   void Resume(int voice) override;

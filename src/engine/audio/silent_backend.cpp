@@ -28,13 +28,11 @@ const SilentBackend::VoiceRecord* SilentBackend::Record(int voice) const {
 
 const SilentBackend::VoiceRecord* SilentBackend::RecordPlaying(const AudioClipPtr& clip) const {
   for (int i = 0; i < pool_.capacity(); ++i)
-    if (pool_.IndexOf(pool_.HandleAt(i)) >= 0 && records_[i].playing && records_[i].clip == clip)
-      return &records_[i];
+    if (pool_.IndexOf(pool_.HandleAt(i)) >= 0 && records_[i].playing && records_[i].clip == clip) return &records_[i];
   return nullptr;
 }
 
-void SilentBackend::Start(int voice, const AudioClipPtr& clip, float offsetSeconds,
-                          const VoiceSettings& settings) {
+void SilentBackend::Start(int voice, const AudioClipPtr& clip, float offsetSeconds, const VoiceSettings& settings) {
   if (VoiceRecord* r = Find(voice)) {
     r->clip = clip;
     r->settings = settings;

@@ -1,8 +1,8 @@
 // Content files on toml++.
+#include <toml++/toml.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "engine/files/files_setup.h"
 #include "platform/content.h"
@@ -35,9 +35,7 @@ bool IsInsideContent(const std::string& relativePath) {
 bool ContentNode::isTable() const { return node_ && Node(node_)->is_table(); }
 bool ContentNode::isArray() const { return node_ && Node(node_)->is_array(); }
 
-bool ContentNode::has(std::string_view key) const {
-  return isTable() && Node(node_)->as_table()->contains(key);
-}
+bool ContentNode::has(std::string_view key) const { return isTable() && Node(node_)->as_table()->contains(key); }
 
 ContentNode ContentNode::operator[](std::string_view key) const {
   const toml::node* found = isTable() ? Node(node_)->as_table()->get(key) : nullptr;

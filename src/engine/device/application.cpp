@@ -15,9 +15,7 @@ std::atomic<RuntimePlatform> g_platform{RuntimePlatform::Android};
 std::atomic<bool> g_quit{false};
 std::atomic<int> g_sleepTimeout{Screen::SystemSetting};
 
-std::string AppText(const char* key) {
-  return AppConfig()["app"][key].asString().value_or("");
-}
+std::string AppText(const char* key) { return AppConfig()["app"][key].asString().value_or(""); }
 }  // namespace
 
 void SetRuntimePlatform(RuntimePlatform platform) { g_platform = platform; }
@@ -58,8 +56,10 @@ void SetSleepTimeout(int seconds) {
   // A desktop has no per-app sleep time-out; the nearest thing is holding off the screen saver
   // while the game asks the screen to stay on.
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (seconds == NeverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (seconds == NeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
   }
 }
 int sleepTimeout() { return g_sleepTimeout; }

@@ -23,9 +23,8 @@ GuiBackend& CurrentGuiBackend() { return *gBackend; }
 
 namespace {
 std::vector<Component*> EnabledDrawers(Runtime& runtime) {
-  return runtime.FindComponents(false, [](Component* c) {
-    return c->enabled() && dynamic_cast<GuiDrawer*>(c) != nullptr;
-  });
+  return runtime.FindComponents(false,
+                                [](Component* c) { return c->enabled() && dynamic_cast<GuiDrawer*>(c) != nullptr; });
 }
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include <SDL2/SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "engine/imgui/imgui_gui_backend.h"
 #include "engine/imgui/object_browser.h"

@@ -34,9 +34,12 @@ class FieldEditor final : public FieldVisitor {
   void VisitRef(const char* name, RefBase& r) override {
     Object* o = r.GetObject();
     std::string text = "(none)";
-    if (auto* g = dynamic_cast<GameObject*>(o)) text = g->Path();
-    else if (auto* c = dynamic_cast<Component*>(o)) text = c->gameObject().Path() + " (" + c->TypeName() + ")";
-    else if (o) text = o->name;
+    if (auto* g = dynamic_cast<GameObject*>(o))
+      text = g->Path();
+    else if (auto* c = dynamic_cast<Component*>(o))
+      text = c->gameObject().Path() + " (" + c->TypeName() + ")";
+    else if (o)
+      text = o->name;
     ImGui::TextDisabled("%s: %s", name, text.c_str());
     if (auto* g = dynamic_cast<GameObject*>(o); g && ImGui::IsItemClicked()) gSelected = g;
   }
@@ -144,8 +147,10 @@ void DrawInspector(Runtime& runtime, bool* open) {
   ImGui::EndChild();
   ImGui::SameLine();
   ImGui::BeginChild("object", ImVec2(0, 0), true);
-  if (GameObject* selected = gSelected.get()) DrawObject(*selected);
-  else ImGui::TextDisabled("Pick an object on the left.");
+  if (GameObject* selected = gSelected.get())
+    DrawObject(*selected);
+  else
+    ImGui::TextDisabled("Pick an object on the left.");
   ImGui::EndChild();
   ImGui::End();
 }

@@ -14,13 +14,27 @@ struct KeyName {
 };
 // The names the automation writes; the first name of a key is the one printed.
 constexpr KeyName kKeyNames[] = {
-    {KeyCode::Escape, "back"},      {KeyCode::Escape, "escape"},  {KeyCode::Escape, "esc"},
-    {KeyCode::Space, "space"},      {KeyCode::Return, "return"},  {KeyCode::Return, "enter"},
-    {KeyCode::UpArrow, "up"},       {KeyCode::DownArrow, "down"}, {KeyCode::LeftArrow, "left"},
-    {KeyCode::RightArrow, "right"}, {KeyCode::W, "w"},            {KeyCode::A, "a"},
-    {KeyCode::S, "s"},              {KeyCode::D, "d"},            {KeyCode::C, "c"},
-    {KeyCode::P, "p"},              {KeyCode::H, "h"},            {KeyCode::R, "r"},
-    {KeyCode::F1, "f1"},            {KeyCode::F11, "f11"},        {KeyCode::F12, "f12"},
+    {KeyCode::Escape, "back"},
+    {KeyCode::Escape, "escape"},
+    {KeyCode::Escape, "esc"},
+    {KeyCode::Space, "space"},
+    {KeyCode::Return, "return"},
+    {KeyCode::Return, "enter"},
+    {KeyCode::UpArrow, "up"},
+    {KeyCode::DownArrow, "down"},
+    {KeyCode::LeftArrow, "left"},
+    {KeyCode::RightArrow, "right"},
+    {KeyCode::W, "w"},
+    {KeyCode::A, "a"},
+    {KeyCode::S, "s"},
+    {KeyCode::D, "d"},
+    {KeyCode::C, "c"},
+    {KeyCode::P, "p"},
+    {KeyCode::H, "h"},
+    {KeyCode::R, "r"},
+    {KeyCode::F1, "f1"},
+    {KeyCode::F11, "f11"},
+    {KeyCode::F12, "f12"},
     {KeyCode::LeftShift, "shift"},
 };
 }  // namespace
@@ -60,9 +74,7 @@ bool accelerometerAvailable() { return GetInputSystem().AccelerometerAvailable()
 
 namespace TouchControls {
 float GetAxis(std::string_view layer, std::string_view axis) { return GetInputSystem().LayerAxis(layer, axis); }
-bool GetButton(std::string_view layer, std::string_view button) {
-  return GetInputSystem().LayerButton(layer, button);
-}
+bool GetButton(std::string_view layer, std::string_view button) { return GetInputSystem().LayerButton(layer, button); }
 }  // namespace TouchControls
 
 }  // namespace ml

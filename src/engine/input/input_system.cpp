@@ -12,7 +12,7 @@ namespace {
 // How fast the keyboard axes follow the keys (units per second), as engines of this kind default.
 constexpr float kSensitivity = 3.0f;
 constexpr float kGravity = 3.0f;
-constexpr float kMouseAxisScale = 0.1f;  // pixels -> "Mouse X"/"Mouse Y"
+constexpr float kMouseAxisScale = 0.1f;   // pixels -> "Mouse X"/"Mouse Y"
 constexpr float kScrollAxisScale = 0.1f;  // notches -> "Mouse ScrollWheel"
 constexpr float kStickDeadZone = 0.15f;
 
@@ -159,10 +159,14 @@ void InputSystem::BeginFrame(float realSeconds) {
     out.fingerId = t.id;
     out.position = t.position;
     out.deltaPosition = t.began ? glm::vec2(0.0f) : t.position - t.framePosition;
-    if (t.began) out.phase = TouchPhase::Began;
-    else if (t.canceled) out.phase = TouchPhase::Canceled;
-    else if (t.ended) out.phase = TouchPhase::Ended;
-    else out.phase = out.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    if (t.began)
+      out.phase = TouchPhase::Began;
+    else if (t.canceled)
+      out.phase = TouchPhase::Canceled;
+    else if (t.ended)
+      out.phase = TouchPhase::Ended;
+    else
+      out.phase = out.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
     touches_.push_back(out);
   }
   // A touch that began and ended between two frames still shows Began first, then Ended.
@@ -213,8 +217,8 @@ float InputSystem::Axis(std::string_view name, bool raw) const {
                                   : KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A))
                       : (vertical ? vertical_ : horizontal_);
     if (gamepad_) {
-      const float pad = vertical ? (rightTrigger_ - leftTrigger_ != 0.0f ? rightTrigger_ - leftTrigger_ : stick_.y)
-                                 : stick_.x;
+      const float pad =
+          vertical ? (rightTrigger_ - leftTrigger_ != 0.0f ? rightTrigger_ - leftTrigger_ : stick_.y) : stick_.x;
       if (std::fabs(pad) > std::fabs(value)) value = pad;
     }
     return value;

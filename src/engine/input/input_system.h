@@ -108,10 +108,10 @@ class InputSystem {
     bool began = true, ended = false, canceled = false, moved = false;
   };
   std::vector<LiveTouch> liveTouches_;
-  LayerMap layers_;          // set by the on-screen controls
-  LayerMap scriptLayers_;    // held by the automation on phones
+  LayerMap layers_;                                       // set by the on-screen controls
+  LayerMap scriptLayers_;                                 // held by the automation on phones
   std::map<std::string, float, std::less<>> scriptAxes_;  // held by the automation elsewhere
-  LayerMap buttons_layers_;  // virtual buttons (1 = down)
+  LayerMap buttons_layers_;                               // virtual buttons (1 = down)
   bool gamepad_ = false;
   glm::vec2 stick_{0.0f};
   float rightTrigger_ = 0.0f, leftTrigger_ = 0.0f;

@@ -118,7 +118,8 @@ void HandleSdlEvent(const SDL_Event& e, glm::ivec2 size) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
       in.SetMousePosition(Flip(e.motion.x, e.motion.y, size));
-      if (phone && (e.motion.state & SDL_BUTTON_LMASK)) in.TouchMoved(kMouseTouchId, Flip(e.motion.x, e.motion.y, size));
+      if (phone && (e.motion.state & SDL_BUTTON_LMASK))
+        in.TouchMoved(kMouseTouchId, Flip(e.motion.x, e.motion.y, size));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -142,8 +143,10 @@ void HandleSdlEvent(const SDL_Event& e, glm::ivec2 size) {
       const glm::vec2 p{e.tfinger.x * size.x, (1.0f - e.tfinger.y) * size.y};
       const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;
-      if (e.type == SDL_FINGERDOWN) in.TouchBegan(id, p);
-      else if (e.type == SDL_FINGERMOTION) in.TouchMoved(id, p);
+      if (e.type == SDL_FINGERDOWN)
+        in.TouchBegan(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        in.TouchMoved(id, p);
       else {
         in.TouchEnded(id, p);
         g_fingers.erase(e.tfinger.fingerId);

@@ -257,8 +257,7 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& worldPoint) const {
   return glm::clamp(worldPoint, b.min, b.max);
 }
 
-bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                       float maxDistance) const {
+bool Collider::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance) const {
   PhysicsWorldImpl* w = World();
   const float len = glm::length(direction);
   if (!w || len < 1e-9f || !(maxDistance > 0)) return false;

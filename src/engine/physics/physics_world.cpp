@@ -34,8 +34,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
   runtime_.AddSystem(this);
   // Components enabled before the world existed register now.
   auto found = runtime_.FindComponents(false, [](Component* c) {
-    return dynamic_cast<Rigidbody*>(c) || dynamic_cast<Collider*>(c) ||
-           dynamic_cast<WheelCollider*>(c);
+    return dynamic_cast<Rigidbody*>(c) || dynamic_cast<Collider*>(c) || dynamic_cast<WheelCollider*>(c);
   });
   for (Component* c : found) {
     if (!c->isActiveAndEnabled()) continue;
@@ -116,8 +115,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(Runtime& runtime)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
       filter_(std::make_unique<PairFilter>()) {
   // Gravity is applied by hand before the wheels run, so the tyres see (and can hold against)
   // this step's pull; Bullet itself integrates no gravity.
@@ -153,8 +152,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 }
 
 template <class R>
-std::uint32_t PhysicsWorldImpl::Allocate(std::vector<std::unique_ptr<R>>& slots,
-                                         std::vector<std::uint32_t>& free) {
+std::uint32_t PhysicsWorldImpl::Allocate(std::vector<std::unique_ptr<R>>& slots, std::vector<std::uint32_t>& free) {
   if (!free.empty()) {
     std::uint32_t i = free.back();
     free.pop_back();
@@ -353,7 +351,7 @@ std::uint64_t PhysicsWorldImpl::StateHash() const {
     const btVector3 o = t.getOrigin();
     const btQuaternion q = t.getRotation();
     const btVector3 lv = b->body->getLinearVelocity(), av = b->body->getAngularVelocity();
-    const float vals[13] = {float(o.x()),  float(o.y()),  float(o.z()),  float(q.x()), float(q.y()),
+    const float vals[13] = {float(o.x()),  float(o.y()),  float(o.z()),  float(q.x()),  float(q.y()),
                             float(q.z()),  float(q.w()),  float(lv.x()), float(lv.y()), float(lv.z()),
                             float(av.x()), float(av.y()), float(av.z())};
     std::memcpy(v, vals, sizeof v);

@@ -20,9 +20,7 @@ TerrainHeightBlocks::TerrainHeightBlocks(const std::vector<float>& heights, int 
 }
 
 float TerrainHeightBlocks::MaxOver(float x0, float z0, float x1, float z1) const {
-  auto block = [&](float v, float cell) {
-    return std::clamp(int(std::floor(v / cell)) / kBlock, 0, blocks_ - 1);
-  };
+  auto block = [&](float v, float cell) { return std::clamp(int(std::floor(v / cell)) / kBlock, 0, blocks_ - 1); };
   const int c0 = block(x0, cellX_), c1 = block(x1, cellX_), r0 = block(z0, cellZ_), r1 = block(z1, cellZ_);
   float best = -1e30f;
   for (int r = r0; r <= r1; ++r)

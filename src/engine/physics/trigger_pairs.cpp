@@ -11,8 +11,7 @@ TriggerPairs::Pair TriggerPairs::Pair::Make(Side x, Side y) {
 
 std::vector<TriggerPairs::Event> TriggerPairs::Update(std::vector<Pair> current) {
   std::sort(current.begin(), current.end());
-  current.erase(std::unique(current.begin(), current.end(),
-                            [](const Pair& l, const Pair& r) { return l.SameAs(r); }),
+  current.erase(std::unique(current.begin(), current.end(), [](const Pair& l, const Pair& r) { return l.SameAs(r); }),
                 current.end());
 
   std::vector<Event> events;

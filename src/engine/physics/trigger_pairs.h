@@ -28,9 +28,7 @@ class TriggerPairs {
     Side a, b;  // normalised so that a.id < b.id
     static Pair Make(Side x, Side y);
     bool SameAs(const Pair& o) const { return a.id == o.a.id && b.id == o.b.id; }
-    bool operator<(const Pair& o) const {
-      return a.id != o.a.id ? a.id < o.a.id : b.id < o.b.id;
-    }
+    bool operator<(const Pair& o) const { return a.id != o.a.id ? a.id < o.a.id : b.id < o.b.id; }
   };
   enum class Kind { Enter, Stay, Exit };
   struct Event {

@@ -18,8 +18,7 @@ Pose ObjectPose(const GameObject& g) {
 }
 
 bool SamePose(const Pose& a, const Pose& b) {
-  return glm::length2(a.position - b.position) < 1e-10f &&
-         std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
+  return glm::length2(a.position - b.position) < 1e-10f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
 }
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
@@ -31,9 +30,7 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
 float BulletFriction(float f) { return std::sqrt(std::max(0.0f, f)); }
 
 // Damping per second as Bullet wants it (the fraction of velocity lost in one second).
-float BulletDamping(float perSecond) {
-  return std::clamp(1.0f - std::exp(-std::max(0.0f, perSecond)), 0.0f, 1.0f);
-}
+float BulletDamping(float perSecond) { return std::clamp(1.0f - std::exp(-std::max(0.0f, perSecond)), 0.0f, 1.0f); }
 
 float ShapeVolume(const btCollisionShape& shape) {
   btVector3 lo, hi;
@@ -80,8 +77,7 @@ void PhysicsWorldImpl::ResolveOwners() {
     if (!c.live) continue;
     Collider& col = *c.collider;
     // Ground never moves with a body, whatever object it sits on.
-    const std::uint32_t owner =
-        dynamic_cast<TerrainCollider*>(&col) ? kNoRecord : FindBodyFor(col.gameObject());
+    const std::uint32_t owner = dynamic_cast<TerrainCollider*>(&col) ? kNoRecord : FindBodyFor(col.gameObject());
     if (owner == c.owner && col.isTrigger == c.asTrigger) continue;
     DetachFromOwner(i);
     c.asTrigger = col.isTrigger;
@@ -187,8 +183,7 @@ void PhysicsWorldImpl::RebuildBody(std::uint32_t index) {
   }
 
   const float mass = std::max(rb.mass, 1e-4f);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(),
-                                                InertiaOf(*compound, mass, b.hasSolid));
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), InertiaOf(*compound, mass, b.hasSolid));
   auto body = std::make_unique<btRigidBody>(info);
   const Pose bodyPose = objPose * Pose{b.com, glm::quat(1, 0, 0, 0)};
   body->setWorldTransform(bodyPose.ToBt());
@@ -255,8 +250,8 @@ void PhysicsWorldImpl::ConfigureBody(BodyRecord& b, bool force) {
     b.appliedDrag = rb.drag;
     b.appliedAngularDrag = rb.angularDrag;
   }
-  const int flags = (rb.isKinematic ? kFlagKinematic : kFlagDynamic) |
-                    ((!rb.detectCollisions || !b.hasSolid) ? kFlagNoContact : 0);
+  const int flags =
+      (rb.isKinematic ? kFlagKinematic : kFlagDynamic) | ((!rb.detectCollisions || !b.hasSolid) ? kFlagNoContact : 0);
   if (body.getUserIndex() != flags) {
     body.setUserIndex(flags);
     if (body.isInWorld()) {
@@ -281,8 +276,8 @@ void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b) {
   for (std::uint32_t ci : b.parts) {
     ColliderRecord& c = *colliders_[ci];
     GameObject& g = c.collider->gameObject();
-    const bool reshaped = c.builtVersion != c.collider->shapeVersion_ ||
-                          !SameScale(c.builtScale, g.transform().lossyScale());
+    const bool reshaped =
+        c.builtVersion != c.collider->shapeVersion_ || !SameScale(c.builtScale, g.transform().lossyScale());
     if (reshaped) {
       b.dirty = true;
       break;

@@ -14,8 +14,7 @@ namespace {
 template <class Call>
 void DeliverTo(Collider& self, Call&& call) {
   GameObject* targets[2] = {&self.gameObject(), nullptr};
-  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
-    targets[1] = &rb->gameObject();
+  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
   for (GameObject* g : targets) {
     if (!g || !g->Alive() || !g->activeInHierarchy()) continue;
     // A callback may add or remove components: walk a copy.
@@ -28,9 +27,7 @@ void DeliverTo(Collider& self, Call&& call) {
   }
 }
 
-bool Usable(const TriggerPairs::Side& s) {
-  return s.collider && s.life && *s.life && s.collider->Alive();
-}
+bool Usable(const TriggerPairs::Side& s) { return s.collider && s.life && *s.life && s.collider->Alive(); }
 
 }  // namespace
 
@@ -63,8 +60,7 @@ Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int chil
 namespace {
 
 // Which body (record index) an object moves with, or kNoRecord for static things.
-std::uint32_t BodyOfObject(const btCollisionObject* o,
-                           const std::vector<std::unique_ptr<ColliderRecord>>& colliders) {
+std::uint32_t BodyOfObject(const btCollisionObject* o, const std::vector<std::unique_ptr<ColliderRecord>>& colliders) {
   const int kind = o->getUserIndex2();
   const int index = o->getUserIndex3();
   if (kind == int(OwnerKind::Body)) return std::uint32_t(index);
@@ -123,8 +119,7 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
   std::uint32_t body;
   std::vector<std::uint32_t> found;
 
-  TriggersAlong(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::uint32_t b)
-      : colliders(c), body(b) {}
+  TriggersAlong(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::uint32_t b) : colliders(c), body(b) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -164,7 +159,10 @@ void PhysicsWorldImpl::GatherSweptTriggerPairs(std::vector<TriggerPairs::Pair>& 
     // The body is represented by its first shape (what an overlap would have reported).
     std::uint32_t rep = kNoRecord;
     for (std::uint32_t ci : b.parts)
-      if (colliders_[ci]->shape) { rep = ci; break; }
+      if (colliders_[ci]->shape) {
+        rep = ci;
+        break;
+      }
     if (rep == kNoRecord) continue;
     TriggersAlong cb(colliders_, bi);
     world_->rayTest(ToBt(b.comBeforeStep), ToBt(to), cb);

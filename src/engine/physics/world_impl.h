@@ -46,7 +46,7 @@ struct ColliderRecord {
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
-  std::vector<float> heights;  // metres, for the heightfield
+  std::vector<float> heights;                         // metres, for the heightfield
   std::unique_ptr<TerrainHeightBlocks> heightBlocks;  // quick clearance test above it
   std::uint64_t builtVersion = 0;
   glm::vec3 builtScale{0.0f};
@@ -55,7 +55,7 @@ struct ColliderRecord {
 
   // A static collider or a trigger has its own collision object.
   std::unique_ptr<btCollisionObject> object;
-  Pose lastPose;          // collider object's pose when last placed
+  Pose lastPose;  // collider object's pose when last placed
   glm::vec3 lastScale{0.0f};
 
   std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
@@ -76,7 +76,7 @@ struct BodyRecord {
   std::vector<std::uint32_t> parts;     // solid collider records, in compound order
   std::vector<std::uint32_t> triggers;  // trigger collider records riding with the body
   std::vector<std::uint32_t> wheels;    // wheel records
-  bool dirty = true;  // parts, mass or centre of mass changed: rebuild the compound
+  bool dirty = true;                    // parts, mass or centre of mass changed: rebuild the compound
 
   glm::vec3 com{0.0f};  // centre of mass in the object's frame (unscaled)
   float appliedMass = -1.0f;
@@ -88,9 +88,9 @@ struct BodyRecord {
   bool hasWritten = false;
   Pose previous, current;  // object poses of the last two steps, for drawing between them
   glm::vec3 comBeforeStep{0.0f};
-  bool sweptValid = false;   // the body moved continuously this step (no teleport)
-  bool hasSolid = false;     // at least one solid collider shapes it
-  Pose kinematicTarget;      // where a kinematic body goes this step
+  bool sweptValid = false;      // the body moved continuously this step (no teleport)
+  bool hasSolid = false;        // at least one solid collider shapes it
+  Pose kinematicTarget;         // where a kinematic body goes this step
   bool kinematicMoved = false;  // by MovePosition/MoveRotation (written back to the transform)
 };
 
@@ -129,12 +129,9 @@ class PhysicsWorldImpl {
   const ColliderRecord* ColliderRec(const PhysicsHandle& h) const;
 
   // Queries.
-  bool RayClosest(const glm::vec3& from, const glm::vec3& to, int layerMask, QueryTriggers triggers,
-                  RaycastHit& hit);
-  std::vector<RaycastHit> RayAll(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                                 QueryTriggers triggers);
-  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                       QueryTriggers triggers);
+  bool RayClosest(const glm::vec3& from, const glm::vec3& to, int layerMask, QueryTriggers triggers, RaycastHit& hit);
+  std::vector<RaycastHit> RayAll(const glm::vec3& from, const glm::vec3& to, int layerMask, QueryTriggers triggers);
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggers triggers);
   bool RayAgainst(const Collider& c, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit);
   Bounds ColliderBounds(const Collider& c);
 

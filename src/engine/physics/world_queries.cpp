@@ -58,8 +58,8 @@ struct FilteredRay final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c = filter.Accept(r.m_collisionObject, ChildOf(r));
     if (!c) return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back({float(r.m_hitFraction), n, c});
       m_collisionObject = r.m_collisionObject;
@@ -91,8 +91,8 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 }  // namespace
 
-bool PhysicsWorldImpl::RayClosest(const glm::vec3& from, const glm::vec3& to, int layerMask,
-                                  QueryTriggers triggers, RaycastHit& hit) {
+bool PhysicsWorldImpl::RayClosest(const glm::vec3& from, const glm::vec3& to, int layerMask, QueryTriggers triggers,
+                                  RaycastHit& hit) {
   Prepare(false);
   FilteredRay cb({*this, layerMask, triggers == QueryTriggers::Collide}, false);
   world_->rayTest(ToBt(from), ToBt(to), cb);
@@ -101,8 +101,8 @@ bool PhysicsWorldImpl::RayClosest(const glm::vec3& from, const glm::vec3& to, in
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorldImpl::RayAll(const glm::vec3& from, const glm::vec3& to,
-                                                 int layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorldImpl::RayAll(const glm::vec3& from, const glm::vec3& to, int layerMask,
+                                                 QueryTriggers triggers) {
   Prepare(false);
   FilteredRay cb({*this, layerMask, triggers == QueryTriggers::Collide}, true);
   world_->rayTest(ToBt(from), ToBt(to), cb);
@@ -113,8 +113,7 @@ std::vector<RaycastHit> PhysicsWorldImpl::RayAll(const glm::vec3& from, const gl
   return out;
 }
 
-bool PhysicsWorldImpl::RayAgainst(const Collider& c, const glm::vec3& from, const glm::vec3& to,
-                                  RaycastHit& hit) {
+bool PhysicsWorldImpl::RayAgainst(const Collider& c, const glm::vec3& from, const glm::vec3& to, RaycastHit& hit) {
   Prepare(false);
   const ColliderRecord* rec = ColliderRec(c.handle_);
   if (!rec || !rec->shape) return false;
@@ -131,8 +130,8 @@ bool PhysicsWorldImpl::RayAgainst(const Collider& c, const glm::vec3& from, cons
   return true;
 }
 
-std::vector<Collider*> PhysicsWorldImpl::OverlapSphere(const glm::vec3& center, float radius,
-                                                       int layerMask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorldImpl::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                                       QueryTriggers triggers) {
   Prepare(false);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
@@ -166,8 +165,7 @@ Bounds PhysicsWorldImpl::ColliderBounds(const Collider& c) {
   btVector3 lo, hi;
   if (rec && rec->shape && rec->object) {
     rec->shape->getAabb(rec->object->getWorldTransform(), lo, hi);
-  } else if (rec && rec->shape && rec->owner != kNoRecord && rec->childIndex >= 0 &&
-             bodies_[rec->owner]->body) {
+  } else if (rec && rec->shape && rec->owner != kNoRecord && rec->childIndex >= 0 && bodies_[rec->owner]->body) {
     const BodyRecord& b = *bodies_[rec->owner];
     const btTransform t = b.body->getWorldTransform() * b.compound->getChildTransform(rec->childIndex);
     rec->shape->getAabb(t, lo, hi);
@@ -182,8 +180,8 @@ Bounds PhysicsWorldImpl::ColliderBounds(const Collider& c) {
 
 namespace Physics {
 
-bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-             int layerMask, QueryTriggers triggers) {
+bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+             QueryTriggers triggers) {
   PhysicsWorldImpl* w = World();
   const float len = glm::length(direction);
   if (!w || len < 1e-9f || !(maxDistance > 0) || !Finite(origin) || !Finite(direction)) return false;
@@ -197,8 +195,8 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
   return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                   float maxDistance, int layerMask, QueryTriggers triggers) {
+std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   int layerMask, QueryTriggers triggers) {
   PhysicsWorldImpl* w = World();
   const float len = glm::length(direction);
   if (!w || len < 1e-9f || !(maxDistance > 0) || !Finite(origin) || !Finite(direction)) return {};
@@ -206,8 +204,7 @@ std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir
   return w->RayAll(origin, origin + direction / len * reach, layerMask, triggers);
 }
 
-bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit, int layerMask,
-              QueryTriggers triggers) {
+bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit, int layerMask, QueryTriggers triggers) {
   PhysicsWorldImpl* w = World();
   if (!w || !Finite(start) || !Finite(end) || glm::distance(start, end) < 1e-9f) return false;
   return w->RayClosest(start, end, layerMask, triggers, hit);
@@ -218,8 +215,7 @@ bool Linecast(const glm::vec3& start, const glm::vec3& end, int layerMask, Query
   return Linecast(start, end, hit, layerMask, triggers);
 }
 
-std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                     QueryTriggers triggers) {
+std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggers triggers) {
   PhysicsWorldImpl* w = World();
   if (!w || !Finite(center) || !(radius > 0)) return {};
   return w->OverlapSphere(center, radius, layerMask, triggers);

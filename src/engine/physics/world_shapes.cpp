@@ -92,8 +92,8 @@ bool PhysicsWorldImpl::EnsureColliderShape(ColliderRecord& c, const glm::vec3& s
       const int triangles = static_cast<int>(c.meshIndices.size() / 3);
       if (triangles == 0) return true;
       c.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-          triangles, c.meshIndices.data(), 3 * int(sizeof(int)),
-          static_cast<int>(m->positions.size()), c.meshVertices.data(), 3 * int(sizeof(btScalar)));
+          triangles, c.meshIndices.data(), 3 * int(sizeof(int)), static_cast<int>(m->positions.size()),
+          c.meshVertices.data(), 3 * int(sizeof(btScalar)));
       c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshInterface.get(), true);
     }
   } else if (auto* terrain = dynamic_cast<TerrainCollider*>(&col)) {

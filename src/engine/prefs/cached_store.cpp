@@ -8,8 +8,7 @@
 
 namespace ml {
 
-CachedPreferenceStore::CachedPreferenceStore(std::vector<PrefEntry> initial,
-                                             std::unique_ptr<PrefsBackend> backend)
+CachedPreferenceStore::CachedPreferenceStore(std::vector<PrefEntry> initial, std::unique_ptr<PrefsBackend> backend)
     : backend_(std::move(backend)) {
   for (auto& e : initial) {
     std::string key = e.key;
@@ -84,7 +83,8 @@ bool SameValue(const PrefEntry& a, const PrefEntry& b) {
   switch (a.type) {
     case PrefType::Int: return a.intValue == b.intValue;
     // Bitwise, so -0.0 and NaN payloads are stored as written.
-    case PrefType::Float: return std::bit_cast<std::uint32_t>(a.floatValue) == std::bit_cast<std::uint32_t>(b.floatValue);
+    case PrefType::Float:
+      return std::bit_cast<std::uint32_t>(a.floatValue) == std::bit_cast<std::uint32_t>(b.floatValue);
     case PrefType::String: return a.stringValue == b.stringValue;
   }
   return false;

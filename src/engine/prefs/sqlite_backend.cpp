@@ -35,10 +35,8 @@ SqlitePrefsBackend::Status Classify(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-      return SqlitePrefsBackend::Status::Unreadable;
-    default:
-      return SqlitePrefsBackend::Status::Unwritable;
+    case SQLITE_FORMAT: return SqlitePrefsBackend::Status::Unreadable;
+    default: return SqlitePrefsBackend::Status::Unwritable;
   }
 }
 
@@ -111,8 +109,7 @@ std::optional<PrefEntry> ReadRow(sqlite3_stmt* s) {
       e.stringValue.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, 2));
       return e;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -121,8 +118,10 @@ int LoadRows(sqlite3* db, std::vector<PrefEntry>& out, int& skipped) {
   int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s.stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-    if (auto e = ReadRow(s.stmt)) out.push_back(std::move(*e));
-    else ++skipped;
+    if (auto e = ReadRow(s.stmt))
+      out.push_back(std::move(*e));
+    else
+      ++skipped;
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -145,8 +144,12 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
   const std::string create =
       "BEGIN IMMEDIATE;"
       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-      "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-      "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+      "PRAGMA application_id = " +
+      std::to_string(kApplicationId) +
+      ";"
+      "PRAGMA user_version = " +
+      std::to_string(kSchemaVersion) +
+      ";"
       "COMMIT;";
   rc = Exec(db, create.c_str());
   if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
@@ -168,8 +171,8 @@ bool SyncDirectory(const std::string& path) {
 SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path) {
   OpenOutcome out;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](int code, std::string reason) {
     out.status = Classify(code);
     out.reason = reason.empty() ? Describe(db, code) : std::move(reason);

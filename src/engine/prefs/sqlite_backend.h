@@ -22,10 +22,10 @@ class SqlitePrefsBackend final : public PrefsBackend {
   };
   struct OpenOutcome {
     Status status = Status::Ok;
-    std::string reason;                     // for the log when not Ok
+    std::string reason;  // for the log when not Ok
     std::unique_ptr<SqlitePrefsBackend> backend;
-    std::vector<PrefEntry> entries;         // the stored values when Ok
-    int skippedRows = 0;                    // rows that are not a valid value of their type
+    std::vector<PrefEntry> entries;  // the stored values when Ok
+    int skippedRows = 0;             // rows that are not a valid value of their type
   };
 
   // Opens or creates the database at `path` and reads every value.

@@ -22,8 +22,8 @@ std::vector<std::uint32_t> Codepoints() {
   std::vector<std::uint32_t> out;
   for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
   for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
-  for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
-                          0x2190u, 0x2192u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
+  for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
+                          0x2192u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
     out.push_back(c);
   return out;
 }
@@ -42,8 +42,8 @@ std::vector<GlyphBitmap> RenderGlyphs(const stbtt_fontinfo* info, float scale, s
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(info, glyph, &advance, &lsb);
     b.advance = advance * scale;
-    unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, glyph, kPadding, kOnEdge, kDistanceScale, &b.w, &b.h,
-                                           &b.xoff, &b.yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(info, scale, glyph, kPadding, kOnEdge, kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
     if (sdf) {
       b.pixels.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
       stbtt_FreeSDF(sdf, nullptr);

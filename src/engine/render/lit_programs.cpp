@@ -34,8 +34,7 @@ bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
     if (f & kShadows) defines += "#define LIT_SHADOWS 1\n";
     if (f & kPoints) defines += "#define LIT_POINTS 1\n";
     if (f & kEmissive) defines += "#define LIT_EMISSIVE 1\n";
-    if (!programs_[f].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error))
-      return false;
+    if (!programs_[f].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error)) return false;
   }
   return true;
 }

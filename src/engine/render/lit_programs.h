@@ -13,9 +13,7 @@ namespace ml::render {
 
 class LitPrograms {
  public:
-  enum Feature {
-    kTexture = 1, kDetail = 2, kShadows = 4, kPoints = 8, kEmissive = 16, kVariants = 32
-  };
+  enum Feature { kTexture = 1, kDetail = 2, kShadows = 4, kPoints = 8, kEmissive = 16, kVariants = 32 };
   // What a frame can ask for: lamps' glow, and every mesh and the ground with or without lamps;
   // with the grain, the shadows and textured materials only when the frame has them.
   static std::vector<int> Wanted(bool grain, bool shadows, bool textures);

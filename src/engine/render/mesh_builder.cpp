@@ -16,8 +16,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-std::uint32_t AddVertex(Mesh& m, const glm::vec3& p, const glm::vec3& n, const glm::vec4& c,
-                        const glm::vec2& uv) {
+std::uint32_t AddVertex(Mesh& m, const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& uv) {
   m.positions.push_back(p);
   m.normals.push_back(n);
   m.colours.push_back(c);
@@ -42,8 +41,7 @@ void AddQuad(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c
   AddTriangle(m, i0, i2, i3, normal);
 }
 
-void AddFlatTriangle(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                     const glm::vec4& colour) {
+void AddFlatTriangle(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& colour) {
   glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
   std::uint32_t i0 = AddVertex(m, a, n, colour, {0, 0});
   std::uint32_t i1 = AddVertex(m, b, n, colour, {1, 0});
@@ -113,8 +111,7 @@ Mesh Cylinder(float radius, float height, int segments, Axis axis, const glm::ve
       glm::vec2 c(std::cos(a), std::sin(a));
       AddVertex(m, {c.x * radius, s * hy, c.y * radius}, n, colour, c * 0.5f + 0.5f);
     }
-    for (int i = 0; i < segments; ++i)
-      AddTriangle(m, centre, first + i, first + (i + 1) % segments, n);
+    for (int i = 0; i < segments; ++i) AddTriangle(m, centre, first + i, first + (i + 1) % segments, n);
   }
   if (axis != Axis::Y) {
     Mesh turned;
@@ -133,8 +130,7 @@ Mesh Sphere(float radius, int rings, int segments, const glm::vec4& colour) {
     for (int s = 0; s <= segments; ++s) {
       float theta = 2 * kPi * s / segments;
       glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-      AddVertex(m, n * radius, n, colour,
-                {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+      AddVertex(m, n * radius, n, colour, {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
     }
   }
   int row = segments + 1;
@@ -157,8 +153,8 @@ Mesh Wedge(const glm::vec3& size, const glm::vec4& colour) {
   AddQuad(m, b0, b1, b2, b3, {0, -1, 0}, colour);  // bottom
   AddQuad(m, b3, b2, t2, t3, {0, 0, 1}, colour);   // the tall back face at +Z
   glm::vec3 slope = glm::normalize(glm::vec3(0, size.z, -size.y));
-  AddQuad(m, b0, b1, t2, t3, slope, colour);       // the driving surface
-  AddFlatTriangle(m, b0, t3, b3, colour);          // the two side triangles
+  AddQuad(m, b0, b1, t2, t3, slope, colour);  // the driving surface
+  AddFlatTriangle(m, b0, t3, b3, colour);     // the two side triangles
   AddFlatTriangle(m, b1, b2, t2, colour);
   // Side triangles were written in a fixed order; make sure they face outwards.
   for (std::size_t i = m.indices.size() - 6; i < m.indices.size(); i += 3) {
@@ -181,8 +177,7 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& colour) {
     float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments, am = (a0 + a1) * 0.5f;
     auto rim = [&](float a) { return glm::vec3(std::cos(a) * radius, -hy, std::sin(a) * radius); };
     auto normal = [&](float a) {
-      return glm::normalize(glm::vec3(std::cos(a) * std::cos(slant), std::sin(slant),
-                                      std::sin(a) * std::cos(slant)));
+      return glm::normalize(glm::vec3(std::cos(a) * std::cos(slant), std::sin(slant), std::sin(a) * std::cos(slant)));
     };
     std::uint32_t p0 = AddVertex(m, rim(a0), normal(a0), colour, {0, 0});
     std::uint32_t p1 = AddVertex(m, rim(a1), normal(a1), colour, {1, 0});
@@ -280,8 +275,7 @@ glm::mat4 Place(const glm::vec3& position, const glm::vec3& eulerDegrees, const 
   glm::quat q = glm::quat(glm::radians(glm::vec3(0, eulerDegrees.y, 0))) *
                 glm::quat(glm::radians(glm::vec3(eulerDegrees.x, 0, 0))) *
                 glm::quat(glm::radians(glm::vec3(0, 0, eulerDegrees.z)));
-  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) *
-         glm::scale(glm::mat4(1.0f), scale);
+  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), scale);
 }
 
 }  // namespace ml::MeshBuilder

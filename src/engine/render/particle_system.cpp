@@ -27,28 +27,58 @@ void ParticleSystem::ApplyKind(Kind k) {
   switch (k) {
     case Kind::WaterSpray:
       color = {0.82f, 0.90f, 0.96f, 0.75f};
-      rate = 70; burst = 0; startSpeed = 4.5f; spreadDegrees = 18; startSize = 0.14f;
-      endSizeFactor = 3.0f; lifetime = 0.9f; gravity = 1.0f;
+      rate = 70;
+      burst = 0;
+      startSpeed = 4.5f;
+      spreadDegrees = 18;
+      startSize = 0.14f;
+      endSizeFactor = 3.0f;
+      lifetime = 0.9f;
+      gravity = 1.0f;
       break;
     case Kind::Splash:
       color = {0.85f, 0.92f, 0.98f, 0.85f};
-      rate = 0; burst = 90; startSpeed = 6.0f; spreadDegrees = 45; startSize = 0.3f;
-      endSizeFactor = 2.5f; lifetime = 1.3f; gravity = 1.0f;
+      rate = 0;
+      burst = 90;
+      startSpeed = 6.0f;
+      spreadDegrees = 45;
+      startSize = 0.3f;
+      endSizeFactor = 2.5f;
+      lifetime = 1.3f;
+      gravity = 1.0f;
       break;
     case Kind::Sparkle:
       color = {1.0f, 0.84f, 0.30f, 1.0f};
-      rate = 20; burst = 70; startSpeed = 3.0f; spreadDegrees = 180; startSize = 0.16f;
-      endSizeFactor = 0.3f; lifetime = 1.6f; gravity = -0.05f;
+      rate = 20;
+      burst = 70;
+      startSpeed = 3.0f;
+      spreadDegrees = 180;
+      startSize = 0.16f;
+      endSizeFactor = 0.3f;
+      lifetime = 1.6f;
+      gravity = -0.05f;
       break;
     case Kind::Dust:
       color = {0.58f, 0.48f, 0.34f, 0.55f};
-      rate = 28; burst = 0; startSpeed = 1.2f; spreadDegrees = 40; startSize = 0.45f;
-      endSizeFactor = 4.0f; lifetime = 1.8f; gravity = -0.03f;
+      rate = 28;
+      burst = 0;
+      startSpeed = 1.2f;
+      spreadDegrees = 40;
+      startSize = 0.45f;
+      endSizeFactor = 4.0f;
+      lifetime = 1.8f;
+      gravity = -0.03f;
       break;
     case Kind::Smoke:
       color = {0.45f, 0.45f, 0.47f, 0.5f};
-      rate = 15; burst = 0; startSpeed = 0.8f; spreadDegrees = 15; startSize = 0.35f;
-      endSizeFactor = 5.0f; lifetime = 2.5f; gravity = -0.08f;
+      rate = 15;
+      burst = 0;
+      startSpeed = 0.8f;
+      spreadDegrees = 15;
+      startSize = 0.35f;
+      endSizeFactor = 5.0f;
+      lifetime = 2.5f;
+      gravity = -0.08f;
       break;
   }
 }

@@ -44,13 +44,12 @@ void GatherWorld(Runtime& runtime, RenderWorld& out) {
     }
     return false;
   });
-  std::stable_sort(out.cameras.begin(), out.cameras.end(),
-                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.cameras.begin(), out.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
   Skybox defaults;
   const Skybox& s = sky ? *sky : defaults;
-  out.sky = {glm::vec3(s.skyTop), glm::vec3(s.skyHorizon), glm::vec3(s.fogColor), glm::vec3(s.ambient),
-             s.fogStart, s.fogEnd};
+  out.sky = {
+      glm::vec3(s.skyTop), glm::vec3(s.skyHorizon), glm::vec3(s.fogColor), glm::vec3(s.ambient), s.fogStart, s.fogEnd};
   if (sun && Drawn(sun)) {
     glm::vec3 d = sun->transform().forward();
     out.sun.direction = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, -1, 0);

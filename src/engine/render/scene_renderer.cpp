@@ -276,8 +276,7 @@ void SceneRenderer::Render(const RenderWorld& world, int width, int height, floa
   glViewport(0, 0, width, height);
 }
 
-void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height,
-                                 float time) {
+void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time) {
   CameraView view = MakeView(camera);
   const bool drawable = ProgramsFor(world, camera);
   shadowsOn_ = drawable && (litKey_ & 2);
@@ -318,8 +317,7 @@ void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // 16 bits over the light's 400 m are 6 mm steps, far finer than the bias the lit shader takes
     // off; the map is half the memory of a 24-bit one, which a software renderer keeps in 32.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -345,8 +343,8 @@ void SceneRenderer::RenderShadowMap(const RenderWorld& world, const CameraView& 
   // Snap the box to whole texels so shadow edges do not crawl while the camera moves.
   float texel = 2.0f * radius / static_cast<float>(size);
   glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
-  glm::vec2 snap = glm::vec2(std::round(origin.x / texel) * texel - origin.x,
-                             std::round(origin.y / texel) * texel - origin.y);
+  glm::vec2 snap =
+      glm::vec2(std::round(origin.x / texel) * texel - origin.x, std::round(origin.y / texel) * texel - origin.y);
   glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f);
   lightProjection = glm::translate(glm::mat4(1.0f), glm::vec3(snap / radius, 0.0f)) * lightProjection;
   lightViewProjection_ = lightProjection * lightView;
@@ -475,8 +473,7 @@ ShaderProgram& SceneRenderer::ApplyLit(int features) {
     p.Set("uPointCount", g.pointCount);
     static const char* const kPosition[4] = {"uPointPosition[0]", "uPointPosition[1]", "uPointPosition[2]",
                                              "uPointPosition[3]"};
-    static const char* const kColour[4] = {"uPointColour[0]", "uPointColour[1]", "uPointColour[2]",
-                                           "uPointColour[3]"};
+    static const char* const kColour[4] = {"uPointColour[0]", "uPointColour[1]", "uPointColour[2]", "uPointColour[3]"};
     static const char* const kRange[4] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]", "uPointRange[3]"};
     for (int i = 0; i < g.pointCount; ++i) {
       p.Set(kPosition[i], g.pointPosition[i]);
@@ -504,8 +501,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& renderer, const GpuMesh& gpu, c
   int points = emissive ? 0
                         : PointLightsFor(glm::vec3(model * glm::vec4(b.center(), 1.0f)),
                                          glm::length(b.extents()) * MaxScale(model));
-  ShaderProgram& lit =
-      UseLit((tex ? kLitTexture : 0) | (emissive ? kLitEmissive : 0) | (points ? kLitPoints : 0));
+  ShaderProgram& lit = UseLit((tex ? kLitTexture : 0) | (emissive ? kLitEmissive : 0) | (points ? kLitPoints : 0));
   lit.Set("uModel", model);
   lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   lit.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
@@ -719,14 +715,16 @@ void SceneRenderer::DrawWater(const RenderWorld& world, const CameraView& view, 
     float radius = 0.5f * glm::length(size) + 0.5f;
     for (const glm::vec4& p : view.planes)
       if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return;
-    sheets.push_back({placed * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 1, size.y)), colour, wave, centre, radius});
+    sheets.push_back(
+        {placed * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 1, size.y)), colour, wave, centre, radius});
   };
   for (WaterSurface* w : world.waters) {
     // Placed with the object's yaw (a river runs along its valley); tilts are ignored: water is level.
     const Transform& t = w->transform();
     glm::vec3 f = t.forward();
     float yaw = std::abs(f.x) + std::abs(f.z) > 1e-6f ? std::atan2(f.x, f.z) : 0.0f;
-    glm::mat4 placed = glm::translate(glm::mat4(1.0f), t.position()) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0));
+    glm::mat4 placed =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0));
     float k = 6.2831853f / std::max(w->waveLength, 0.01f);
     add(placed, w->size, w->color, {w->waveHeight, k, w->waveSpeed});
   }

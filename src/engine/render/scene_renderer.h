@@ -58,7 +58,7 @@ class SceneRenderer {
     glm::mat4 view, projection, viewProjection;
     glm::vec3 position, forward, right, up;
     float farClip;
-    glm::vec4 planes[6];  // frustum, normals pointing inwards
+    glm::vec4 planes[6];           // frustum, normals pointing inwards
     float pixelsPerRadian = 1.0f;  // viewport pixels per radian of view, vertically
   };
   CameraView MakeView(const Camera& camera) const;
@@ -80,8 +80,12 @@ class SceneRenderer {
   // The lit program in the variant a draw needs, by feature bits, with this pass's uniforms.
   // Emissive draws (lamps) take only the texture bit; the shadow bit comes with the quality.
   enum LitFeature {
-    kLitTexture = LitPrograms::kTexture, kLitDetail = LitPrograms::kDetail, kLitShadows = LitPrograms::kShadows,
-    kLitPoints = LitPrograms::kPoints, kLitEmissive = LitPrograms::kEmissive, kLitVariants = LitPrograms::kVariants
+    kLitTexture = LitPrograms::kTexture,
+    kLitDetail = LitPrograms::kDetail,
+    kLitShadows = LitPrograms::kShadows,
+    kLitPoints = LitPrograms::kPoints,
+    kLitEmissive = LitPrograms::kEmissive,
+    kLitVariants = LitPrograms::kVariants
   };
   ShaderProgram& UseLit(int features);
   ShaderProgram& ApplyLit(int features);  // exactly this variant
@@ -90,7 +94,7 @@ class SceneRenderer {
   void ProvideLit(bool grain, bool shadows, bool textures);
   bool worldPrograms_ = false, worldProgramsFailed_ = false, shadowsFailed_ = false;
   bool texturedMaterials_ = false;  // some mesh of the prepared scenes has a textured material
-  int litKey_ = -1;  // grain 1 | shadows 2 | textures 4 of the lit set built
+  int litKey_ = -1;                 // grain 1 | shadows 2 | textures 4 of the lit set built
   // How many of the view's lamps (nearest first) can reach a draw around `centre`.
   int PointLightsFor(const glm::vec3& centre, float radius) const;
   // Has the driver prepare every program in the states this view draws them with, so that the

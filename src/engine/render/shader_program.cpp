@@ -52,8 +52,8 @@ bool ReleaseShaderCompilerIfUsed() {
   return true;
 }
 
-bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
-                          const std::string& fragmentSource, std::string& error) {
+bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
+                          std::string& error) {
   gCompilerUsed = true;
   std::string log;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);

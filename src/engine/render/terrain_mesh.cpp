@@ -24,8 +24,8 @@ float Hash(int x, int z) {
 
 // Height of the coarse cell (a, b)-(a+1, b+1) of sample columns xs and rows zs at sample (i, j),
 // on the same two triangles the index list draws: (v00, v01, v11) and (v00, v11, v10).
-float CoarseHeight(const Mesh& mesh, int side, const std::vector<int>& xs, const std::vector<int>& zs,
-                   std::size_t a, std::size_t b, int i, int j) {
+float CoarseHeight(const Mesh& mesh, int side, const std::vector<int>& xs, const std::vector<int>& zs, std::size_t a,
+                   std::size_t b, int i, int j) {
   auto y = [&](int x, int z) { return mesh.positions[static_cast<std::size_t>(z) * side + x].y; };
   float u = static_cast<float>(i - xs[a]) / static_cast<float>(xs[a + 1] - xs[a]);
   float v = static_cast<float>(j - zs[b]) / static_cast<float>(zs[b + 1] - zs[b]);
@@ -181,8 +181,10 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
             std::uint32_t sa = skirt(a), sb = skirt(b);
             // Front faces follow the grid's convention: cross(p1 - p0, p2 - p0) points out of them.
             glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[sb] - mesh.positions[a]);
-            if (glm::dot(n, outward) > 0.0f) indices.insert(indices.end(), {a, b, sb, a, sb, sa});
-            else indices.insert(indices.end(), {a, sb, b, a, sa, sb});
+            if (glm::dot(n, outward) > 0.0f)
+              indices.insert(indices.end(), {a, b, sb, a, sb, sa});
+            else
+              indices.insert(indices.end(), {a, sb, b, a, sa, sb});
           }
         };
         edge([&](int i) { return at(i, j0); }, xs, j0 == 0, {0, 0, -1});

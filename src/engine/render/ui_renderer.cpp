@@ -81,8 +81,8 @@ std::vector<std::array<glm::vec2, 2>> MakeCracks(int seed) {
         if (rnd() < 0.3f) continue;
         float a0 = 6.2831853f * k / segments, a1 = 6.2831853f * (k + 1) / segments;
         float r0 = ring * (0.85f + rnd() * 0.3f), r1 = ring * (0.85f + rnd() * 0.3f);
-        lines.push_back({centre + glm::vec2(std::cos(a0), std::sin(a0)) * r0,
-                         centre + glm::vec2(std::cos(a1), std::sin(a1)) * r1});
+        lines.push_back(
+            {centre + glm::vec2(std::cos(a0), std::sin(a0)) * r0, centre + glm::vec2(std::cos(a1), std::sin(a1)) * r1});
       }
     }
   }
@@ -143,8 +143,10 @@ void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, 
         const Graphic* target = sel->targetGraphic.get();
         if (!target) target = n.object->GetComponent<Graphic>();
         if (!target) continue;
-        if (!sel->IsInteractable()) tints_[target] = kDisabledTint;
-        else if (sel->isPressed()) tints_[target] = kPressedTint;
+        if (!sel->IsInteractable())
+          tints_[target] = kDisabledTint;
+        else if (sel->isPressed())
+          tints_[target] = kPressedTint;
       }
     }
   }
@@ -194,8 +196,8 @@ void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextu
   }
 }
 
-void UiRenderer::DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels,
-                           const glm::vec4& colour, GpuTextures& textures) {
+void UiRenderer::DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels, const glm::vec4& colour,
+                           GpuTextures& textures) {
   UiMatrix m = toPixels * node.toCanvas;
   UiRect r = node.localRect;
   GLuint tex = 0;
@@ -278,8 +280,10 @@ void UiRenderer::DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& r, c
   if (s.width <= 0 || s.height <= 0) s = {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())};
   // Border pixels, held inside the sprite, and their size in canvas units; a rectangle smaller
   // than its two corners shrinks them alike so they still meet.
-  const float left = std::clamp(sprite.border.x, 0.0f, s.width), right = std::clamp(sprite.border.z, 0.0f, s.width - left);
-  const float top = std::clamp(sprite.border.y, 0.0f, s.height), bottom = std::clamp(sprite.border.w, 0.0f, s.height - top);
+  const float left = std::clamp(sprite.border.x, 0.0f, s.width),
+              right = std::clamp(sprite.border.z, 0.0f, s.width - left);
+  const float top = std::clamp(sprite.border.y, 0.0f, s.height),
+              bottom = std::clamp(sprite.border.w, 0.0f, s.height - top);
   float units = 100.0f / std::max(sprite.pixelsPerUnit, 1e-3f);
   if (left + right > 0) units = std::min(units, r.width / (left + right));
   if (top + bottom > 0) units = std::min(units, r.height / (top + bottom));
@@ -296,8 +300,8 @@ void UiRenderer::DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& r, c
     }
 }
 
-void UiRenderer::DrawText(const std::string& text, int fontSize, bool bold, TextAnchor alignment,
-                          const UiRect& rect, const UiMatrix& m, const glm::vec4& colour) {
+void UiRenderer::DrawText(const std::string& text, int fontSize, bool bold, TextAnchor alignment, const UiRect& rect,
+                          const UiMatrix& m, const glm::vec4& colour) {
   if (text.empty() || fontSize <= 0) return;
   const FontFace& face = font_.face(bold);
   const float size = static_cast<float>(fontSize);
@@ -310,8 +314,9 @@ void UiRenderer::DrawText(const std::string& text, int fontSize, bool bold, Text
   float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - total) * 0.5f : rect.y + rect.height - total;
   for (const TextLine& line : lines) {
     float baseline = y + face.ascent * k;
-    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
-                                                 : rect.x + rect.width - line.width;
+    float x = column == 0   ? rect.x
+              : column == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                            : rect.x + rect.width - line.width;
     std::uint32_t previous = 0;
     std::size_t i = line.begin;
     while (i < line.end) {

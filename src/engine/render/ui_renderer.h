@@ -28,8 +28,8 @@ class UiRenderer {
   void StartFontBake();
   bool Init(std::string& error);
   // `scale` = screen pixels per canvas unit.
-  void Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
-              GpuTextures& textures, GLuint sampler);
+  void Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale, GpuTextures& textures,
+              GLuint sampler);
   int drawCalls() const { return batch_.drawCalls(); }
 
   // Lays out `text` in `rect` (canvas units, through `toCanvas`) and emits its glyphs. Public for

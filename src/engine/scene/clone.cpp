@@ -21,8 +21,7 @@ class RemapVisitor final : public FieldVisitor {
     auto it = map_.find(r.GetObject());
     if (it != map_.end() && r.Accepts(it->second)) r.Reset(it->second);
   }
-  void VisitList(const char*, std::size_t count,
-                 const std::function<void(FieldVisitor&, std::size_t)>& at) override {
+  void VisitList(const char*, std::size_t count, const std::function<void(FieldVisitor&, std::size_t)>& at) override {
     for (std::size_t i = 0; i < count; ++i) at(*this, i);
   }
   void VisitRecord(const char*, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
@@ -31,8 +30,8 @@ class RemapVisitor final : public FieldVisitor {
   const std::unordered_map<Object*, Object*>& map_;
 };
 
-GameObject* CopyTree(GameObject& src, Scene& scene, GameObject* parent,
-                     std::unordered_map<Object*, Object*>& map, std::vector<Component*>& copies) {
+GameObject* CopyTree(GameObject& src, Scene& scene, GameObject* parent, std::unordered_map<Object*, Object*>& map,
+                     std::vector<Component*>& copies) {
   GameObject* dst = scene.CreateObject(src.name, parent);
   dst->tag = src.tag;
   dst->layer = src.layer;

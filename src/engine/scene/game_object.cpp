@@ -30,8 +30,7 @@ void GameObject::SetActive(bool active) {
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();
-  if (was != now && scene_->running() && Runtime::HasCurrent())
-    Runtime::Current().ActivationChanged(*this, now);
+  if (was != now && scene_->running() && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(*this, now);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -65,8 +64,7 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
 
 std::string GameObject::Path() const {
   std::string path = name;
-  for (const Transform* t = transform_.parent(); t; t = t->parent())
-    path = t->gameObject().name + "/" + path;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
   return path;
 }
 
@@ -85,24 +83,19 @@ void Component::SetEnabled(bool on) {
     Runtime::Current().ComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 void Component::Invoke(const std::string& callName, float delay, std::function<void()> call) {
   Runtime::Current().AddInvoke(this, callName, delay, 0.0, std::move(call));
 }
 
-void Component::InvokeRepeating(const std::string& callName, float delay, float repeat,
-                                std::function<void()> call) {
+void Component::InvokeRepeating(const std::string& callName, float delay, float repeat, std::function<void()> call) {
   Runtime::Current().AddInvoke(this, callName, delay, repeat > 0.0f ? repeat : 0.0, std::move(call));
 }
 
 void Component::CancelInvoke(const std::string& callName) { Runtime::Current().CancelInvoke(this, &callName); }
 void Component::CancelInvoke() { Runtime::Current().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& callName) const {
-  return Runtime::Current().IsInvoking(this, callName);
-}
+bool Component::IsInvoking(const std::string& callName) const { return Runtime::Current().IsInvoking(this, callName); }
 
 RoutineId Component::StartCoroutine(Routine routine) {
   return Runtime::Current().StartRoutine(this, std::move(routine));

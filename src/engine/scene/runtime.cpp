@@ -28,13 +28,11 @@ class Stopwatch {
 // Depth-first, parents before children.
 void WalkObjects(GameObject& g, const std::function<void(GameObject&)>& visit) {
   visit(g);
-  for (int i = 0; i < g.transform().childCount(); ++i)
-    WalkObjects(g.transform().GetChild(i)->gameObject(), visit);
+  for (int i = 0; i < g.transform().childCount(); ++i) WalkObjects(g.transform().GetChild(i)->gameObject(), visit);
 }
 }  // namespace
 
-Runtime::Runtime()
-    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+Runtime::Runtime() : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   active_->running_ = true;
   persistent_->running_ = true;
   SetHeapPolicy();
@@ -316,8 +314,7 @@ void Runtime::DestroyObjectNow(GameObject* object) {
     object->transform().parent_ = nullptr;
   }
   auto& objs = owner->objects_;
-  objs.erase(std::remove_if(objs.begin(), objs.end(), [](auto& o) { return o->DestroyRequested(); }),
-             objs.end());
+  objs.erase(std::remove_if(objs.begin(), objs.end(), [](auto& o) { return o->DestroyRequested(); }), objs.end());
 }
 
 void Runtime::ScrubFromLists(Component* c) {
@@ -329,8 +326,7 @@ void Runtime::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   for (auto* list : {&fixedList_, &updateList_, &lateList_})
-    list->erase(std::remove_if(list->begin(), list->end(),
-                               [](Component* c) { return !c || c->DestroyRequested(); }),
+    list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c || c->DestroyRequested(); }),
                 list->end());
 }
 
@@ -366,8 +362,7 @@ void Runtime::MakePersistent(GameObject* object) {
   }
 }
 
-std::vector<Component*> Runtime::FindComponents(bool includeInactive,
-                                                const std::function<bool(Component*)>& match) {
+std::vector<Component*> Runtime::FindComponents(bool includeInactive, const std::function<bool(Component*)>& match) {
   std::vector<Component*> out;
   for (Scene* s : {active_.get(), persistent_.get()}) {
     for (auto& o : s->objects_) {

@@ -10,10 +10,10 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/async.h"
@@ -111,8 +111,7 @@ class Runtime {
   static void StructureChanged() { ++structureVersion_; }
 
   // Delayed calls
-  void AddInvoke(Component* owner, const std::string& name, double delay, double repeat,
-                 std::function<void()> call);
+  void AddInvoke(Component* owner, const std::string& name, double delay, double repeat, std::function<void()> call);
   void CancelInvoke(Component* owner, const std::string* name);
   bool IsInvoking(const Component* owner, const std::string& name) const;
 

@@ -12,8 +12,7 @@ namespace ml {
 
 void Runtime::AddInvoke(Component* owner, const std::string& name, double delay, double repeat,
                         std::function<void()> call) {
-  invokes_.push_back({owner, owner->LifeToken(), name, gameTime_ + std::max(0.0, delay), repeat,
-                      std::move(call)});
+  invokes_.push_back({owner, owner->LifeToken(), name, gameTime_ + std::max(0.0, delay), repeat, std::move(call)});
 }
 
 void Runtime::CancelInvoke(Component* owner, const std::string* name) {
@@ -44,9 +43,7 @@ void Runtime::RunInvokes() {
       invokes_[i].cancelled = true;
     call();
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& inv) {
-                   return inv.cancelled;
-                 }),
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& inv) { return inv.cancelled; }),
                  invokes_.end());
 }
 
@@ -161,11 +158,10 @@ void Runtime::RunRoutines() {
     if (!WaitIsOver(slot->current.promise().wait, gameTime_, realTime_)) continue;
     ResumeRoutine(*slot);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [this](const std::unique_ptr<RoutineSlot>& s) {
-                                   return s->stopped && s.get() != resuming_;
-                                 }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(),
+                     [this](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && s.get() != resuming_; }),
+      routines_.end());
 }
 
 void Runtime::StopRoutine(Component* owner, RoutineId id) {

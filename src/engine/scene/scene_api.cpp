@@ -37,12 +37,9 @@ std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name) {
 std::string ActiveSceneName() { return Runtime::Current().activeScene().name(); }
 }  // namespace SceneManager
 
-GameObject* Instantiate(GameObject& original, Transform* parent) {
-  return Runtime::Current().Clone(original, parent);
-}
+GameObject* Instantiate(GameObject& original, Transform* parent) { return Runtime::Current().Clone(original, parent); }
 
-GameObject* Instantiate(GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(GameObject& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
   // Place before waking so Awake sees the final pose.
   GameObject* copy = Runtime::Current().Clone(original, parent, &position, &rotation);
   return copy;
@@ -53,8 +50,8 @@ void Destroy(Component* component) { Runtime::Current().RequestDestroy(component
 void DontDestroyOnLoad(GameObject* object) { Runtime::Current().MakePersistent(object); }
 
 std::vector<Component*> FindComponentsByTypeName(std::string_view typeName, bool includeInactive) {
-  return Runtime::Current().FindComponents(
-      includeInactive, [typeName](Component* c) { return typeName == c->TypeName(); });
+  return Runtime::Current().FindComponents(includeInactive,
+                                           [typeName](Component* c) { return typeName == c->TypeName(); });
 }
 
 std::vector<Component*> FindAllComponents(const std::type_info& type, bool includeInactive,

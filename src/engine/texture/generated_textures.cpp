@@ -20,8 +20,7 @@ std::shared_ptr<Texture> RoundedRectTexture(int w, int h, float radius, glm::vec
                                             glm::vec4 borderColor) {
   auto t = std::make_shared<Texture>(w, h);
   glm::vec2 half(t->width() * 0.5f, t->height() * 0.5f);
-  sdf::Paint(*t, border > 0 ? borderColor : fill,
-             [&](glm::vec2 p) { return sdf::Box(p, half, half, radius); });
+  sdf::Paint(*t, border > 0 ? borderColor : fill, [&](glm::vec2 p) { return sdf::Box(p, half, half, radius); });
   if (border > 0) {
     glm::vec2 inner = glm::max(half - glm::vec2(border), glm::vec2(0.0f));
     float innerRadius = std::max(0.0f, radius - border);

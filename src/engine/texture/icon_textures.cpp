@@ -23,8 +23,9 @@ float Arrow(V p, float angle) {
   V q = p - V(0.5f);
   float c = std::cos(-angle), s = std::sin(-angle);
   q = V(c * q.x - s * q.y, s * q.x + c * q.y) + V(0.5f);
-  return Polygon(q, {{0.12f, 0.40f}, {0.52f, 0.40f}, {0.52f, 0.18f}, {0.88f, 0.50f},
-                     {0.52f, 0.82f}, {0.52f, 0.60f}, {0.12f, 0.60f}});
+  return Polygon(
+      q,
+      {{0.12f, 0.40f}, {0.52f, 0.40f}, {0.52f, 0.18f}, {0.88f, 0.50f}, {0.52f, 0.82f}, {0.52f, 0.60f}, {0.12f, 0.60f}});
 }
 
 float Star(V p) {
@@ -66,16 +67,21 @@ float Shape(IconShape shape, V p) {
     case IconShape::Pause:
       return Union(Box(p, {0.34f, 0.5f}, {0.09f, 0.32f}, 0.03f), Box(p, {0.66f, 0.5f}, {0.09f, 0.32f}, 0.03f));
     case IconShape::Home:
-      return Subtract(Polygon(p, {{0.5f, 0.12f}, {0.9f, 0.48f}, {0.78f, 0.48f}, {0.78f, 0.88f},
-                                  {0.22f, 0.88f}, {0.22f, 0.48f}, {0.10f, 0.48f}}),
+      return Subtract(Polygon(p, {{0.5f, 0.12f},
+                                  {0.9f, 0.48f},
+                                  {0.78f, 0.48f},
+                                  {0.78f, 0.88f},
+                                  {0.22f, 0.88f},
+                                  {0.22f, 0.48f},
+                                  {0.10f, 0.48f}}),
                       Box(p, {0.5f, 0.75f}, {0.09f, 0.14f}));
     case IconShape::Restart: return Restart(p);
     case IconShape::Gear: return Gear(p);
     case IconShape::Lock: {
       float shackle = Subtract(Circle(p, {0.5f, 0.40f}, 0.22f), Circle(p, {0.5f, 0.40f}, 0.22f - kStroke));
       shackle = sdf::Intersect(shackle, p.y - 0.45f);
-      shackle = Union(shackle, Union(Box(p, {0.33f, 0.48f}, {kStroke / 2, 0.08f}),
-                                     Box(p, {0.67f, 0.48f}, {kStroke / 2, 0.08f})));
+      shackle = Union(
+          shackle, Union(Box(p, {0.33f, 0.48f}, {kStroke / 2, 0.08f}), Box(p, {0.67f, 0.48f}, {kStroke / 2, 0.08f})));
       float body = Subtract(Box(p, {0.5f, 0.68f}, {0.30f, 0.22f}, 0.05f), Circle(p, {0.5f, 0.66f}, 0.06f));
       return Union(shackle, body);
     }

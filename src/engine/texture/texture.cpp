@@ -22,12 +22,16 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 void SetTextureReleaseHook(std::function<void(std::uint32_t)> hook) { ReleaseHook() = std::move(hook); }
 
 Texture::Texture(int w, int h)
-    : width_(Side(w)), height_(Side(h)),
+    : width_(Side(w)),
+      height_(Side(h)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
 
 // A copy is a new picture for the renderer: it gets its own upload.
 Texture::Texture(const Texture& other)
-    : name(other.name), width_(other.width_), height_(other.height_), pixels_(other.pixels_),
+    : name(other.name),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
       readable_(other.readable_) {}
 
 Texture::~Texture() {

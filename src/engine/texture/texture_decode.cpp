@@ -100,7 +100,8 @@ std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> bytes, s
   const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&px[y * row], static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
+    std::memcpy(&px[y * row],
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return texture;

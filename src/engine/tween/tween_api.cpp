@@ -112,8 +112,10 @@ TweenHandle Fill(Image& target, float to, float duration) {
 TweenHandle Value(float from, float to, float duration, std::function<void(float)> apply, Object* owner) {
   TweenState s;
   s.target = owner;
-  if (auto* c = dynamic_cast<Component*>(owner)) s.host = &c->gameObject();
-  else s.host = dynamic_cast<GameObject*>(owner);
+  if (auto* c = dynamic_cast<Component*>(owner))
+    s.host = &c->gameObject();
+  else
+    s.host = dynamic_cast<GameObject*>(owner);
   s.duration = duration;
   s.apply = [from, to, apply = std::move(apply)](float k) {
     if (apply) apply(from + (to - from) * k);

@@ -15,8 +15,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float OutBounce(float t) {
   const float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
@@ -49,8 +55,7 @@ float EaseValue(Ease ease, float t) {
       const float c1 = 1.70158f, c3 = c1 + 1.0f;
       return 1.0f + c3 * std::pow(t - 1.0f, 3.0f) + c1 * std::pow(t - 1.0f, 2.0f);
     }
-    case Ease::OutElastic:
-      return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2 * kPi / 3)) + 1.0f;
+    case Ease::OutElastic: return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2 * kPi / 3)) + 1.0f;
     case Ease::OutBounce: return OutBounce(t);
     case Ease::Spring:
       // A damped swing about the end: overshoots by about 9 % near 40 % of the time, then settles.

@@ -19,17 +19,17 @@ float PunchShake(float t, int vibrato);
 
 struct TweenState {
   TweenId id;
-  Object* target = nullptr;      // what Kill/IsTweening match
-  GameObject* host = nullptr;    // the object the target is or sits on
-  std::shared_ptr<bool> life;    // the target's life token
+  Object* target = nullptr;    // what Kill/IsTweening match
+  GameObject* host = nullptr;  // the object the target is or sits on
+  std::shared_ptr<bool> life;  // the target's life token
   float duration = 1.0f;
   float elapsed = 0.0f;
   float delay = 0.0f;
   Ease ease = Ease::Linear;
-  int punchVibrato = 0;          // > 0: a punch, shaped by PunchShake instead of the ease
-  glm::vec3 punchBase{1.0f};     // the scale a punch returns to
+  int punchVibrato = 0;       // > 0: a punch, shaped by PunchShake instead of the ease
+  glm::vec3 punchBase{1.0f};  // the scale a punch returns to
   bool realTime = false;
-  int loops = 1;                 // -1: without end
+  int loops = 1;  // -1: without end
   int loopsDone = 0;
   LoopType loopType = LoopType::Restart;
   std::function<void(float)> apply;  // gets the eased share

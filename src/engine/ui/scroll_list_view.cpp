@@ -74,9 +74,8 @@ void ScrollListView::Clear() {
 }
 
 int ScrollListView::itemCount() const {
-  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Ref<GameObject>& r) {
-    return r && !r->DestroyRequested();
-  }));
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(),
+                                        [](const Ref<GameObject>& r) { return r && !r->DestroyRequested(); }));
 }
 
 void ScrollListView::Fields(FieldVisitor& v) {

@@ -77,9 +77,12 @@ void UiEventSystem::PointerUp(int pointerId, glm::vec2 p) {
   // Listeners of the release may have hidden or destroyed the widget: check again.
   if (!s.clickable || !s.pressed || !widget->IsInteractable()) return;
   if (UiHitTest(p).selectable != widget) return;
-  if (auto* button = dynamic_cast<Button*>(widget)) button->onClick.Invoke();
-  else if (auto* toggle = dynamic_cast<Toggle*>(widget)) toggle->SetIsOn(!toggle->isOn());
-  else if (auto* field = dynamic_cast<InputField*>(widget)) Focus(field);
+  if (auto* button = dynamic_cast<Button*>(widget))
+    button->onClick.Invoke();
+  else if (auto* toggle = dynamic_cast<Toggle*>(widget))
+    toggle->SetIsOn(!toggle->isOn());
+  else if (auto* field = dynamic_cast<InputField*>(widget))
+    Focus(field);
 }
 
 void UiEventSystem::PointerCancel(int pointerId) {

@@ -42,8 +42,8 @@ class UiEventSystem {
     Ref<ScrollRect> scroll;   // scroll view that may take over the press as a drag
     glm::vec2 start{0};
     glm::vec2 last{0};
-    bool dragging = false;    // the scroll view took over
-    bool clickable = true;    // a drag that scrolled never ends in a click
+    bool dragging = false;  // the scroll view took over
+    bool clickable = true;  // a drag that scrolled never ends in a click
   };
   void Release(PointerState& s);
   void DragSlider(Slider& slider, glm::vec2 p);

@@ -8,9 +8,9 @@
 namespace ml {
 
 struct UiHit {
-  GameObject* object = nullptr;     // top-most element under the point that catches touches
-  Selectable* selectable = nullptr; // the widget that takes the touch (object or a parent)
-  ScrollRect* scroll = nullptr;     // a scroll view at or above it that takes drags
+  GameObject* object = nullptr;      // top-most element under the point that catches touches
+  Selectable* selectable = nullptr;  // the widget that takes the touch (object or a parent)
+  ScrollRect* scroll = nullptr;      // a scroll view at or above it that takes drags
   // A widget was reached that takes input now.
   bool hitsWidget() const { return selectable != nullptr || scroll != nullptr; }
 };

@@ -181,8 +181,7 @@ std::vector<Canvas*> SortedCanvases() {
       nested = EnabledCanvas(p->gameObject()) != nullptr;
     if (!nested && std::find(roots.begin(), roots.end(), c) == roots.end()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 

@@ -36,14 +36,14 @@ struct UiRect {
 struct UiNode {
   GameObject* object = nullptr;
   Canvas* canvas = nullptr;
-  UiMatrix toCanvas;       // local (pivot at the origin) to canvas units
-  UiRect localRect;        // the element's rectangle in its local units
-  std::array<glm::vec2, 4> corners;  // canvas corners: top-left, top-right, bottom-right, bottom-left
-  UiRect bounds;           // canvas-space bounding box of the corners
-  float alpha = 1.0f;      // product of the CanvasGroup alphas above it
-  bool interactable = true;     // no CanvasGroup above switches input off
-  bool blocksRaycasts = true;   // no CanvasGroup above lets touches through
-  int depth = 0;           // draw order over all canvases: higher draws on top
+  UiMatrix toCanvas;                           // local (pivot at the origin) to canvas units
+  UiRect localRect;                            // the element's rectangle in its local units
+  std::array<glm::vec2, 4> corners;            // canvas corners: top-left, top-right, bottom-right, bottom-left
+  UiRect bounds;                               // canvas-space bounding box of the corners
+  float alpha = 1.0f;                          // product of the CanvasGroup alphas above it
+  bool interactable = true;                    // no CanvasGroup above switches input off
+  bool blocksRaycasts = true;                  // no CanvasGroup above lets touches through
+  int depth = 0;                               // draw order over all canvases: higher draws on top
   bool Contains(glm::vec2 canvasPoint) const;  // inside the (possibly rotated/scaled) rectangle
 };
 

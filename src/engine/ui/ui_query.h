@@ -18,8 +18,7 @@ struct ClickResult {
 
 // Every live button (active or not) in the active and surviving scenes bound to `operation`
 // (and to `argument` when given) by any of its events, in scene order.
-std::vector<Button*> FindButtonsByOperation(const std::string& operation,
-                                            std::optional<int> argument = std::nullopt);
+std::vector<Button*> FindButtonsByOperation(const std::string& operation, std::optional<int> argument = std::nullopt);
 // Presses the first visible, interactable button bound to the operation: fires its down, up and
 // click listeners in that order. Fails with a reason when no button is bound, or every bound
 // button is hidden (not active in the hierarchy) or not interactable.

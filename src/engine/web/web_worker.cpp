@@ -107,8 +107,7 @@ class WorkerPool {
       return;
     }
     queue_.push_back(std::move(t));
-    if (threads_.size() < static_cast<std::size_t>(kWorkers) && idle_ == 0)
-      threads_.emplace_back([this] { Loop(); });
+    if (threads_.size() < static_cast<std::size_t>(kWorkers) && idle_ == 0) threads_.emplace_back([this] { Loop(); });
     cv_.notify_one();
   }
 

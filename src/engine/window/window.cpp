@@ -148,8 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    error = "OpenGL 3.3 core (or OpenGL ES 3.0) is needed; this display offers " +
-            ProbeFallbackContext(impl->window);
+    error = "OpenGL 3.3 core (or OpenGL ES 3.0) is needed; this display offers " + ProbeFallbackContext(impl->window);
     SDL_DestroyWindow(impl->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
@@ -189,8 +188,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   impl->imgui.Attach(impl->window, impl->context);  // ImGui itself starts when a panel first shows
   for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
-  Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs +
-            " ms, UI " + uiMs + " ms, ready " + since() + " ms)");
+  Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs + " ms, UI " +
+            uiMs + " ms, ready " + since() + " ms)");
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -335,10 +334,11 @@ bool WritePng(const std::string& path, int width, int height, std::string& error
   std::vector<std::uint8_t> flipped(pixels.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
+                &flipped[static_cast<std::size_t>(y) * row]);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the picture is opaque
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
-                                                           SDL_PIXELFORMAT_RGBA32);
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;
@@ -377,8 +377,10 @@ void Window::Impl::SaveF12Screenshot() {
   std::string path = (folder.empty() ? std::string(".") : folder) + "/screenshots/mudlark-" + stamp + ".png";
   glm::ivec2 size = Drawable();
   std::string error;
-  if (WritePng(path, size.x, size.y, error)) Log::Info("Screenshot saved: " + path);
-  else Log::Error("Screenshot failed: " + path + ": " + error);
+  if (WritePng(path, size.x, size.y, error))
+    Log::Info("Screenshot saved: " + path);
+  else
+    Log::Error("Screenshot failed: " + path + ": " + error);
 }
 
 bool Window::suspended() const { return impl_->options.pauseOnFocusLoss && !impl_->focused; }

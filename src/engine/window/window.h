@@ -25,7 +25,7 @@ namespace ml {
 class Runtime;
 
 struct WindowOptions {
-  int width = 1280;   // window size in screen coordinates
+  int width = 1280;  // window size in screen coordinates
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
@@ -40,8 +40,8 @@ struct FrameTimes {
   double panels = 0;   // immediate-mode panels and the inspector
   double present = 0;  // the buffer swap (waits for vsync when it is on)
   double total = 0;
-  int drawCalls = 0;   // 3D draw calls, shadow map included
-  int triangles = 0;   // 3D triangles drawn (shadow map not counted)
+  int drawCalls = 0;  // 3D draw calls, shadow map included
+  int triangles = 0;  // 3D triangles drawn (shadow map not counted)
   int uiDrawCalls = 0;
 };
 

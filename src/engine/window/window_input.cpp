@@ -126,26 +126,35 @@ void WindowInput::PointerUp(int id, glm::vec2 pixels, bool cancel) {
   glm::vec2 canvas = ToCanvas(pixels);
   if (Component* handler = h.handler.get())
     HandlerOf(handler)->OnPointerUp({id, canvas, ToCanvas(pixels - h.last), CentreOf(*handler)});
-  if (cancel) GetUiEvents().PointerCancel(id);
-  else GetUiEvents().PointerUp(id, canvas);
+  if (cancel)
+    GetUiEvents().PointerCancel(id);
+  else
+    GetUiEvents().PointerUp(id, canvas);
   if (h.toTouch) {
-    if (cancel) GetInputSystem().TouchCanceled(id);
-    else GetInputSystem().TouchEnded(id, BottomLeft(pixels));
+    if (cancel)
+      GetInputSystem().TouchCanceled(id);
+    else
+      GetInputSystem().TouchEnded(id, BottomLeft(pixels));
   }
 }
 
 void WindowInput::MouseButton(const SDL_MouseButtonEvent& e, bool panelHasIt) {
   if (e.which == SDL_TOUCH_MOUSEID) return;  // fingers arrive as finger events
   glm::vec2 pixels = glm::vec2(e.x, e.y) * toPixels_;
-  int button = e.button == SDL_BUTTON_LEFT ? 0 : e.button == SDL_BUTTON_RIGHT ? 1 : e.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+  int button = e.button == SDL_BUTTON_LEFT     ? 0
+               : e.button == SDL_BUTTON_RIGHT  ? 1
+               : e.button == SDL_BUTTON_MIDDLE ? 2
+                                               : -1;
   bool down = e.type == SDL_MOUSEBUTTONDOWN;
   InputSystem& input = GetInputSystem();
   input.SetMousePosition(BottomLeft(pixels));
   if (button >= 0 && !(down && panelHasIt)) input.SetMouseButton(button, down);
   if (button != 0) return;
   // The left button is a finger for the UI, as on a phone.
-  if (down && !panelHasIt) PointerDown(kMousePointer, pixels);
-  else if (!down) PointerUp(kMousePointer, pixels, false);
+  if (down && !panelHasIt)
+    PointerDown(kMousePointer, pixels);
+  else if (!down)
+    PointerUp(kMousePointer, pixels, false);
 }
 
 void WindowInput::MouseMotion(const SDL_MouseMotionEvent& e, bool panelHasIt) {

@@ -52,10 +52,10 @@ TEST(GpuTextures, EachMipLevelIsTheMeanOfTheTwoByTwoAbove) {
     std::vector<int> out;  // red of each texel
   };
   const Case cases[] = {
-      {2, 2, Pixels({0, 100, 200, 255}), 1, 1, {139}},             // (0+100+200+255)/4 rounded
+      {2, 2, Pixels({0, 100, 200, 255}), 1, 1, {139}},  // (0+100+200+255)/4 rounded
       {4, 2, Pixels({0, 0, 10, 10, 0, 0, 30, 30}), 2, 1, {0, 20}},
-      {3, 1, Pixels({40, 80, 250}), 1, 1, {60}},                   // a last odd column is left out
-      {1, 4, Pixels({0, 8, 16, 24}), 1, 2, {4, 20}},               // one wide: halves the height only
+      {3, 1, Pixels({40, 80, 250}), 1, 1, {60}},      // a last odd column is left out
+      {1, 4, Pixels({0, 8, 16, 24}), 1, 2, {4, 20}},  // one wide: halves the height only
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> half = HalveRgba(c.in.data(), c.w, c.h);

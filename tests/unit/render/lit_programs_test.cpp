@@ -24,8 +24,8 @@ TEST(LitPrograms, EveryDrawOfAQualityFindsItsVariantAmongTheOnesKept) {
         for (int base : {0, tex, grain ? +L::kDetail : 0, +L::kEmissive, L::kEmissive | tex})
           for (int points : {0, +L::kPoints}) {
             const int variant = L::Resolve(base | points, shadows);
-            EXPECT_TRUE(Has(wanted, variant))
-                << "grain " << grain << " shadows " << shadows << " textures " << textures << " asks " << (base | points);
+            EXPECT_TRUE(Has(wanted, variant)) << "grain " << grain << " shadows " << shadows << " textures " << textures
+                                              << " asks " << (base | points);
           }
         // Nothing kept that is never asked for.
         for (int f : wanted) {

@@ -31,13 +31,21 @@ int InwardTriangles(const Mesh& m, const glm::vec3& centre) {
 TEST(MeshBuilder, ShapesFaceOutwardsAndHaveTheirSize) {
   using namespace MeshBuilder;
   const ShapeCase cases[] = {
-      {"box", [] { return Box({2, 1, 4}); }, {2, 1, 4}},
+      {"box",
+       [] {
+         return Box({2, 1, 4});
+       },
+       {2, 1, 4}},
       {"cylinder y", [] { return Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
       {"cylinder x", [] { return Cylinder(0.5f, 2, 12, Axis::X); }, {2, 1, 1}},
       {"cylinder z", [] { return Cylinder(0.5f, 2, 12, Axis::Z); }, {1, 1, 2}},
       {"sphere", [] { return Sphere(1.5f, 8, 12); }, {3, 3, 3}},
       {"cone", [] { return Cone(1, 2, 12); }, {2, 2, 2}},
-      {"wedge", [] { return Wedge({2, 1, 3}); }, {2, 1, 3}},
+      {"wedge",
+       [] {
+         return Wedge({2, 1, 3});
+       },
+       {2, 1, 3}},
   };
   for (const ShapeCase& c : cases) {
     Mesh m = c.make();
@@ -58,8 +66,8 @@ TEST(MeshBuilder, PlaneFacesUpAndMirroredPartsStayOutward) {
 
   // A box placed with a negative scale (a mirrored wing) must still face outwards.
   Mesh merged;
-  MeshBuilder::Append(merged, MeshBuilder::Box({1, 1, 1}),
-                      MeshBuilder::Place({3, 0, 0}, {0, 0, 0}, {-1, 1, 1}), glm::vec4(1, 0, 0, 1));
+  MeshBuilder::Append(merged, MeshBuilder::Box({1, 1, 1}), MeshBuilder::Place({3, 0, 0}, {0, 0, 0}, {-1, 1, 1}),
+                      glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(InwardTriangles(merged, {3, 0, 0}), 0);
   EXPECT_EQ(merged.colours.front(), glm::vec4(1, 0, 0, 1));
 }

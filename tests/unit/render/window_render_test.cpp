@@ -1,7 +1,7 @@
 // The window draws the render test scene: a real GL context on the display given by DISPLAY
 // (the window tests start Xvfb); skipped where there is no display.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -14,14 +14,14 @@
 #include "app/command_line.h"
 #include "app/engine_host.h"
 #include "engine/input/input_system.h"
+#include "engine/scene/runtime.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_query.h"
-#include "platform/prefs.h"
-#include "platform/scene_loading.h"
-#include "engine/scene/runtime.h"
 #include "engine/window/window.h"
 #include "platform/imgui_panel.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
+#include "platform/scene_loading.h"
 
 namespace ml {
 namespace {
@@ -174,9 +174,8 @@ TEST(WindowGameplay, LevelOneAtEachQualityLevel) {
   app::Options options;
   options.level = 1;
   options.vehicle = 0;
-  options.dataDir = (std::filesystem::temp_directory_path() /
-                      ("mudlark-window-gameplay-" + std::to_string(::getpid())))
-                         .string();
+  options.dataDir =
+      (std::filesystem::temp_directory_path() / ("mudlark-window-gameplay-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(options.dataDir);
   app::EngineHost host(options);
   Prefs().SetInt("Tutorial", 1);  // the tutorial overlay was closed once before
