@@ -1,6 +1,7 @@
 // The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
+#include "core/cash_rules.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
 #include "menus/main_menu.h"
@@ -78,8 +79,8 @@ void BuildPrivacyPanels(Scene& scene, GameObject* canvas, MainMenu* menu, const 
   GameObject* rewardCard = nullptr;
   GameObject* reward = MakeDialog(scene, canvas, "Reward_Added", {600, 400}, "WELCOME BONUS", &rewardCard);
   MakeIcon(scene, rewardCard, "Coin", IconShape::Coin, kCentre, {0, -30}, 100, colour::kGold);
-  MakeLabel(scene, rewardCard, "Amount", "+" + std::to_string(MainMenu::kWelcomeBonus) + " xp", kCentre, {0, 60},
-            {400, 60}, 44, colour::kGold);
+  MakeLabel(scene, rewardCard, "Amount", std::string("+").append(cash::Label(MainMenu::kWelcomeBonus)), kCentre,
+            {0, 60}, {400, 60}, 44, colour::kGold);
   Bind(MakeButton(scene, rewardCard, "Ok", "OK", kBottom, {0, -55}, {220, 70}), "MainMenu.RewardOk", sounds.click,
        OnMenu(&MainMenu::RewardOk));
   menu->Reward_Added = reward;
