@@ -8,7 +8,8 @@
 // Both light up whenever their layer's axis points their way, so the keyboard and a gamepad
 // (which feed the same layers on phone platforms) show on the controls too.
 //
-// The screens build the set of controls with these components on them (scenes/driving_controls.h).
+// The gameplay screen builds the set of controls that carry them with the screens' widget kit
+// (BuildDrivingControls, scenes/driving_controls.h).
 #pragma once
 
 #include <string>

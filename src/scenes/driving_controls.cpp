@@ -73,7 +73,7 @@ TouchAxisButton* AxisControl(Button* button, std::string_view layer, const std::
 
 }  // namespace
 
-DrivingControls BuildDrivingControls(Scene& scene, GameObject* canvasParent) {
+DrivingControls BuildDrivingControls(GameObject* canvasParent) {
   DrivingControls c;
   c.allControls = MakeStretched(canvasParent, "AllControls");
 

@@ -26,6 +26,6 @@ struct DrivingControls {
 // Builds the controls under `canvasParent` (an object on a canvas). The pedals and the left and
 // right buttons are bound to "TouchControls.Gas", "TouchControls.Brake", "TouchControls.Left"
 // and "TouchControls.Right"; the other four buttons are left for the level controller to bind.
-DrivingControls BuildDrivingControls(Scene& scene, GameObject* canvasParent);
+DrivingControls BuildDrivingControls(GameObject* canvasParent);
 
 }  // namespace ml

@@ -56,8 +56,8 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   gm.InfoBar = &bar->gameObject();
 }
 
-void BuildControls(Scene& scene, GameObject* canvas, GameManager& gm, std::vector<GameObject*>& dashboard) {
-  DrivingControls driving = BuildDrivingControls(scene, canvas);
+void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>& dashboard) {
+  DrivingControls driving = BuildDrivingControls(canvas);
   GameObject* controls = driving.allControls;
   gm.AllControls = controls;
   gm.LeftAndRightButton = driving.leftAndRight;
@@ -131,7 +131,7 @@ void BuildGameplayHud(Scene& scene, GameManager& gm) {
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   BuildTopBar(canvas, gm);
   std::vector<GameObject*> dashboard;
-  BuildControls(scene, canvas, gm, dashboard);
+  BuildControls(canvas, gm, dashboard);
   gm.LevelCompleteEnd = Banner(canvas, "LevelCompleteEnd", "Mission Complete!", colour::kSuccess);
   gm.LevelFailedEnd = Banner(canvas, "LevelFailedEnd", "Mission Failed", colour::kFailure);
   BuildObjective(canvas, gm);

@@ -125,7 +125,7 @@ void BuildUi(Scene& scene) {
   GameObject* canvas = widgets::MakeCanvas(scene, "Canvas");
   widgets::MakeLabel(canvas, "Title", "Mudlark render test", widgets::kTop, {0, 46}, {700, 60}, 40)->bold = true;
   // Control scheme 0 (buttons), as a first run has it.
-  BuildDrivingControls(scene, canvas).steering->SetActive(false);
+  BuildDrivingControls(canvas).steering->SetActive(false);
 }
 
 }  // namespace

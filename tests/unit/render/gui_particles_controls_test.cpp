@@ -113,7 +113,7 @@ class DrivingControlsTest : public ::testing::Test {
     canvas = CreateGameObject("Canvas");
     canvas->AddComponent<RectTransform>()->Stretch();
     canvas->AddComponent<Canvas>();
-    controls = BuildDrivingControls(rt.activeScene(), canvas);
+    controls = BuildDrivingControls(canvas);
     Frame(rt);
   }
   float Layer(std::string_view layer, std::string_view axis) {
