@@ -6,6 +6,19 @@
 // hangs from the point `anchor` of its parent and is centred on its position there. Every maker
 // creates the element in its parent's scene and names it `name`: the automation and the fields of
 // the screen's controllers find it by that name.
+//
+// A screen is a short file of these calls, its controller and its registration:
+//
+//   void BuildShop(Scene& scene) {
+//     MakeScreenCamera(scene, colour::kBackdrop);
+//     GameObject* canvas = MakeCanvas(scene, "Canvas");
+//     const ScreenSounds sounds = MakeScreenSounds(scene);
+//     auto* shop = scene.CreateObject("Shop")->AddComponent<Shop>();
+//     Bind(MakeButton(canvas, "Buy", "BUY", kBottom, {0, -75}, {300, 90}), "Shop.Buy", sounds.click,
+//          Call(shop, &Shop::Buy));
+//     shop->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();  // last: over all
+//   }
+//   ML_REGISTER_SCENE(ShopScene, "Shop", {BuildShop});
 #pragma once
 
 #include <string>
