@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "art/icons.h"
 #include "platform/input.h"
 #include "platform/texture.h"
 #include "platform/time.h"

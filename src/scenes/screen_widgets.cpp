@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "art/sounds.h"
+
 namespace ml::widgets {
 
 namespace {

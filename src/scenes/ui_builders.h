@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "art/icons.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
 
