@@ -1,5 +1,5 @@
 // The game's icon set: the pictures on its buttons and markers, drawn in code from distance
-// shapes (platform/sdf.h) at whatever size a screen asks for, white-on-transparent in `color`.
+// shapes (platform/sdf.h) at whatever size a screen asks for.
 #pragma once
 
 #include <memory>

@@ -28,7 +28,6 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -93,9 +92,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // Makes the samples of `clips` on a worker thread ahead of their first play, since a generator
 // takes as long as its synthesis (tenths of a second for a long one). With the silent backend,
 // which never reads a sample, or with no clips, it does nothing and returns false. Otherwise it
-// returns true at once; each clip is made under its own lock, so a thread asking for one meanwhile waits for that
-// clip only, it is never made twice, and one already made (even if released since) is left alone.
-// Each call has a thread of its own, joined at exit: meant for a start-up call, not every frame.
+// returns true at once. Each clip is made under its own lock: a thread asking for one meanwhile
+// waits for that clip only, no clip is made twice, and one made before (even if released since)
+// is left alone. Each call has a thread of its own, joined at exit: for start-up, not every frame.
 bool PrepareClipsAhead(std::vector<AudioClipPtr> clips);
 
 class AudioSource : public Component {
