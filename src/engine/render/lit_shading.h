@@ -4,8 +4,6 @@
 // that never touches the shadowed or lamp-lit variants pays nothing for them.
 #pragma once
 
-#include <string>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -27,7 +27,7 @@ class SpriteRenderer {
   // Makes the streaming buffer and its vertex layout.
   void Init();
   bool Build(std::string& error);
-  // Both draw with blending on and leave the blend function as the frame set it.
+  // Both expect blending on and leave it blending by source alpha, depth writes and culling on.
   void DrawParticles(const RenderWorld& world, const CameraView& view, SceneStats& stats);
   void DrawGlows(const RenderWorld& world, const CameraView& view, SceneStats& stats);
   // One unseen blended and one added draw, so that the driver prepares the program for both
