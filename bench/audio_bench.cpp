@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/sounds.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/scene/runtime.h"
 #include "platform/audio.h"

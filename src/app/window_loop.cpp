@@ -6,7 +6,7 @@
 #include "app/automation/runner.h"
 #include "app/bench_report.h"
 #include "app/loops.h"
-#include "engine/audio/audio_backend.h"
+#include "art/sounds.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
@@ -51,7 +51,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   SetHeadless(false);
   Log::Info("Window: " + window->glDescription());
   // Synthesising the sounds takes a moment: do it now rather than as a hitch on the first play.
-  audio::PrepareGeneratedClips();
+  PrepareGeneratedClips();
   if (options.bench) return RunWindowBench(host, *window, options, ProcessStartTime());
   Runtime& rt = host.runtime();
   host.LoadFirstScene(options);

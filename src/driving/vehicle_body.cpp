@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "art/glass_cracks.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 
@@ -273,7 +274,7 @@ VehicleBodyObjects BuildVehicleBody(GameObject& root, const VehicleSpec& setup) 
   out.endPointParticles->SetActive(false);
 
   out.brokenGlass = Child(root, "Glass");
-  out.brokenGlass->AddComponent<ScreenOverlay>();
+  out.brokenGlass->AddComponent<ScreenOverlay>()->lines = GlassCracks(7);
   out.brokenGlass->SetActive(false);
 
   std::vector<Part> arrow;

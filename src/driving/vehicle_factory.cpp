@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/sounds.h"
 #include "driving/car_audio.h"
 #include "driving/offroad_car_controller.h"
 #include "driving/vehicle_body.h"

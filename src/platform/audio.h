@@ -1,11 +1,13 @@
 // Mudlark platform seam: sound.
 //
 // What it offers:
-//  - `AudioClip`: a block of 16-bit PCM samples (interleaved by channel) made by code. The game ships
-//    no sound files; `GeneratedClip(name)` hands out the clips the engine synthesises at start-up
-//    (engine loops, click, music, splash, glass, crash). A generated clip makes its samples when
-//    first read (the silent backend never reads them), and once a sound device holds its own copy
-//    it lets go of them, making them again if anyone asks.
+//  - `AudioClip`: a block of 16-bit PCM samples (interleaved by channel). A clip is made from
+//    samples (float or 16-bit), or from a generator that makes them the first time they are read:
+//    until then the clip costs only its description, and the silent backend never reads them.
+//    A clip that can make its samples again lets go of them once a sound device holds its own
+//    copy, and makes the very same ones again if anyone asks.
+//  - `PrepareClipsAhead`: runs the generators of a set of clips on a worker thread, so that their
+//    first play does not wait for them; only for a real sound device.
 //  - `AudioSource`: a component that plays a clip from its object's position. Game code sets the
 //    public fields (volume, pitch, loop, distances, Doppler level) directly, like every other
 //    component field; the engine picks them up every frame after LateUpdate, together with the
@@ -26,7 +28,6 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -88,13 +89,13 @@ class AudioClip {
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// A clip synthesised by the engine, made once on first request and shared. Empty for an unknown name.
-// Names: "engine_low_accel", "engine_low_decel", "engine_high_accel", "engine_high_decel" (seamless
-// engine loops; the low ones at idle revs, the high ones at four times that), "click", "music"
-// (seamless loop), "splash", "glass_break", "crash_thud".
-AudioClipPtr GeneratedClip(std::string_view name);
-// Every name GeneratedClip knows, in the order above.
-std::span<const char* const> GeneratedClipNames();
+// Makes the samples of `clips` on a worker thread ahead of their first play, since a generator
+// takes as long as its synthesis (tenths of a second for a long one). With the silent backend,
+// which never reads a sample, or with no clips, it does nothing and returns false. Otherwise it
+// returns true at once. Each clip is made under its own lock: a thread asking for one meanwhile
+// waits for that clip only, no clip is made twice, and one made before (even if released since)
+// is left alone. Each call has a thread of its own, joined at exit: for start-up, not every frame.
+bool PrepareClipsAhead(std::vector<AudioClipPtr> clips);
 
 class AudioSource : public Component {
   ML_COMPONENT(AudioSource)

@@ -10,13 +10,15 @@
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
 //  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
 //  - `Skybox`: sky gradient, distance fog and ambient light for the scene (defaults without one).
-//  - `ScreenOverlay`: a full-screen effect shown while its object is active (the broken glass).
+//  - `ScreenOverlay`: a full-screen effect shown while its object is active: lines over frosted
+//    glass (the game hands in its own crack pattern) or a tint.
 //  - `QualitySettings`: the graphics level by index, 0 "Low", 1 "Medium", 2 "High". It changes
 //    shadows, draw distance, particle counts and anti-aliasing.
 //
 // Units: metres, seconds, colours linear RGBA 0..1.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -186,15 +188,22 @@ class Skybox : public Component {
 };
 
 // A full-screen effect drawn over the 3D view while its object is active and it is enabled.
+//  - BrokenGlass: a faint frosting, then `lines` in `color` with a dark edge beside each. Lines lie
+//    on a square as wide as the screen's longer side and centred on the screen, (0, 0) its top
+//    left and (1, 1) its bottom right, so a pattern keeps its shape on any screen.
+//  - Tint: the whole screen in `color`.
 class ScreenOverlay : public Component {
   ML_COMPONENT(ScreenOverlay)
  public:
   enum class Kind { BrokenGlass, Tint };
   static constexpr const char* kKindNames[] = {"BrokenGlass", "Tint"};
+  using Line = std::array<glm::vec2, 2>;  // from, to
 
   Kind kind = Kind::BrokenGlass;
-  glm::vec4 color{1.0f, 1.0f, 1.0f, 0.85f};  // crack colour, or the tint
-  int seed = 7;                              // which crack pattern
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 0.85f};  // the lines' colour, or the tint
+  // What BrokenGlass draws; shared, since every copy of a vehicle shows the same pattern. Without
+  // lines only the frosting shows.
+  std::shared_ptr<const std::vector<Line>> lines;
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }

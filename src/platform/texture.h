@@ -4,7 +4,8 @@
 // the pixels calls Apply() so the renderer uploads the new content on its next draw (it compares
 // `version` with what it uploaded). Pictures come from bytes (PNG or JPEG, including untrusted
 // downloads: bad or oversized data gives nullptr and a log line, never a crash) or are drawn by
-// code: the game's UI art is generated, it ships no picture files.
+// code: the game ships no picture files. The plain pictures below (solid, rounded rectangle,
+// circle, gradient) are drawn here; any other shape can be painted with platform/sdf.h.
 // A Sprite is a rectangle of a texture, what an Image shows.
 #pragma once
 
@@ -118,33 +119,5 @@ std::shared_ptr<Sprite> RoundedPanelSprite(float radius, glm::vec4 fill, float b
                                            glm::vec4 borderColor = {0, 0, 0, 1});
 // From `top` at row 0 to `bottom` at the last row (or left to right when horizontal).
 std::shared_ptr<Texture> GradientTexture(int w, int h, glm::vec4 top, glm::vec4 bottom, bool horizontal = false);
-
-// Icon shapes for buttons and markers, drawn white-on-transparent in `color`.
-enum class IconShape {
-  ArrowLeft,
-  ArrowRight,
-  ArrowUp,
-  ArrowDown,
-  Play,
-  Pause,
-  Home,
-  Restart,
-  Gear,
-  Lock,
-  Star,
-  Close,
-  Check,
-  Coin,
-  Music,
-  Plus,
-  Minus,
-  Camera,
-  Cart,
-  Info,
-};
-inline constexpr const char* kIconShapeNames[] = {
-    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play",  "Pause", "Home",  "Restart", "Gear", "Lock",
-    "Star",      "Close",      "Check",   "Coin",      "Music", "Plus",  "Minus", "Camera",  "Cart", "Info"};
-std::shared_ptr<Texture> IconTexture(IconShape shape, int size, glm::vec4 color = {1, 1, 1, 1});
 
 }  // namespace ml

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art/sounds.h"
 #include "driving/camera_offroad_controller.h"
 #include "driving/follow_camera.h"
 #include "driving/vehicle_catalog.h"

@@ -1,5 +1,6 @@
 #include "scenes/gameplay_vehicles.h"
 
+#include "art/sounds.h"
 #include "gameplay/props_vehicle.h"
 #include "gameplay/suv_controller.h"
 #include "platform/audio.h"

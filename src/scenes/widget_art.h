@@ -10,6 +10,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "art/icons.h"
 #include "platform/texture.h"
 
 namespace ml::widgets {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "art/sounds.h"
 #include "platform/physics.h"
 
 namespace ml::widgets {

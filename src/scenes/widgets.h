@@ -26,6 +26,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "art/icons.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/scene.h"

@@ -5,10 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "art/sounds.h"
 #include "engine/audio/audio_backend.h"
 #include "platform/audio.h"
 
@@ -51,7 +54,7 @@ TEST(GeneratedClips, EveryNamedClipIsMadeOnceAndStaysInRange) {
 TEST(GeneratedClips, NothingIsSynthesisedForTheSilentBackend) {
   audio::UseSilentBackend();
   for (const char* name : GeneratedClipNames()) GeneratedClip(name)->ReleaseSamples();
-  audio::PrepareGeneratedClips();
+  PrepareGeneratedClips();
   for (const char* name : GeneratedClipNames()) {
     AudioClipPtr clip = GeneratedClip(name);
     EXPECT_FALSE(clip->holdsSamples()) << name << ": handed out, not made";
@@ -136,6 +139,35 @@ TEST(AudioClipSamples, PreparedAheadOnAnotherThreadIsMadeOnce) {
   played.PrepareSamples();
   EXPECT_FALSE(played.holdsSamples());
   EXPECT_EQ(makes, 2);
+}
+
+// Clips made ahead at start-up: nothing is made for the silent backend, which never reads a
+// sample; with a sound device each clip is made once, by a worker and not by the thread that asked.
+TEST(AudioClipSamples, PreparedAheadOnlyForASoundDevice) {
+  std::atomic<int> makes{0};
+  std::promise<std::thread::id> madeOn;
+  auto clip = std::make_shared<const AudioClip>("ahead", 100, 1, 1000, [&] {
+    if (makes++ == 0) madeOn.set_value(std::this_thread::get_id());
+    return AudioClip::Pcm(100, 3);
+  });
+  audio::UseSilentBackend();
+  EXPECT_FALSE(PrepareClipsAhead({clip}));
+  EXPECT_EQ(makes, 0);
+  EXPECT_FALSE(clip->holdsSamples());
+
+  setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card needed
+  const bool device = audio::UseOpenAlBackendIfPossible();
+  unsetenv("ALSOFT_DRIVERS");
+  if (!device) GTEST_SKIP() << "OpenAL Soft's null device is not available";
+  EXPECT_FALSE(PrepareClipsAhead({})) << "no clips, no worker";
+  EXPECT_TRUE(PrepareClipsAhead({clip, nullptr}));
+  std::future<std::thread::id> made = madeOn.get_future();
+  ASSERT_EQ(made.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the worker made it";
+  EXPECT_NE(made.get(), std::this_thread::get_id());
+  EXPECT_TRUE(clip->holdsSamples());
+  EXPECT_EQ(clip->pcm()->size(), 100u);
+  EXPECT_EQ(makes, 1) << "read after the worker made it: not made again";
+  audio::UseSilentBackend();
 }
 
 TEST(AudioClipSamples, AHeldCopyOutlivesARelease) {

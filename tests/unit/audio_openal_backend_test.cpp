@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "art/sounds.h"
 #include "engine/audio/openal_backend.h"
 #include "platform/audio.h"
 

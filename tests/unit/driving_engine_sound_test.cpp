@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "art/sounds.h"
 #include "driving/car_audio.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/scene/runtime.h"

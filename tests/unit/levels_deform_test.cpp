@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "art/sounds.h"
 #include "engine/scene/runtime.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/props_car_broke.h"

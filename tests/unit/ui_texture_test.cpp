@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "art/icons.h"
 #include "platform/texture.h"
 
 namespace ml {

@@ -66,11 +66,6 @@ bool UseOpenAlBackendIfPossible();
 // Name of the backend in use ("openal" or "silent").
 const char* BackendName();
 
-// Starts making every generated clip on a worker thread, so the first scene that asks for the
-// music or the engine loops finds them ready instead of waiting ~0.3 s. Call once at start-up;
-// GeneratedClip is safe to call meanwhile (it waits only for a clip that is half made).
-void PrepareGeneratedClips();
-
 // Pitch as a device can play it: the magnitude of `pitch`, kept within what OpenAL accepts.
 float DevicePitch(float pitch);
 

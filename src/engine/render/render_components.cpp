@@ -68,7 +68,6 @@ void Skybox::Fields(FieldVisitor& v) {
 void ScreenOverlay::Fields(FieldVisitor& v) {
   v.Field("kind", kind, kKindNames);
   v.Field("color", color);
-  v.Field("seed", seed);
 }
 
 }  // namespace ml

@@ -47,48 +47,6 @@ std::vector<std::uint8_t> Disc(int size) {
   return px;
 }
 
-// Crack lines in the unit square: a few impact points with branching rays and broken rings.
-std::vector<std::array<glm::vec2, 2>> MakeCracks(int seed) {
-  unsigned s = static_cast<unsigned>(seed) * 2654435761u + 1u;
-  auto rnd = [&s] {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
-  };
-  std::vector<std::array<glm::vec2, 2>> lines;
-  int impacts = 2 + static_cast<int>(rnd() * 2);
-  for (int i = 0; i < impacts; ++i) {
-    glm::vec2 centre(0.15f + rnd() * 0.7f, 0.15f + rnd() * 0.7f);
-    int rays = 9 + static_cast<int>(rnd() * 6);
-    for (int r = 0; r < rays; ++r) {
-      float angle = 6.2831853f * (r + rnd() * 0.6f) / rays;
-      glm::vec2 p = centre;
-      float length = 0.25f + rnd() * 0.45f;
-      int steps = 6;
-      for (int k = 0; k < steps; ++k) {
-        angle += (rnd() - 0.5f) * 0.5f;
-        glm::vec2 q = p + glm::vec2(std::cos(angle), std::sin(angle)) * (length / steps);
-        lines.push_back({p, q});
-        if (rnd() < 0.25f) {  // a side branch
-          float b = angle + (rnd() < 0.5f ? 0.7f : -0.7f);
-          lines.push_back({q, q + glm::vec2(std::cos(b), std::sin(b)) * (length / steps) * 1.3f});
-        }
-        p = q;
-      }
-    }
-    for (float ring : {0.035f, 0.08f}) {
-      int segments = 14;
-      for (int k = 0; k < segments; ++k) {
-        if (rnd() < 0.3f) continue;
-        float a0 = 6.2831853f * k / segments, a1 = 6.2831853f * (k + 1) / segments;
-        float r0 = ring * (0.85f + rnd() * 0.3f), r1 = ring * (0.85f + rnd() * 0.3f);
-        lines.push_back(
-            {centre + glm::vec2(std::cos(a0), std::sin(a0)) * r0, centre + glm::vec2(std::cos(a1), std::sin(a1)) * r1});
-      }
-    }
-  }
-  return lines;
-}
-
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -355,17 +313,16 @@ void UiRenderer::DrawOverlay(const ScreenOverlay& overlay, int width, int height
     batch_.Quad(0, Corners(identity, {0, 0, float(width), float(height)}), Uvs({0, 0}, {1, 1}), overlay.color);
     return;
   }
-  auto& lines = cracks_[overlay.seed];
-  if (lines.empty()) lines = MakeCracks(overlay.seed);
   // A faint frosting where the glass is broken, then the cracks with a dark edge beside each.
   batch_.Quad(0, Corners(identity, {0, 0, float(width), float(height)}), Uvs({0, 0}, {1, 1}),
               glm::vec4(1, 1, 1, 0.06f * overlay.color.a));
+  if (!overlay.lines) return;
   const float extent = static_cast<float>(std::max(width, height));
   const float thickness = std::max(1.0f, extent / 900.0f);
   for (int pass = 0; pass < 2; ++pass) {
     glm::vec4 c = pass == 0 ? glm::vec4(0, 0, 0, 0.35f * overlay.color.a) : overlay.color;
     float w = pass == 0 ? thickness * 2.2f : thickness;
-    for (auto& l : lines) {
+    for (const ScreenOverlay::Line& l : *overlay.lines) {
       glm::vec2 a = l[0] * extent, b = l[1] * extent;
       a.y -= (extent - height) * 0.5f;
       b.y -= (extent - height) * 0.5f;

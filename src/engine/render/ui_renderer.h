@@ -55,7 +55,6 @@ class UiRenderer {
   // Canvas bounds of scroll-view viewports this frame, for clipping their content.
   std::unordered_map<const GameObject*, UiRect> viewports_;
   std::unordered_map<const Graphic*, glm::vec4> tints_;
-  std::unordered_map<int, std::vector<std::array<glm::vec2, 2>>> cracks_;  // by seed, unit square
 };
 
 }  // namespace ml::render

@@ -4,7 +4,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/texture/sdf.h"
+#include "platform/sdf.h"
 #include "platform/texture.h"
 
 namespace ml {

@@ -1,4 +1,4 @@
-#include "engine/texture/sdf.h"
+#include "platform/sdf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/engine_host.h"
+#include "art/glass_cracks.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_layout.h"
@@ -113,7 +114,7 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
 // The broken-glass overlay draws its cracks over the 3D view while its object is shown.
 TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
   GameObject* glass = CreateGameObject("Glass");
-  glass->AddComponent<ScreenOverlay>();
+  glass->AddComponent<ScreenOverlay>()->lines = GlassCracks(7);
   glass->SetActive(false);
   Frames(3);
   std::string dir = OutputDir();

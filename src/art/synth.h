@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace ml::audio::synth {
+namespace ml::synth {
 
 constexpr int kSampleRate = 44100;
 constexpr float kTwoPi = 6.283185307f;
+
+// Seconds from the start of a buffer to frame `frame`.
+inline float Seconds(int frame) { return static_cast<float>(frame) / static_cast<float>(kSampleRate); }
 
 // Deterministic noise source: the same sounds every run, so tests and recordings repeat.
 class Noise {
@@ -35,4 +38,4 @@ float AttackDecay(float t, float attack, float decay);
 // A fade-out ramp over the last `release` seconds of a note of `length` seconds (1 before it).
 float ReleaseRamp(float t, float length, float release);
 
-}  // namespace ml::audio::synth
+}  // namespace ml::synth

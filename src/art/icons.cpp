@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/texture/sdf.h"
-#include "platform/texture.h"
+#include "art/icons.h"
+#include "platform/sdf.h"
 
 namespace ml {
 namespace {

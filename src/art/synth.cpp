@@ -1,9 +1,9 @@
-#include "engine/audio/clip_synth.h"
+#include "art/synth.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ml::audio::synth {
+namespace ml::synth {
 
 float Noise::Next() {
   // xorshift32: cheap, and good enough to listen to.
@@ -76,4 +76,4 @@ float ReleaseRamp(float t, float length, float release) {
   return (length - t) / release;
 }
 
-}  // namespace ml::audio::synth
+}  // namespace ml::synth

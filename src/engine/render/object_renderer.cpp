@@ -1,0 +1,76 @@
+#include "engine/render/object_renderer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace ml::render {
+
+void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
+  opaque_.clear();
+  for (MeshRenderer* m : world.meshes) {
+    if (m->material && m->material->color.a < 0.999f) continue;  // drawn with the see-through ones
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!MeshInPlanes(view.planes, *m->mesh, model)) {
+      ++stats.culled;
+      continue;
+    }
+    opaque_.push_back({glm::dot(glm::vec3(model[3]) - view.position, view.forward), m, model});
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.depth < b.depth; });
+  for (const Opaque& o : opaque_)
+    if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) Draw(*o.renderer, *gpu, o.model, lit, stats);
+}
+
+void ObjectRenderer::DrawSeeThrough(const RenderWorld& world, const CameraView& view, LitShading& lit,
+                                    SceneStats& stats) {
+  std::vector<std::pair<float, MeshRenderer*>> sorted;
+  for (MeshRenderer* m : world.meshes) {
+    if (!m->material || m->material->color.a >= 0.999f || m->material->color.a <= 0.0f) continue;
+    glm::vec3 p = m->transform().position();
+    sorted.emplace_back(glm::dot(p - view.position, view.forward), m);
+  }
+  if (sorted.empty()) return;
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  lit.Begin(world, view);
+  glDepthMask(GL_FALSE);
+  for (auto& [d, m] : sorted) {
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!MeshInPlanes(view.planes, *m->mesh, model)) continue;
+    if (const GpuMesh* gpu = meshes_.Get(m->mesh)) Draw(*m, *gpu, model, lit, stats);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void ObjectRenderer::Draw(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model, LitShading& lit,
+                          SceneStats& stats) {
+  const Material* mat = renderer.material.get();
+  GLuint tex = mat ? textures_.Get(mat->texture, TextureUse::World) : 0;
+  const bool emissive = mat && mat->emissive;
+  const Bounds& b = renderer.mesh->bounds();
+  int points = emissive ? 0
+                        : lit.PointLightsFor(glm::vec3(model * glm::vec4(b.center(), 1.0f)),
+                                             glm::length(b.extents()) * MaxScale(model));
+  ShaderProgram& program = lit.Use((tex ? LitShading::kTexture : 0) | (emissive ? LitShading::kEmissive : 0) |
+                                   (points ? LitShading::kPoints : 0));
+  program.Set("uModel", model);
+  program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  program.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
+  if (points) program.Set("uPointCount", points);
+  if (tex) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    program.Set("uTextureScale", mat->textureScale);
+  }
+  bool twoSided = mat && mat->doubleSided;
+  if (twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  if (twoSided) glEnable(GL_CULL_FACE);
+  if (tex) lit.RestoreTexture();
+  ++stats.drawCalls;
+  stats.triangles += gpu.indexCount / 3;
+}
+
+}  // namespace ml::render

@@ -1,0 +1,42 @@
+// The scenes' meshes (vehicles, trees, rocks, fences, lamps) with the lit program: the opaque
+// ones nearest first, so that what they hide fails the depth test before it is shaded, and the
+// see-through ones farthest first over everything else.
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/camera_view.h"
+#include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/gpu_textures.h"
+#include "engine/render/lit_shading.h"
+#include "engine/render/render_world.h"
+#include "engine/render/scene_stats.h"
+
+namespace ml::render {
+
+class ObjectRenderer {
+ public:
+  ObjectRenderer(GpuMeshCache& meshes, GpuTextures& textures) : meshes_(meshes), textures_(textures) {}
+
+  // The lit pass has begun (LitShading::Begin); blending is off.
+  void DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
+  // Begins a lit pass of its own when there is something to draw; blending is on.
+  void DrawSeeThrough(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
+
+ private:
+  void Draw(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model, LitShading& lit,
+            SceneStats& stats);
+
+  GpuMeshCache& meshes_;
+  GpuTextures& textures_;
+  struct Opaque {
+    float depth;
+    MeshRenderer* renderer;
+    glm::mat4 model;
+  };
+  std::vector<Opaque> opaque_;  // reused every frame
+};
+
+}  // namespace ml::render

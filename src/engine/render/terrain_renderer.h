@@ -1,0 +1,63 @@
+// The ground: each terrain's mesh (built from its heightfield and kept on the GPU only), cut into
+// pieces that are culled against the view and drawn nearest first at the coarsest level of detail
+// that stays within a pixel or so, with the ground's grain texture.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/camera_view.h"
+#include "engine/render/gl.h"
+#include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/lit_shading.h"
+#include "engine/render/scene_stats.h"
+#include "engine/render/terrain_mesh.h"
+#include "platform/terrain.h"
+
+namespace ml::render {
+
+class TerrainRenderer {
+ public:
+  explicit TerrainRenderer(GpuMeshCache& meshes) : meshes_(meshes) {}
+  TerrainRenderer(const TerrainRenderer&) = delete;
+  TerrainRenderer& operator=(const TerrainRenderer&) = delete;
+  ~TerrainRenderer();
+
+  // Makes the grain texture.
+  void Init();
+  // Builds and uploads the ground on show and lets go of every other terrain's.
+  void Prepare(const std::vector<const Terrain*>& shown);
+  // Draws every terrain with the lit program; the pass has begun (LitShading::Begin).
+  void Draw(const std::vector<Terrain*>& terrains, const CameraView& view, LitShading& lit, SceneStats& stats);
+  // The fractal noise the lit program's grain variants multiply the ground's colour by.
+  GLuint grainTexture() const { return grain_; }
+
+ private:
+  // A terrain's mesh, rebuilt when its data, its colours or the detail level changes.
+  struct Entry {
+    const HeightfieldData* data = nullptr;
+    int step = 0;
+    glm::vec4 signature{0.0f};
+    std::shared_ptr<Mesh> mesh;
+    std::vector<TerrainChunk> chunks;
+  };
+  struct ChunkDraw {
+    float distance;
+    const TerrainChunk* chunk;
+    glm::vec3 centre;
+    float radius;
+  };
+  Entry& EntryFor(const Terrain& terrain);
+  void DrawOne(Terrain& terrain, const CameraView& view, LitShading& lit, SceneStats& stats);
+
+  GpuMeshCache& meshes_;
+  std::unordered_map<const Terrain*, Entry> entries_;
+  std::vector<ChunkDraw> chunkDraws_;  // reused every frame
+  GLuint grain_ = 0;
+};
+
+}  // namespace ml::render
