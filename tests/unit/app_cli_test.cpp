@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST_F(GameBinary, PrefsPersistBetweenRunsAndPrintTyped) {
   EXPECT_NE(r.output.find("MusicChange (float) = 0.5"), std::string::npos) << r.output;
   // A value that does not fit the key's type is refused before the run.
   EXPECT_EQ(RunGame(Headless(Script("set pref Earning lots\n"))).code, 2);
+}
+
+// However odd the script, the game answers with a usage error naming the line, never a signal.
+TEST_F(GameBinary, OddScriptsAreUsageErrorsNotCrashes) {
+  struct Case {
+    std::string script;
+    const char* where;
+  };
+  const std::vector<Case> cases = {
+      {Script("wait 0.1\nclick MainMenu.Play 99999999999\n"), "s.mls:2: "},
+      {"/dev/zero", "/dev/zero:1: "},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame(Headless(c.script));
+    EXPECT_EQ(r.code, 2) << c.script << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.where), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(GameBinary, ExpectLogReadsForwardOnly) {
