@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driving/vehicle_catalog.h"
+
 namespace {
 
 struct RunResult {
@@ -56,11 +58,27 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.output.find("mudlark "), std::string::npos);
   for (const char* bad : {"--no-such-flag", "--platform pc --headless", "--level many --headless",
-                          "--headless --script /no/such/file.mls", "--headless --vehicle 2"}) {
+                          "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --seconds nan",
+                          "--headless --seconds inf", "--headless --seconds -1", "--headless --seconds 1e17",
+                          "--headless --bench --bench-frames 0", "--headless --bench --bench-frames 99999999999",
+                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''"}) {
     RunResult r = RunGame(bad);
     EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
     EXPECT_NE(r.output.find("mudlark"), std::string::npos) << bad;
   }
+}
+
+// A development start with a level or vehicle the game does not have plays the nearest one, and
+// the store is never given a value outside the game's ranges.
+TEST_F(GameBinary, StartLevelAndVehicleAreClampedBeforeTheyAreStored) {
+  const std::string data = " --data-dir " + (dir_ / "data").string();
+  RunResult r = RunGame("--headless --seconds 0.1 --level 16 --vehicle 99" + data);
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string lastVehicle = std::to_string(ml::VehicleCatalog::Get().count() - 1);
+  RunResult check = RunGame(Headless(Script("expect pref Level 15\nexpect pref Vehicle " + lastVehicle + "\n")));
+  EXPECT_EQ(check.code, 0) << check.output;
+  ASSERT_EQ(RunGame("--headless --seconds 0.1 --level -3 --vehicle -1" + data).code, 0);
+  EXPECT_EQ(RunGame(Headless(Script("expect pref Level 1\nexpect pref Vehicle 0\n"))).code, 0);
 }
 
 TEST_F(GameBinary, NoDisplaySaysSoAndSuggestsHeadless) {
