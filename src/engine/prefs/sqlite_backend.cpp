@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,11 +41,17 @@ SqlitePrefsBackend::Status Classify(int code) {
   }
 }
 
+// What went wrong, for the log. The system's reason comes first when there is one: "disk I/O
+// error" says nothing to a player whose folder belongs to another user.
 std::string Describe(sqlite3* db, int code) {
   std::string text = sqlite3_errstr(code);
   if (db) {
     const char* msg = sqlite3_errmsg(db);
     if (msg && text != msg) text += std::string(": ") + msg;
+    const int err = sqlite3_system_errno(db);
+    if (err == EACCES || err == EPERM) return "permission denied (" + text + ")";
+    if (err == EROFS) return "the disk is read-only (" + text + ")";
+    if (err == ENOSPC || err == EDQUOT) return "the disk is full (" + text + ")";
   }
   return text;
 }
@@ -126,21 +133,49 @@ int LoadRows(sqlite3* db, std::vector<PrefEntry>& out, int& skipped) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Checks that the database is ours (or new and empty) and creates the table when new.
-// SQLITE_OK, SQLITE_NOTADB for a foreign database, or the error code.
+// The columns of the table of values, in order, as this schema version makes them.
+constexpr const char* kPrefsColumns = "key,type,value";
+
+// Why a database of ours cannot be read as this game's preferences ("" when it can).
+int SchemaProblem(sqlite3* db, std::string& problem) {
+  long long version = 0;
+  std::string columns;
+  int rc = QueryInt(db, "PRAGMA user_version", version);
+  if (rc == SQLITE_OK)
+    rc = QueryText(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)",
+                   columns);
+  if (rc != SQLITE_OK) return rc;
+  problem.clear();
+  if (version != kSchemaVersion)
+    problem = "its schema version " + std::to_string(version) + " is not the version " +
+              std::to_string(kSchemaVersion) + " this game writes";
+  else if (columns != kPrefsColumns)
+    problem = columns.empty() ? "it has no table of values" : "its table of values has other columns (" + columns + ")";
+  return SQLITE_OK;
+}
+
+// Checks that the database is ours with the schema this game writes (or new and empty) and
+// creates the table when new. SQLITE_OK, SQLITE_NOTADB for a foreign or unknown database, or the
+// error code.
 int PrepareSchema(sqlite3* db, std::string& reason) {
-  long long appId = 0, tables = 0, ourTable = 0;
+  long long appId = 0, tables = 0;
   int rc = QueryInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
-  if (rc == SQLITE_OK)
-    rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", ourTable);
   if (rc != SQLITE_OK) return rc;
-  if (appId == kApplicationId && ourTable == 1) return SQLITE_OK;
-  if (appId != 0 || tables != 0) {
+  if (appId != 0 && appId != kApplicationId) {
     reason = "it is not a preference database of this game";
     return SQLITE_NOTADB;
   }
-  // A new file (or an empty database): create the table and mark it ours in one transaction.
+  if (tables != 0) {
+    if (appId != kApplicationId) {
+      reason = "it is not a preference database of this game";
+      return SQLITE_NOTADB;
+    }
+    rc = SchemaProblem(db, reason);
+    return rc != SQLITE_OK ? rc : reason.empty() ? SQLITE_OK : SQLITE_NOTADB;
+  }
+  // A new file, an empty database, or one of ours whose creation stopped before its table was
+  // made: create the table and mark it ours in one transaction.
   const std::string create =
       "BEGIN IMMEDIATE;"
       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
@@ -152,7 +187,16 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
       ";"
       "COMMIT;";
   rc = Exec(db, create.c_str());
-  if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+  if (rc != SQLITE_OK) {
+    Exec(db, "ROLLBACK");
+    return rc;
+  }
+  // Read back what was written, so a store that did not take it is never used.
+  rc = SchemaProblem(db, reason);
+  if (rc == SQLITE_OK && !reason.empty()) {
+    reason = "the new store did not keep its schema: " + reason;
+    return SQLITE_CORRUPT;
+  }
   return rc;
 }
 
@@ -256,6 +300,9 @@ std::optional<std::vector<PrefEntry>> ReadWith(const std::string& uri) {
   int skipped = 0;
   if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK && appId != kApplicationId) rc = SQLITE_NOTADB;
+  std::string problem;
+  if (rc == SQLITE_OK) rc = SchemaProblem(db, problem);
+  if (rc == SQLITE_OK && !problem.empty()) rc = SQLITE_NOTADB;
   if (rc == SQLITE_OK) rc = LoadRows(db, entries, skipped);
   sqlite3_close(db);
   if (rc != SQLITE_OK) return std::nullopt;
