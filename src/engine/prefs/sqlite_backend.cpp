@@ -323,7 +323,7 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
   sqlite3_close(db_);
 }
 
-bool SqlitePrefsBackend::Write(const PrefEntry& e) {
+int SqlitePrefsBackend::Upsert(const PrefEntry& e) {
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, TypeCode(e.type));
@@ -338,20 +338,52 @@ bool SqlitePrefsBackend::Write(const PrefEntry& e) {
       sqlite3_bind_text(upsert_, 3, e.stringValue.data(), static_cast<int>(e.stringValue.size()), SQLITE_STATIC);
       break;
   }
-  // Outside a transaction each statement is its own commit: when step returns DONE the value
-  // is in the journal.
   int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  return rc == SQLITE_DONE;
+  return rc;
+}
+
+bool SqlitePrefsBackend::Failed(int rc) {
+  lastError_ = Describe(db_, rc);
+  return false;
+}
+
+bool SqlitePrefsBackend::Write(const PrefEntry& e) {
+  // Outside a transaction each statement is its own commit: when step returns DONE the value
+  // is in the journal.
+  int rc = Upsert(e);
+  return rc == SQLITE_DONE || Failed(rc);
+}
+
+bool SqlitePrefsBackend::WriteAll(const std::vector<const PrefEntry*>& entries) {
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Failed(rc);
+  for (const PrefEntry* e : entries) {
+    rc = Upsert(*e);
+    if (rc != SQLITE_DONE) {
+      Failed(rc);
+      Exec(db_, "ROLLBACK");
+      return false;
+    }
+  }
+  rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  Failed(rc);
+  Exec(db_, "ROLLBACK");
+  return false;
 }
 
 bool SqlitePrefsBackend::Flush() {
   // A full checkpoint syncs the journal, copies it into the database file and syncs that.
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Failed(rc);
   const char* file = sqlite3_db_filename(db_, "main");
-  bool dirOk = file && *file ? SyncDirectory(file) : true;
-  return rc == SQLITE_OK && dirOk;
+  if (file && *file && !SyncDirectory(file)) {
+    lastError_ = "cannot sync the data folder";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ml
