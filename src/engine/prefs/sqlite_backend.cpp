@@ -157,7 +157,7 @@ int SchemaProblem(sqlite3* db, std::string& problem) {
 // Checks that the database is ours with the schema this game writes (or new and empty) and
 // creates the table when new. SQLITE_OK, SQLITE_NOTADB for a foreign or unknown database, or the
 // error code.
-int PrepareSchema(sqlite3* db, std::string& reason) {
+int PrepareSchema(sqlite3* db, std::string& reason, bool& created) {
   long long appId = 0, tables = 0;
   int rc = QueryInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
@@ -191,6 +191,7 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
     Exec(db, "ROLLBACK");
     return rc;
   }
+  created = true;
   // Read back what was written, so a store that did not take it is never used.
   rc = SchemaProblem(db, reason);
   if (rc == SQLITE_OK && !reason.empty()) {
@@ -200,7 +201,8 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
   return rc;
 }
 
-// The database file, journal and directory entry on stable storage.
+// The folder that holds `path` on stable storage, so a file made in it keeps its name after a
+// power cut.
 bool SyncDirectory(const std::string& path) {
   std::string dir = std::filesystem::path(path).parent_path().string();
   if (dir.empty()) dir = ".";
@@ -248,7 +250,8 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
 
   std::string reason;
-  rc = PrepareSchema(db, reason);
+  bool created = false;
+  rc = PrepareSchema(db, reason, created);
   if (rc != SQLITE_OK) return fail(rc, reason);
   rc = LoadRows(db, out.entries, out.skippedRows);
   if (rc != SQLITE_OK) return fail(rc, "");
@@ -271,6 +274,13 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
     out.reason = Describe(db, rc);
     out.entries.clear();
     return out;  // the backend's destructor closes the database
+  }
+  // A new store reaches the disk whole, with its table and its name in the folder, before the
+  // first value goes into it: a power cut must not leave a file that is ours but empty. Where a
+  // file system cannot sync, the store still works (as safe as that file system allows).
+  if (created) {
+    backend->Flush();
+    SyncDirectory(path);
   }
   out.backend = std::move(backend);
   return out;
@@ -375,15 +385,11 @@ bool SqlitePrefsBackend::WriteAll(const std::vector<const PrefEntry*>& entries) 
 }
 
 bool SqlitePrefsBackend::Flush() {
-  // A full checkpoint syncs the journal, copies it into the database file and syncs that.
+  // A full checkpoint syncs the journal, copies it into the database file and syncs that: two
+  // syncs, and the values are in the file itself. The folder entry of the file was synced when
+  // the file was made; the journal's does not matter once its content is in the file.
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Failed(rc);
-  const char* file = sqlite3_db_filename(db_, "main");
-  if (file && *file && !SyncDirectory(file)) {
-    lastError_ = "cannot sync the data folder";
-    return false;
-  }
-  return true;
+  return rc == SQLITE_OK || Failed(rc);
 }
 
 }  // namespace ml
