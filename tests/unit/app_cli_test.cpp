@@ -1,12 +1,15 @@
 // The game binary as scripts and tools use it: exit codes, script errors, printed facts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,29 @@ TEST_F(GameBinary, OddScriptsAreUsageErrorsNotCrashes) {
     EXPECT_EQ(r.code, 2) << c.script << "\n" << r.output;
     EXPECT_NE(r.output.find(c.where), std::string::npos) << r.output;
   }
+}
+
+// A game killed without warning (a crash, the system ending it) keeps its log up to a second
+// before: info lines are not held back until the next warning or a clean exit.
+TEST_F(GameBinary, InfoLinesReachTheLogFileWithinASecondEvenIfTheGameIsKilled) {
+  const std::string script = Script("wait 0.1\nautopilot on\nwait 2000000\n");
+  const std::string data = (dir_ / "data").string();
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(MUDLARK_BINARY, MUDLARK_BINARY, "--headless", "--level", "1", "--data-dir", data.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool found = false;
+  for (int i = 0; i < 100 && !found; ++i) {  // up to 10 s, for a slow start under the sanitizers
+    ::usleep(100 * 1000);
+    std::stringstream text;
+    text << std::ifstream(dir_ / "data" / "mudlark.log").rdbuf();
+    found = text.str().find("[info] Autopilot on") != std::string::npos;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(found) << "the info line never reached the log file";
 }
 
 TEST_F(GameBinary, ExpectLogReadsForwardOnly) {
