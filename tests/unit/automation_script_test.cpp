@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
                       BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
                       BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
+                      BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
                       BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
                       BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
                       BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},

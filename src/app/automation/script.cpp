@@ -92,14 +92,17 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "wait") {
     c.op = Op::Wait;
     if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
-    if (!ParseNumber(w[1], c.number) || c.number < 0) return "wait needs a number of seconds >= 0, got '" + w[1] + "'";
+    if (!ParseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
+      return "wait needs a number of seconds >= 0 and at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) +
+             ", got '" + w[1] + "'";
     return "";
   }
   if (verb == "frames") {
     c.op = Op::Frames;
     if (auto e = need(2, "frames N"); !e.empty()) return e;
     long long n = 0;
-    if (!ParseInt(w[1], n) || n < 0) return "frames needs a whole number >= 0, got '" + w[1] + "'";
+    if (!ParseInt(w[1], n) || n < 0 || n > kMaxWaitFrames)
+      return "frames needs a whole number >= 0 and at most " + std::to_string(kMaxWaitFrames) + ", got '" + w[1] + "'";
     c.number = static_cast<double>(n);
     return "";
   }

@@ -28,6 +28,10 @@ enum class Op {
   Screenshot,       // screenshot FILE
 };
 
+// The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.
+inline constexpr double kMaxWaitSeconds = 30.0 * 24 * 3600;
+inline constexpr long long kMaxWaitFrames = 2147483647;
+
 struct Command {
   Op op;
   int line = 0;

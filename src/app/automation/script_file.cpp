@@ -1,5 +1,6 @@
 #include "app/automation/script_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -59,12 +60,16 @@ class LineReader {
 
 }  // namespace
 
-std::optional<ParseError> ReadScriptFile(const std::string& path, Script& out) {
-  out.file = path;
+std::optional<ParseError> ReadScript(std::FILE* file, const std::string& name, Script& out) {
+  out.file = name;
   out.commands.clear();
+  return LineReader(file, out).Run();
+}
+
+std::optional<ParseError> ReadScriptFile(const std::string& path, Script& out) {
   std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
   if (!file) return ParseError{path, 0, "cannot read the script: " + std::generic_category().message(errno)};
-  return LineReader(file.get(), out).Run();
+  return ReadScript(file.get(), path, out);
 }
 
 }  // namespace ml::automation

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,5 +17,7 @@ inline constexpr std::size_t kMaxScriptLineBytes = 4096;     // one line, withou
 
 // Reads and parses `path`. The error names the line (0 when the file as a whole is refused).
 std::optional<ParseError> ReadScriptFile(const std::string& path, Script& out);
+// The same from an open stream; `name` is what errors call it.
+std::optional<ParseError> ReadScript(std::FILE* file, const std::string& name, Script& out);
 
 }  // namespace ml::automation

@@ -80,6 +80,11 @@ std::size_t CapturedLogCount() {
   return State().lines.size();
 }
 
+void ClearCapturedLogLines() {
+  std::lock_guard lock(State().mutex);
+  State().lines.clear();
+}
+
 const char* LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "info";
