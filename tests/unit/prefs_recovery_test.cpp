@@ -90,6 +90,11 @@ TEST(PrefsRecovery, UnreadableFileIsMovedAsideAndTheGameStartsOnDefaults) {
          MakeStoreWithManyValues(d);
          fs::resize_file(d.file("prefs.sqlite"), fs::file_size(d.file("prefs.sqlite")) / 2);
        }},
+      {"short by one byte",
+       [](auto& d) {
+         MakeStoreWithManyValues(d);
+         fs::resize_file(d.file("prefs.sqlite"), fs::file_size(d.file("prefs.sqlite")) - 1);
+       }},
       {"header intact, pages overwritten",
        [](auto& d) {
          MakeStoreWithManyValues(d);

@@ -248,6 +248,15 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
   rc = QueryText(db, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return fail(rc, "");
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+  // A file cut short inside its last page passes the check: SQLite reads the missing bytes as
+  // zeros, and a stored 2150 comes back as 2048. The file is always whole pages.
+  long long pageSize = 0;
+  rc = QueryInt(db, "PRAGMA page_size", pageSize);
+  if (rc != SQLITE_OK) return fail(rc, "");
+  std::error_code sizeError;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && pageSize > 0 && bytes % static_cast<std::uintmax_t>(pageSize) != 0)
+    return fail(SQLITE_CORRUPT, "the file ends inside a page (" + std::to_string(bytes) + " bytes)");
 
   std::string reason;
   bool created = false;
