@@ -8,7 +8,7 @@
 
 Every run prints one line per case and a summary with the counts. The played road: the privacy
 step, a purchase in the garage, level 1 driven by the autopilot to the result screen. After each
-step the script prints the store (`print prefs`), ending with a marker key, so the harness knows
+step (and each scene change) the script prints the store (`print prefs`), ending with a marker key, so the harness knows
 what the game had at that moment:
 
 - kill: after a kill -9 every value the game had written must still be there: each key holds its
@@ -34,6 +34,7 @@ import time
 
 MARKER = "zStep"  # sorts last in `print prefs`, so its line ends a printed step
 PROGRESS_KEYS = ["Earning", "Privacy", "Car1", "UnlockedLevel"]
+LAST_STEP = 6  # the result screen
 
 ROAD = """wait 3.5
 click MainMenu.AcceptFunc
@@ -56,6 +57,8 @@ click VehicleSelection.SelectBtn
 wait 1
 click LoadingManager.SwitchScene
 frames 2
+set pref zStep 4
+print prefs
 click LevelSelection.Playbtn
 wait 1
 click LoadingManager.SwitchScene
@@ -63,8 +66,10 @@ frames 2
 click Tutorial.TutorialOff
 click GameManager.ObjectiveOk
 autopilot on
+set pref zStep 5
+print prefs
 wait 150
-set pref zStep 4
+set pref zStep 6
 print prefs
 wait 2000000
 """
@@ -130,11 +135,11 @@ def reference(binary, tmp):
     data = os.path.join(tmp, "reference")
     road = Road(binary, data, os.path.join(tmp, "road.mls"))
     started = time.monotonic()
-    while road.read_step() not in (None, 4):
+    while road.read_step() not in (None, LAST_STEP):
         pass
     took = time.monotonic() - started
     road.kill()
-    if 4 not in road.steps:
+    if LAST_STEP not in road.steps:
         sys.exit("the reference road did not reach the result screen")
     return road.steps, took
 
@@ -201,7 +206,7 @@ def run_powercut(args, tmp):
         try:
             data = os.path.join(live, "data")
             road = Road(args.binary, data, os.path.join(tmp, "road.mls"))
-            cut_after = random.choice([1, 3, 4])  # the privacy step, the purchase, the level result
+            cut_after = random.choice([1, 3, LAST_STEP])  # the privacy step, the purchase, the level result
             while (step := road.read_step()) is not None and step < cut_after:
                 pass
             # The power goes: what the disk holds now is what the device has been given.
