@@ -41,13 +41,21 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
-TEST(PrefsFullDisk, FailedWritesAreWrittenWithTheNextSaveAllTogether) {
+// A store on the small disk with the cash for a vehicle and no vehicle yet.
+class PrefsFullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    store = OpenSqlitePreferenceStore(disk.data());
+    store->SetInt("Earning", 3000);
+    store->SetInt("Car1", 0);
+    ClearToasts();
+  }
   SmallDisk disk;
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  auto store = OpenSqlitePreferenceStore(disk.data());
-  store->SetInt("Earning", 3000);
-  store->SetInt("Car1", 0);
-  ClearToasts();
+  std::unique_ptr<PreferenceStore> store;
+};
+
+TEST_F(PrefsFullDisk, FailedWritesAreWrittenWithTheNextSaveAllTogether) {
   LogSince log;
 
   disk.Fill();
@@ -74,14 +82,7 @@ TEST(PrefsFullDisk, FailedWritesAreWrittenWithTheNextSaveAllTogether) {
 
 // While the disk stays full, what is on disk is the last state that could be written whole, and
 // a flush (the game's durable save) tries again and says so.
-TEST(PrefsFullDisk, WhileTheDiskStaysFullTheStoreKeepsTheLastWholeState) {
-  SmallDisk disk;
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  auto store = OpenSqlitePreferenceStore(disk.data());
-  store->SetInt("Earning", 3000);
-  store->SetInt("Car1", 0);
-  ClearToasts();
-
+TEST_F(PrefsFullDisk, WhileTheDiskStaysFullTheStoreKeepsTheLastWholeState) {
   disk.Fill();
   store->SetInt("Car1", 1);
   store->SetInt("Earning", 500);
