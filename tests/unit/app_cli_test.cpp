@@ -38,8 +38,10 @@ RunResult RunGame(const std::string& args) {
 class GameBinary : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per test and process: other checkouts may run the same tests at the same time.
     dir_ = std::filesystem::temp_directory_path() /
-           ("mudlark-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("mudlark-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -111,7 +113,7 @@ TEST_F(GameBinary, MalformedScriptStopsBeforeAnythingRuns) {
 
 TEST_F(GameBinary, FailedExpectationSaysWhatItFound) {
   RunResult r = RunGame(Headless(Script("set pref Earning 5\nexpect pref Earning 2000\nset pref Level 9\n")));
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("s.mls:2: expect pref Earning 2000"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("expected: Earning = 2000"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("found:    Earning = 5"), std::string::npos) << r.output;
