@@ -5,6 +5,16 @@
 
 namespace ml::app {
 
+namespace {
+// The most worker threads any pool of the process may start (engine/threads/worker_threads.h).
+void AddThreadsOption(CLI::App& cli, Options& out) {
+  cli.add_option("--threads", out.threads,
+                 "worker threads each pool may start beside the main thread: the software renderer's, the font "
+                 "bake's, the downloads' (0 = as many as each wants)")
+      ->check(CLI::Range(0, 256));
+}
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Mudlark: off-road SUV missions over rough terrain, water and ramps.", "mudlark"};
   cli.set_version_flag("--version", std::string("mudlark ") + MUDLARK_VERSION);
@@ -21,6 +31,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_flag("--bench", out.bench, "measure frame times and print a report");
   cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")->check(CLI::PositiveNumber);
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  AddThreadsOption(cli, out);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -18,6 +18,7 @@ struct Options {
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  int threads = 0;  // most worker threads a pool may start; 0 = no limit
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
+#include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -22,6 +23,7 @@ constexpr const char* kGameplayScene = "GamePlay";
 }  // namespace
 
 EngineHost::EngineHost(const Options& options) {
+  SetWorkerThreadLimit(options.threads);
   dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.

@@ -55,7 +55,8 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.output.find("mudlark "), std::string::npos);
   for (const char* bad : {"--no-such-flag", "--platform pc --headless", "--level many --headless",
-                          "--headless --script /no/such/file.mls", "--headless --vehicle 2"}) {
+                          "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --threads -1",
+                          "--headless --threads lots"}) {
     RunResult r = RunGame(bad);
     EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
     EXPECT_NE(r.output.find("mudlark"), std::string::npos) << bad;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/physics/world_impl.h"
 
@@ -332,32 +331,6 @@ const BodyRecord* PhysicsWorldImpl::BodyOfObject(const GameObject& object) const
   if (it == bodyByObject_.end()) return nullptr;
   const BodyRecord* b = bodies_[it->second].get();
   return b->live ? b : nullptr;
-}
-
-std::uint64_t PhysicsWorldImpl::StateHash() const {
-  // FNV-1a over the raw bits of every live body's pose and velocity, in slot order.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
-  };
-  for (const auto& b : bodies_) {
-    if (!b->live || !b->body) continue;
-    const btTransform& t = b->body->getWorldTransform();
-    float v[13];
-    const btVector3 o = t.getOrigin();
-    const btQuaternion q = t.getRotation();
-    const btVector3 lv = b->body->getLinearVelocity(), av = b->body->getAngularVelocity();
-    const float vals[13] = {float(o.x()),  float(o.y()),  float(o.z()),  float(q.x()),  float(q.y()),
-                            float(q.z()),  float(q.w()),  float(lv.x()), float(lv.y()), float(lv.z()),
-                            float(av.x()), float(av.y()), float(av.z())};
-    std::memcpy(v, vals, sizeof v);
-    mix(v, sizeof v);
-  }
-  return h;
 }
 
 int PhysicsWorldImpl::liveBodies() const {
