@@ -93,6 +93,7 @@ std::uint64_t PhysicsWorld::StateHash() const { return impl_->StateHash(); }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies(); }
 int PhysicsWorld::colliderCount() const { return impl_->liveColliders(); }
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps(); }
+std::int64_t PhysicsWorld::bodyBuilds() const { return impl_->bodyBuilds(); }
 
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorldImpl: setup

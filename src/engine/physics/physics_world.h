@@ -57,6 +57,9 @@ class PhysicsWorld final : public RuntimeSystem {
   int bodyCount() const;
   int colliderCount() const;
   std::int64_t stepCount() const;
+  // How many times a body has been (re)built since the world was made: once when it first
+  // steps, and again when a part is added or removed, its mass, shape or centre of mass changed.
+  std::int64_t bodyBuilds() const;
 
   PhysicsWorldImpl& impl() { return *impl_; }
 

@@ -2,6 +2,7 @@
 // forces between the scene and Bullet around each step.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtx/norm.hpp>
 
@@ -137,6 +138,7 @@ void PhysicsWorldImpl::RemoveBulletBody(BodyRecord& b) {
 }
 
 void PhysicsWorldImpl::RebuildBody(std::uint32_t index) {
+  ++bodyBuilds_;
   BodyRecord& b = *bodies_[index];
   Rigidbody& rb = *b.rb;
   const Pose objPose = ObjectPose(rb.gameObject());
@@ -397,15 +399,58 @@ void PhysicsWorldImpl::RemoveColliderObject(ColliderRecord& c) {
   }
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the transforms from `t` up to its root are exactly as recorded (bit for bit: cheaper
+// than comparing floats, and a change of sign in a zero only places the collider once more).
+bool SameChain(const ColliderRecord& c, const Transform& t) {
+  if (c.placedChainLength == 0) return false;
+  const Transform* up = &t;
+  for (int i = 0; i < c.placedChainLength; ++i, up = up->parent()) {
+    const ColliderRecord::LocalPose& p = c.placedChain[std::size_t(i)];
+    if (up != p.transform || !SameBits(up->localPosition, p.position) || !SameBits(up->localRotation, p.rotation) ||
+        !SameBits(up->localScale, p.scale))
+      return false;
+  }
+  return up == nullptr;
+}
+
+void RecordChain(ColliderRecord& c, const Transform& t) {
+  int n = 0;
+  for (const Transform* up = &t; up; up = up->parent(), ++n) {
+    if (n == ColliderRecord::kChainDepth) {
+      c.placedChainLength = 0;
+      return;
+    }
+    c.placedChain[std::size_t(n)] = {up, up->localPosition, up->localRotation, up->localScale};
+  }
+  c.placedChainLength = n;
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
   Collider& col = *c.collider;
   const GameObject& g = col.gameObject();
   const Transform& t = g.transform();
+  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
+  if (c.object && c.builtVersion == col.shapeVersion_ && c.builtTrigger == col.isTrigger) {
+    // Nothing moved since it was placed; or a query, which keeps the placed pose until the next
+    // step, and the size is still right.
+    if (SameChain(c, t) || (!sync && SameScale(c.builtScale, t.lossyScale()))) {
+      if (c.object->getUserIndex() != flags) c.object->setUserIndex(flags);
+      return;
+    }
+  }
   const glm::vec3 scale = t.lossyScale();
   if (EnsureColliderShape(c, scale)) RemoveColliderObject(c);
   if (!c.shape) return;
   const Pose pose{t.position(), t.rotation()};
-  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
@@ -418,19 +463,23 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     c.object->setUserIndex2(int(OwnerKind::Collider));
     c.object->setUserIndex3(int(col.handle_.index));
     c.object->setWorldTransform((pose * c.shapeOffset).ToBt());
-    // Ground and walls count as asleep, as Bullet does for its own static bodies: a resting
-    // body against them is then left alone until something wakes it.
-    if (!c.asTrigger) c.object->setActivationState(ISLAND_SLEEPING);
+    // Ground, walls and trigger volumes count as asleep, as Bullet does for its own static
+    // bodies: a resting body against them is left alone until something wakes it, and Bullet
+    // does not box them anew every step (they are re-boxed here when they move).
+    c.object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(c.object.get(), 1, -1);
     c.lastPose = pose;
+    RecordChain(c, t);
     return;
   }
   if (c.object->getUserIndex() != flags) c.object->setUserIndex(flags);
-  if (sync && !SamePose(pose, c.lastPose)) {
+  if (!sync) return;
+  if (!SamePose(pose, c.lastPose)) {
     c.object->setWorldTransform((pose * c.shapeOffset).ToBt());
     world_->updateSingleAabb(c.object.get());
     c.lastPose = pose;
   }
+  RecordChain(c, t);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pointers whose life tokens say they are still there.
 #include <algorithm>
 
+#include "engine/physics/trigger_overlap.h"
 #include "engine/physics/world_impl.h"
 
 namespace ml {
@@ -69,22 +70,34 @@ std::uint32_t BodyOfObject(const btCollisionObject* o, const std::vector<std::un
   return kNoRecord;
 }
 
-struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
+// What a trigger overlaps: the broadphase gives what its box touches, the filter below keeps what
+// may take part in a trigger event, and TriggerOverlap settles the rest.
+struct TriggerQuery final : btBroadphaseAabbCallback {
   const PhysicsWorldImpl& world;
+  btCollisionWorld& bullet;
   const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
-  const btCollisionObject* trigger;
+  btCollisionObject* trigger;
   std::uint32_t triggerBody;
   btVector3 triggerMin, triggerMax;
-  mutable std::vector<std::uint32_t> found;
+  std::vector<std::uint32_t> found;
 
-  TriggerContacts(const PhysicsWorldImpl& w, const std::vector<std::unique_ptr<ColliderRecord>>& c,
-                  const btCollisionObject* t, std::uint32_t body)
-      : world(w), colliders(c), trigger(t), triggerBody(body) {
+  TriggerQuery(const PhysicsWorldImpl& w, btCollisionWorld& b, const std::vector<std::unique_ptr<ColliderRecord>>& c,
+               btCollisionObject* t, std::uint32_t body)
+      : world(w), bullet(b), colliders(c), trigger(t), triggerBody(body) {
     t->getCollisionShape()->getAabb(t->getWorldTransform(), triggerMin, triggerMax);
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  void Run() { bullet.getBroadphase()->aabbTest(triggerMin, triggerMax, *this); }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!Wanted(o)) return true;
+    TriggerOverlap(bullet, *trigger, *o, [&](int child) { Found(o, child); });
+    return true;
+  }
+
+ private:
+  bool Wanted(const btCollisionObject* o) {
     if (o == trigger || (o->getUserIndex() & kFlagNoContact)) return false;
     const std::uint32_t body = BodyOfObject(o, colliders);
     if (triggerBody != kNoRecord && body == triggerBody) return false;  // its own body
@@ -93,23 +106,14 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
     // A volume against the terrain is judged on heights, not hundreds of triangle tests.
     const int ground = BoxReachesGround(o, triggerMin, triggerMax);
     if (ground >= 0) {
-      if (ground == 1) {
-        const std::uint32_t ci = world.ColliderIndexOf(o, -1);
-        if (ci != kNoRecord) found.push_back(ci);
-      }
+      if (ground == 1) Found(o, -1);
       return false;
     }
     return true;
   }
-
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                           const btCollisionObjectWrapper* w1, int, int i1) override {
-    if (cp.getDistance() > 0) return 0;
-    const bool firstIsTrigger = w0->getCollisionObject() == trigger;
-    const btCollisionObject* other = firstIsTrigger ? w1->getCollisionObject() : w0->getCollisionObject();
-    const std::uint32_t ci = world.ColliderIndexOf(other, firstIsTrigger ? i1 : i0);
+  void Found(const btCollisionObject* o, int child) {
+    const std::uint32_t ci = world.ColliderIndexOf(o, child);
     if (ci != kNoRecord) found.push_back(ci);
-    return 0;
   }
 };
 
@@ -135,15 +139,44 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
+namespace {
+
+struct Box {
+  btVector3 min, max;
+  bool Overlaps(const btVector3& lo, const btVector3& hi) const {
+    return min.x() <= hi.x() && lo.x() <= max.x() && min.y() <= hi.y() && lo.y() <= max.y() && min.z() <= hi.z() &&
+           lo.z() <= max.z();
+  }
+};
+
+void AddBroadphaseBox(const btCollisionObject* o, std::vector<Box>& out) {
+  if (const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr) out.push_back({p->m_aabbMin, p->m_aabbMax});
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) {
+  // A trigger fixed in the world can only meet what moves with a body (see TriggerContacts), so
+  // it is tested only where one of those is: most of a level's volumes lie far from the vehicle,
+  // and a test of each against the world every step was most of the step.
+  static std::vector<Box> movers;  // scratch, reused every step (single-threaded)
+  movers.clear();
+  for (const auto& b : bodies_)
+    if (b->live) AddBroadphaseBox(b->body.get(), movers);
+  for (const auto& c : colliders_)
+    if (c->live && c->owner != kNoRecord) AddBroadphaseBox(c->object.get(), movers);
   for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
     ColliderRecord& t = *colliders_[i];
     if (!t.live || !t.asTrigger || !t.object) continue;
     if (t.owner != kNoRecord && !bodies_[t.owner]->rb->detectCollisions) continue;
-    TriggerContacts cb(*this, colliders_, t.object.get(), t.owner);
-    world_->contactTest(t.object.get(), cb);
+    TriggerQuery query(*this, *world_, colliders_, t.object.get(), t.owner);
+    if (t.owner == kNoRecord && std::none_of(movers.begin(), movers.end(), [&](const Box& m) {
+          return m.Overlaps(query.triggerMin, query.triggerMax);
+        }))
+      continue;
+    query.Run();
     const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};
-    for (std::uint32_t ci : cb.found) {
+    for (std::uint32_t ci : query.found) {
       const ColliderRecord& o = *colliders_[ci];
       out.push_back(TriggerPairs::Pair::Make(self, {o.collider, o.life, {ci, o.generation}}));
     }

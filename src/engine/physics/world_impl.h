@@ -10,6 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -56,7 +57,18 @@ struct ColliderRecord {
   // A static collider or a trigger has its own collision object.
   std::unique_ptr<btCollisionObject> object;
   Pose lastPose;  // collider object's pose when last placed
-  glm::vec3 lastScale{0.0f};
+  // The local transforms from the collider's object up to its root when it was last placed:
+  // while every one is as it was, so is the world pose, and placing it again is skipped (most of
+  // a level never moves, and working out a world pose walks the whole chain).
+  struct LocalPose {
+    const Transform* transform = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  static constexpr int kChainDepth = 8;  // deeper objects are placed every step
+  std::array<LocalPose, kChainDepth> placedChain;
+  int placedChainLength = 0;  // 0: nothing recorded
 
   std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
   bool asTrigger = false;           // the role it was filed under (isTrigger when resolved)
@@ -147,6 +159,7 @@ class PhysicsWorldImpl {
   int liveBodies() const;
   int liveColliders() const;
   std::int64_t steps() const { return steps_; }
+  std::int64_t bodyBuilds() const { return bodyBuilds_; }
   float interpolationAlpha() const;
 
   void SetGravity(const glm::vec3& g) { gravity_ = g; }
@@ -223,6 +236,7 @@ class PhysicsWorldImpl {
 
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::int64_t steps_ = 0;
+  std::int64_t bodyBuilds_ = 0;
   double stepClock_ = 0.0;  // game time that the steps have covered
 };
 
