@@ -183,5 +183,57 @@ TEST_F(PhysicsEvents, VolumeOnABodyFeelsTheTerrainOnlyWhenItReachesIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"sense.Exit:Terrain"}));
 }
 
+// A volume fixed in the world is tested only where something that moves with a body is: a body,
+// or a volume riding on one. Both must still be found when they arrive from far away.
+TEST_F(PhysicsEvents, AFixedVolumeFindsABodyAndARidingVolumeComingFromFarAway) {
+  Watch(Trigger("Gate", {0, 5, 0}, {1, 4, 4}), "gate.");
+  GameObject* mover = Mover(-60.0f, 100.0f, {0.5f, 0.5f, 0.5f});
+  GameObject* sense = CreateGameObject("Sense", mover);
+  sense->transform().localPosition = {0, 0, 1.5f};  // beside the body, within the gate's width
+  auto* box = sense->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1, 1, 1};
+  Steps(25);  // 2 m a step: at the gate from step 30
+  EXPECT_TRUE(log.empty());
+  const auto steps = StepLog(10);
+  auto seen = [&](const std::string& what) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [&](const std::string& s) { return s.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(seen("gate.Enter:Mover"));
+  EXPECT_TRUE(seen("gate.Enter:Sense"));  // a volume against a volume, one of them on a body
+  EXPECT_TRUE(seen("gate.Exit:Sense"));
+}
+
+// Static colliders are placed again only when a transform above them changed: a move of the
+// collider's own object, or of any parent, must still carry it along at the next step.
+TEST_F(PhysicsEvents, AStaticColliderMovesWithItsParents) {
+  GameObject* yard = CreateGameObject("Yard");
+  GameObject* shed = CreateGameObject("Shed", yard);
+  GameObject* wall = Box("Wall", {0, 0, 0}, {1, 4, 4});
+  wall->transform().SetParent(&shed->transform(), false);
+  auto hitX = [] {
+    RaycastHit hit;
+    return Physics::Raycast({-20, 0, 0}, {1, 0, 0}, hit, 40.0f) ? hit.point.x : 999.0f;
+  };
+  Steps(1);
+  EXPECT_NEAR(hitX(), -0.5f, 1e-3f);
+  const struct {
+    Transform* moved;
+    glm::vec3 to;
+    float wallFace;
+  } moves[] = {{&wall->transform(), {2, 0, 0}, 1.5f},
+               {&shed->transform(), {3, 0, 0}, 4.5f},
+               {&yard->transform(), {-6, 0, 0}, -1.5f}};
+  for (const auto& m : moves) {
+    m.moved->localPosition = m.to;
+    Steps(1);
+    EXPECT_NEAR(hitX(), m.wallFace, 1e-3f) << m.moved->gameObject().name;
+  }
+  yard->transform().localScale = {2, 1, 1};  // the shape grows with the scale
+  Steps(1);
+  EXPECT_NEAR(hitX(), -6 + 2 * (3 + 2) - 1.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ml::physics_test
