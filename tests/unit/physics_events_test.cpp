@@ -235,5 +235,31 @@ TEST_F(PhysicsEvents, AStaticColliderMovesWithItsParents) {
   EXPECT_NEAR(hitX(), -6 + 2 * (3 + 2) - 1.0f, 1e-3f);
 }
 
+// Turning a collider into a trigger (or back) while the game runs changes what it does from the
+// next step on, whether it stands alone or is a part of a body.
+TEST_F(PhysicsEvents, ACollidersTriggerRoleCanChangeWhileTheGameRuns) {
+  GameObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10});
+  Watch(floor, "floor.");
+  GameObject* crate = Box("Crate", {0, 2, 0}, {1, 1, 1}, 5.0f);
+  Steps(60);
+  EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);  // resting on the floor
+  floor->GetComponent<BoxCollider>()->isTrigger = true;
+  crate->GetComponent<Rigidbody>()->WakeUp();
+  log.clear();
+  Steps(15);
+  EXPECT_LT(crate->transform().position().y, 0.7f);  // falling through
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "floor.Enter:Crate");
+  // The floor solid again, the crate's box a volume on its body: nothing holds the crate now, and
+  // the two still overlap (the same pair, so it stays).
+  floor->GetComponent<BoxCollider>()->isTrigger = false;
+  crate->GetComponent<BoxCollider>()->isTrigger = true;
+  const float y = crate->transform().position().y;
+  log.clear();
+  Steps(2);
+  EXPECT_LT(crate->transform().position().y, y);
+  EXPECT_EQ(log, (std::vector<std::string>{"floor.Stay:Crate", "floor.Stay:Crate"}));
+}
+
 }  // namespace
 }  // namespace ml::physics_test

@@ -297,8 +297,10 @@ void PhysicsWorldImpl::Step(float dt) {
   for (auto& b : bodies_)
     if (b->live && b->body) WriteBodyOut(*b);
   // Triggers riding on bodies follow them before the overlap test.
-  for (auto& c : colliders_)
-    if (c->live && c->object && c->owner != kNoRecord) PlaceStandalone(*c, true);
+  for (std::uint32_t i : triggerList_) {
+    ColliderRecord& c = *colliders_[i];
+    if (c.live && c.object && c.owner != kNoRecord) PlaceStandalone(c, true);
+  }
 
   std::vector<TriggerPairs::Pair> pairs;
   GatherTriggerPairs(pairs);

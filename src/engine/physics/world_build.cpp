@@ -106,6 +106,22 @@ void PhysicsWorldImpl::ResolveOwners() {
     // Cars never fall asleep under the player.
     if (!b->wheels.empty()) b->body->setActivationState(DISABLE_DEACTIVATION);
   }
+  standalone_.clear();
+  triggerList_.clear();
+  for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderRecord& c = *colliders_[i];
+    if (!c.live) continue;
+    if (c.owner == kNoRecord || c.asTrigger) standalone_.push_back(i);
+    if (c.asTrigger) triggerList_.push_back(i);
+  }
+}
+
+bool PhysicsWorldImpl::PartRoleChanged() const {
+  for (const auto& b : bodies_)
+    if (b->live)
+      for (std::uint32_t i : b->parts)
+        if (colliders_[i]->collider->isTrigger) return true;
+  return false;
 }
 
 void PhysicsWorldImpl::DetachFromOwner(std::uint32_t colliderIndex) {
@@ -484,17 +500,29 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
 
 // ---------------------------------------------------------------------------------------------
 
-void PhysicsWorldImpl::Prepare(bool sync) {
-  for (auto& c : colliders_)
-    if (c->live && c->collider->isTrigger != c->asTrigger) structureDirty_ = true;
-  if (structureDirty_) {
-    structureDirty_ = false;
-    ResolveOwners();
+bool PhysicsWorldImpl::PlaceAllStandalone(bool sync) {
+  for (std::uint32_t i : standalone_) {
+    ColliderRecord& c = *colliders_[i];
+    if (!c.live) continue;
+    if (c.collider->isTrigger != c.asTrigger) return false;
+    PlaceStandalone(c, sync);
   }
-  for (std::uint32_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]->live && (!bodies_[i]->body || bodies_[i]->dirty)) RebuildBody(i);
-  for (auto& c : colliders_)
-    if (c->live && (c->owner == kNoRecord || c->asTrigger)) PlaceStandalone(*c, sync);
+  return true;
+}
+
+void PhysicsWorldImpl::Prepare(bool sync) {
+  // The lists are good until something registers or leaves, which marks the structure dirty, or
+  // a collider turns into a trigger or back, which placing them finds.
+  for (bool placed = false; !placed;) {
+    if (structureDirty_ || PartRoleChanged()) {
+      structureDirty_ = false;
+      ResolveOwners();
+    }
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->live && (!bodies_[i]->body || bodies_[i]->dirty)) RebuildBody(i);
+    placed = PlaceAllStandalone(sync);
+    if (!placed) structureDirty_ = true;
+  }
 }
 
 }  // namespace ml

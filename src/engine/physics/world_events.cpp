@@ -18,13 +18,17 @@ void DeliverTo(Collider& self, Call&& call) {
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
   for (GameObject* g : targets) {
     if (!g || !g->Alive() || !g->activeInHierarchy()) continue;
-    // A callback may add or remove components: walk a copy.
-    std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
+    // A callback may add or remove components: walk a copy. The copies are stacked on one list
+    // kept from step to step, so delivering allocates nothing once it has grown.
+    static std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
+    const std::size_t from = list.size();
     for (auto& c : g->components()) list.emplace_back(c.get(), c->LifeToken());
-    for (auto& [c, life] : list) {
+    for (std::size_t i = from; i < list.size(); ++i) {
+      auto& [c, life] = list[i];
       if (!*life || !c->Alive() || !c->isActiveAndEnabled()) continue;
       call(*c);
     }
+    list.resize(from);
   }
 }
 
@@ -163,9 +167,9 @@ void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) 
   movers.clear();
   for (const auto& b : bodies_)
     if (b->live) AddBroadphaseBox(b->body.get(), movers);
-  for (const auto& c : colliders_)
-    if (c->live && c->owner != kNoRecord) AddBroadphaseBox(c->object.get(), movers);
-  for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+  for (std::uint32_t i : triggerList_)
+    if (colliders_[i]->live && colliders_[i]->owner != kNoRecord) AddBroadphaseBox(colliders_[i]->object.get(), movers);
+  for (std::uint32_t i : triggerList_) {
     ColliderRecord& t = *colliders_[i];
     if (!t.live || !t.asTrigger || !t.object) continue;
     if (t.owner != kNoRecord && !bodies_[t.owner]->rb->detectCollisions) continue;

@@ -37,26 +37,15 @@ enum class OwnerKind : int { Body = 1, Collider = 2 };
 inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 
 struct ColliderRecord {
+  // What the step reads of every static collider and trigger, together at the front.
   Collider* collider = nullptr;
-  std::shared_ptr<bool> life;
-  std::uint32_t generation = 0;
   bool live = false;
-
-  // The shape, built with the object's scale baked in.
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-  std::vector<btScalar> meshVertices;
-  std::vector<int> meshIndices;
-  std::vector<float> heights;                         // metres, for the heightfield
-  std::unique_ptr<TerrainHeightBlocks> heightBlocks;  // quick clearance test above it
-  std::uint64_t builtVersion = 0;
-  glm::vec3 builtScale{0.0f};
   bool builtTrigger = false;
-  Pose shapeOffset;  // the shape in the collider object's (unscaled) frame
-
+  bool asTrigger = false;           // the role it was filed under (isTrigger when resolved)
+  std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
+  std::uint64_t builtVersion = 0;   // the shape was built at this shape version
   // A static collider or a trigger has its own collision object.
   std::unique_ptr<btCollisionObject> object;
-  Pose lastPose;  // collider object's pose when last placed
   // The local transforms from the collider's object up to its root when it was last placed:
   // while every one is as it was, so is the world pose, and placing it again is skipped (most of
   // a level never moves, and working out a world pose walks the whole chain).
@@ -67,13 +56,25 @@ struct ColliderRecord {
     glm::vec3 scale{1.0f};
   };
   static constexpr int kChainDepth = 8;  // deeper objects are placed every step
+  int placedChainLength = 0;             // 0: nothing recorded
   std::array<LocalPose, kChainDepth> placedChain;
-  int placedChainLength = 0;  // 0: nothing recorded
 
-  std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
-  bool asTrigger = false;           // the role it was filed under (isTrigger when resolved)
-  int childIndex = -1;              // index in the owner's compound (solid parts)
-  Pose relative;                    // collider object's pose in the body object's frame
+  std::shared_ptr<bool> life;
+  std::uint32_t generation = 0;
+
+  // The shape, built with the object's scale baked in.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::vector<float> heights;                         // metres, for the heightfield
+  std::unique_ptr<TerrainHeightBlocks> heightBlocks;  // quick clearance test above it
+  glm::vec3 builtScale{0.0f};
+  Pose shapeOffset;  // the shape in the collider object's (unscaled) frame
+
+  Pose lastPose;        // collider object's pose when last placed
+  int childIndex = -1;  // index in the owner's compound (solid parts)
+  Pose relative;        // collider object's pose in the body object's frame
 };
 
 struct BodyRecord {
@@ -177,6 +178,9 @@ class PhysicsWorldImpl {
 
   // Structure and building (world_build.cpp).
   void ResolveOwners();
+  bool PartRoleChanged() const;  // a body's part turned into a trigger since the owners
+  // Places every static collider and trigger; false, stopping, at one whose trigger role changed.
+  bool PlaceAllStandalone(bool sync);
   std::uint32_t FindBodyFor(const GameObject& g) const;
   void ConfigureBody(BodyRecord& b, bool force);
   void RebuildBody(std::uint32_t index);
@@ -218,6 +222,9 @@ class PhysicsWorldImpl {
   std::unordered_map<const GameObject*, std::uint32_t> bodyByObject_;  // lookups only, never walked
   std::uint32_t nextGeneration_ = 1;
   bool structureDirty_ = true;
+  // Made again with the owners (ResolveOwners), so the step walks only what it needs: the
+  // colliders with their own collision object (static ones and triggers), and the triggers.
+  std::vector<std::uint32_t> standalone_, triggerList_;
 
   TriggerPairs triggerPairs_;
   struct ContactKey {
