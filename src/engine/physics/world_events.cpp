@@ -3,6 +3,7 @@
 // pointers whose life tokens say they are still there.
 #include <algorithm>
 
+#include "engine/physics/box_query.h"
 #include "engine/physics/trigger_overlap.h"
 #include "engine/physics/world_impl.h"
 
@@ -129,10 +130,8 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
 
   TriggersAlong(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::uint32_t b) : colliders(c), body(b) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!(o->getUserIndex() & kFlagTrigger)) return false;
-    return BodyOfObject(o, colliders) != body;
+  bool Wanted(const btCollisionObject* o) const {
+    return (o->getUserIndex() & kFlagTrigger) && BodyOfObject(o, colliders) != body;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
     if (r.m_collisionObject->getUserIndex2() == int(OwnerKind::Collider))
@@ -173,11 +172,13 @@ void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) 
     ColliderRecord& t = *colliders_[i];
     if (!t.live || !t.asTrigger || !t.object) continue;
     if (t.owner != kNoRecord && !bodies_[t.owner]->rb->detectCollisions) continue;
-    TriggerQuery query(*this, *world_, colliders_, t.object.get(), t.owner);
-    if (t.owner == kNoRecord && std::none_of(movers.begin(), movers.end(), [&](const Box& m) {
-          return m.Overlaps(query.triggerMin, query.triggerMax);
+    // The broadphase box holds the shape's box (and a little more), so it is a safe first test.
+    const btBroadphaseProxy* proxy = t.object->getBroadphaseHandle();
+    if (t.owner == kNoRecord && proxy && std::none_of(movers.begin(), movers.end(), [&](const Box& m) {
+          return m.Overlaps(proxy->m_aabbMin, proxy->m_aabbMax);
         }))
       continue;
+    TriggerQuery query(*this, *world_, colliders_, t.object.get(), t.owner);
     query.Run();
     const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};
     for (std::uint32_t ci : query.found) {
@@ -202,7 +203,15 @@ void PhysicsWorldImpl::GatherSweptTriggerPairs(std::vector<TriggerPairs::Pair>& 
       }
     if (rep == kNoRecord) continue;
     TriggersAlong cb(colliders_, bi);
-    world_->rayTest(ToBt(b.comBeforeStep), ToBt(to), cb);
+    const btVector3 from = ToBt(b.comBeforeStep), end = ToBt(to);
+    btVector3 lo = from, hi = from;
+    lo.setMin(end);
+    hi.setMax(end);
+    static std::vector<const btCollisionObject*> crossed;  // scratch, reused every step
+    crossed.clear();
+    ObjectsInBox(
+        *world_->getBroadphase(), lo, hi, [&](const btCollisionObject* o) { return cb.Wanted(o); }, crossed);
+    CastRayAgainst(from, end, crossed, cb);
     const ColliderRecord& r = *colliders_[rep];
     for (std::uint32_t ti : cb.found) {
       const ColliderRecord& t = *colliders_[ti];
