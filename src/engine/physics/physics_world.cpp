@@ -297,6 +297,7 @@ void PhysicsWorldImpl::Step(float dt) {
   for (auto& b : bodies_)
     if (b->live && b->body) WriteBodyOut(*b);
   // Triggers riding on bodies follow them before the overlap test.
+  poseWatch_.BeginPass();
   for (std::uint32_t i : triggerList_) {
     ColliderRecord& c = *colliders_[i];
     if (c.live && c.object && c.owner != kNoRecord) PlaceStandalone(c, true);

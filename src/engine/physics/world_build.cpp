@@ -2,7 +2,6 @@
 // forces between the scene and Bullet around each step.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtx/norm.hpp>
 
@@ -106,6 +105,9 @@ void PhysicsWorldImpl::ResolveOwners() {
     // Cars never fall asleep under the player.
     if (!b->wheels.empty()) b->body->setActivationState(DISABLE_DEACTIVATION);
   }
+  // Entries of transforms long gone pile up as objects come and go: start afresh now and then
+  // (every collider is then placed once more).
+  if (poseWatch_.size() > 4 * colliders_.size() + 256) poseWatch_.Forget();
   standalone_.clear();
   triggerList_.clear();
   for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
@@ -415,54 +417,22 @@ void PhysicsWorldImpl::RemoveColliderObject(ColliderRecord& c) {
   }
 }
 
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Whether the transforms from `t` up to its root are exactly as recorded (bit for bit: cheaper
-// than comparing floats, and a change of sign in a zero only places the collider once more).
-bool SameChain(const ColliderRecord& c, const Transform& t) {
-  if (c.placedChainLength == 0) return false;
-  const Transform* up = &t;
-  for (int i = 0; i < c.placedChainLength; ++i, up = up->parent()) {
-    const ColliderRecord::LocalPose& p = c.placedChain[std::size_t(i)];
-    if (up != p.transform || !SameBits(up->localPosition, p.position) || !SameBits(up->localRotation, p.rotation) ||
-        !SameBits(up->localScale, p.scale))
-      return false;
-  }
-  return up == nullptr;
-}
-
-void RecordChain(ColliderRecord& c, const Transform& t) {
-  int n = 0;
-  for (const Transform* up = &t; up; up = up->parent(), ++n) {
-    if (n == ColliderRecord::kChainDepth) {
-      c.placedChainLength = 0;
-      return;
-    }
-    c.placedChain[std::size_t(n)] = {up, up->localPosition, up->localRotation, up->localScale};
-  }
-  c.placedChainLength = n;
-}
-
-}  // namespace
-
 void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
   Collider& col = *c.collider;
   const GameObject& g = col.gameObject();
   const Transform& t = g.transform();
-  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
+  if (c.watchEpoch != poseWatch_.epoch()) {
+    c.watchEntry = poseWatch_.Watch(t);
+    c.watchEpoch = poseWatch_.epoch();
+    c.placedVersion = 0;
+  }
+  const std::uint64_t version = poseWatch_.Version(c.watchEntry);
   if (c.object && c.builtVersion == col.shapeVersion_ && c.builtTrigger == col.isTrigger) {
     // Nothing moved since it was placed; or a query, which keeps the placed pose until the next
     // step, and the size is still right.
-    if (SameChain(c, t) || (!sync && SameScale(c.builtScale, t.lossyScale()))) {
-      if (c.object->getUserIndex() != flags) c.object->setUserIndex(flags);
-      return;
-    }
+    if (version == c.placedVersion || (!sync && SameScale(c.builtScale, t.lossyScale()))) return;
   }
+  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
   const glm::vec3 scale = t.lossyScale();
   if (EnsureColliderShape(c, scale)) RemoveColliderObject(c);
   if (!c.shape) return;
@@ -485,7 +455,7 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     c.object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(c.object.get(), 1, -1);
     c.lastPose = pose;
-    RecordChain(c, t);
+    c.placedVersion = version;
     return;
   }
   if (c.object->getUserIndex() != flags) c.object->setUserIndex(flags);
@@ -495,7 +465,7 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     world_->updateSingleAabb(c.object.get());
     c.lastPose = pose;
   }
-  RecordChain(c, t);
+  c.placedVersion = version;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -511,6 +481,7 @@ bool PhysicsWorldImpl::PlaceAllStandalone(bool sync) {
 }
 
 void PhysicsWorldImpl::Prepare(bool sync) {
+  poseWatch_.BeginPass();
   // The lists are good until something registers or leaves, which marks the structure dirty, or
   // a collider turns into a trigger or back, which placing them finds.
   for (bool placed = false; !placed;) {

@@ -10,7 +10,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/pose_watch.h"
 #include "engine/physics/terrain_cull.h"
 #include "engine/physics/trigger_pairs.h"
 #include "platform/physics.h"
@@ -46,18 +46,11 @@ struct ColliderRecord {
   std::uint64_t builtVersion = 0;   // the shape was built at this shape version
   // A static collider or a trigger has its own collision object.
   std::unique_ptr<btCollisionObject> object;
-  // The local transforms from the collider's object up to its root when it was last placed:
-  // while every one is as it was, so is the world pose, and placing it again is skipped (most of
-  // a level never moves, and working out a world pose walks the whole chain).
-  struct LocalPose {
-    const Transform* transform = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-  };
-  static constexpr int kChainDepth = 8;  // deeper objects are placed every step
-  int placedChainLength = 0;             // 0: nothing recorded
-  std::array<LocalPose, kChainDepth> placedChain;
+  // Its object's transform in the world's PoseWatch, and the version it was last placed at:
+  // while the version stays, so does the world pose, and placing it again is skipped.
+  std::uint32_t watchEntry = 0;
+  std::uint32_t watchEpoch = 0;  // 0: not watched yet
+  std::uint64_t placedVersion = 0;
 
   std::shared_ptr<bool> life;
   std::uint32_t generation = 0;
@@ -225,6 +218,7 @@ class PhysicsWorldImpl {
   // Made again with the owners (ResolveOwners), so the step walks only what it needs: the
   // colliders with their own collision object (static ones and triggers), and the triggers.
   std::vector<std::uint32_t> standalone_, triggerList_;
+  PoseWatch poseWatch_;
 
   TriggerPairs triggerPairs_;
   struct ContactKey {
