@@ -77,8 +77,9 @@ TEST(TriggerOverlap, AgreesWithBulletsContactsAwayFromTouching) {
       EXPECT_EQ(found, separation < 0) << "shape " << shape->getShapeType() << " pose " << i << " separation "
                                        << separation;
       (found ? overlapping : apart)++;
-      if (shape != &body)
+      if (shape != &body) {
         for (int c : children) EXPECT_EQ(c, -1);
+      }
     }
   }
   // The poses cover both answers for every shape.
