@@ -261,5 +261,42 @@ TEST_F(PhysicsEvents, ACollidersTriggerRoleCanChangeWhileTheGameRuns) {
   EXPECT_EQ(log, (std::vector<std::string>{"floor.Stay:Crate", "floor.Stay:Crate"}));
 }
 
+// A volume on a body that does not move is not tested again against fixed things that did not
+// change; any change on either side, or a body coming by, must still show.
+TEST_F(PhysicsEvents, AStillVolumeOnABodyNoticesWhatChangesAroundIt) {
+  GameObject* animal = Box("Animal", {0, 5, 0}, {1, 1, 1}, 50.0f);
+  animal->GetComponent<Rigidbody>()->isKinematic = true;
+  GameObject* zone = CreateGameObject("Zone", animal);
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {10, 2, 10};
+  Watch(zone, "zone.");
+  GameObject* tree = Box("Tree", {3, 5, 0}, {1, 4, 1});
+  auto run = [&](int steps) {
+    log.clear();
+    Steps(steps);
+    return log;
+  };
+  const std::vector<std::string> staying{"zone.Stay:Tree", "zone.Stay:Tree", "zone.Stay:Tree"};
+  EXPECT_EQ(run(3),
+            (std::vector<std::string>{"zone.Enter:Tree", "zone.Stay:Tree", "zone.Stay:Tree", "zone.Stay:Tree"}));
+  EXPECT_EQ(run(3), staying);
+  tree->transform().localPosition.x = 30;  // the fixed collider moves away
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Tree"}));
+  tree->transform().localPosition.x = -3;
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Enter:Tree", "zone.Stay:Tree"}));
+  tree->SetActive(false);
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Tree"}));
+  Box("Rock", {0, 5, 4}, {1, 1, 1});  // a new fixed collider inside
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Enter:Rock", "zone.Stay:Rock"}));
+  GameObject* car = Mover(-20.0f, 40.0f);  // 0.8 m a step along x, through the zone
+  car->transform().localPosition.z = -2;
+  const auto passing = run(40);
+  EXPECT_NE(std::find(passing.begin(), passing.end(), "zone.Enter:Mover"), passing.end());
+  EXPECT_NE(std::find(passing.begin(), passing.end(), "zone.Exit:Mover"), passing.end());
+  animal->GetComponent<Rigidbody>()->MovePosition({0, 5, 30});  // the volume moves off the rock
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Rock"}));
+}
+
 }  // namespace
 }  // namespace ml::physics_test

@@ -108,6 +108,7 @@ void PhysicsWorldImpl::ResolveOwners() {
   // Entries of transforms long gone pile up as objects come and go: start afresh now and then
   // (every collider is then placed once more).
   if (poseWatch_.size() > 4 * colliders_.size() + 256) poseWatch_.Forget();
+  ++staticEpoch_;
   standalone_.clear();
   triggerList_.clear();
   for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
@@ -412,6 +413,7 @@ void PhysicsWorldImpl::WriteBodyOut(BodyRecord& b) {
 
 void PhysicsWorldImpl::RemoveColliderObject(ColliderRecord& c) {
   if (c.object) {
+    ++staticEpoch_;
     world_->removeCollisionObject(c.object.get());
     c.object.reset();
   }
@@ -432,6 +434,7 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     // step, and the size is still right.
     if (version == c.placedVersion || (!sync && SameScale(c.builtScale, t.lossyScale()))) return;
   }
+  if (c.owner == kNoRecord) ++staticEpoch_;  // made, moved or reshaped
   const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
   const glm::vec3 scale = t.lossyScale();
   if (EnsureColliderShape(c, scale)) RemoveColliderObject(c);

@@ -95,10 +95,12 @@ struct TriggerQuery final : btBroadphaseAabbCallback {
   void Run() { bullet.getBroadphase()->aabbTest(triggerMin, triggerMax, *this); }
 
   bool process(const btBroadphaseProxy* proxy) override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!Wanted(o)) return true;
-    TriggerOverlap(bullet, *trigger, *o, [&](int child) { Found(o, child); });
+    Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
+  }
+  void Consider(const btCollisionObject* o) {
+    if (!Wanted(o)) return;
+    TriggerOverlap(bullet, *trigger, *const_cast<btCollisionObject*>(o), [&](int child) { Found(o, child); });
   }
 
  private:
@@ -146,6 +148,7 @@ namespace {
 
 struct Box {
   btVector3 min, max;
+  const btCollisionObject* object;
   bool Overlaps(const btVector3& lo, const btVector3& hi) const {
     return min.x() <= hi.x() && lo.x() <= max.x() && min.y() <= hi.y() && lo.y() <= max.y() && min.z() <= hi.z() &&
            lo.z() <= max.z();
@@ -153,7 +156,8 @@ struct Box {
 };
 
 void AddBroadphaseBox(const btCollisionObject* o, std::vector<Box>& out) {
-  if (const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr) out.push_back({p->m_aabbMin, p->m_aabbMax});
+  if (const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr)
+    out.push_back({p->m_aabbMin, p->m_aabbMax, o});
 }
 
 }  // namespace
@@ -179,7 +183,23 @@ void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) 
         }))
       continue;
     TriggerQuery query(*this, *world_, colliders_, t.object.get(), t.owner);
-    query.Run();
+    if (t.owner != kNoRecord && t.queriedVersion == t.placedVersion && t.queriedStaticEpoch == staticEpoch_) {
+      // A volume on a body that has not moved since its last full test, among fixed things that
+      // have not changed either (an animal's sensing zone, the animal asleep): what it found of
+      // those still holds, and only what moves with the other bodies is tested again.
+      query.found = t.staticPartners;
+      for (const Box& m : movers)
+        if (m.Overlaps(query.triggerMin, query.triggerMax)) query.Consider(m.object);
+    } else {
+      query.Run();
+      if (t.owner != kNoRecord) {
+        t.staticPartners.clear();
+        for (std::uint32_t ci : query.found)
+          if (colliders_[ci]->owner == kNoRecord) t.staticPartners.push_back(ci);
+        t.queriedVersion = t.placedVersion;
+        t.queriedStaticEpoch = staticEpoch_;
+      }
+    }
     const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};
     for (std::uint32_t ci : query.found) {
       const ColliderRecord& o = *colliders_[ci];

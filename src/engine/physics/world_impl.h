@@ -65,7 +65,12 @@ struct ColliderRecord {
   glm::vec3 builtScale{0.0f};
   Pose shapeOffset;  // the shape in the collider object's (unscaled) frame
 
-  Pose lastPose;        // collider object's pose when last placed
+  Pose lastPose;  // collider object's pose when last placed
+  // A volume riding on a body: the fixed colliders it overlapped at its last full test, and when
+  // that was (its placed version, and the world's static epoch then).
+  std::vector<std::uint32_t> staticPartners;
+  std::uint64_t queriedVersion = 0;
+  std::uint64_t queriedStaticEpoch = 0;
   int childIndex = -1;  // index in the owner's compound (solid parts)
   Pose relative;        // collider object's pose in the body object's frame
 };
@@ -219,6 +224,9 @@ class PhysicsWorldImpl {
   // colliders with their own collision object (static ones and triggers), and the triggers.
   std::vector<std::uint32_t> standalone_, triggerList_;
   PoseWatch poseWatch_;
+  // Goes up whenever a fixed collider or trigger is made, moved, reshaped or removed, or owners
+  // change: what a still volume found among fixed things holds while it stays.
+  std::uint64_t staticEpoch_ = 1;
 
   TriggerPairs triggerPairs_;
   struct ContactKey {
