@@ -8,8 +8,10 @@
 //   - the font atlas bake at start-up (windowed runs);
 //   - the download pool (promotion files);
 //   - the sound preparer (one thread, only with a real sound device).
-// Each pool asks WorkerThreads(wanted) how many it may start. Nothing a pool computes may depend
-// on how many it got: the simulation and the pictures are the same with 1 worker or 15.
+// The GL driver and the sound library also keep threads of their own (a shader cache, a mixer)
+// that touch no game state. Each pool asks WorkerThreads(wanted) how many it may start. Nothing a
+// pool computes may depend on how many it got: the simulation and the pictures are the same with
+// 1 worker or 15.
 #pragma once
 
 namespace ml {
