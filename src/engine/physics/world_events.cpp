@@ -142,10 +142,6 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
   }
 };
 
-}  // namespace
-
-namespace {
-
 struct Box {
   btVector3 min, max;
   const btCollisionObject* object;
@@ -163,7 +159,7 @@ void AddBroadphaseBox(const btCollisionObject* o, std::vector<Box>& out) {
 }  // namespace
 
 void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) {
-  // A trigger fixed in the world can only meet what moves with a body (see TriggerContacts), so
+  // A trigger fixed in the world can only meet what moves with a body (see TriggerQuery), so
   // it is tested only where one of those is: most of a level's volumes lie far from the vehicle,
   // and a test of each against the world every step was most of the step.
   static std::vector<Box> movers;  // scratch, reused every step (single-threaded)
