@@ -29,6 +29,14 @@ CLI::Validator FiniteRange(double lo, double hi) {
 CLI::Validator NotEmpty() {
   return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "DIR");
 }
+
+// The most worker threads any pool of the process may start (engine/threads/worker_threads.h).
+void AddThreadsOption(CLI::App& cli, Options& out) {
+  cli.add_option("--threads", out.threads,
+                 "worker threads each pool may start beside the main thread: the software renderer's, the font "
+                 "bake's, the downloads' (0 = as many as each wants)")
+      ->check(CLI::Range(0, 256));
+}
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
@@ -48,6 +56,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")
       ->check(FiniteRange(1, kMaxBenchFrames));
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  AddThreadsOption(cli, out);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

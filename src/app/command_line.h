@@ -18,6 +18,7 @@ struct Options {
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  int threads = 0;  // most worker threads a pool may start; 0 = no limit
 };
 
 // Upper bounds of the numeric flags: a run of 30 days, a bench of 10 million frames.

@@ -66,7 +66,8 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
                           "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --seconds nan",
                           "--headless --seconds inf", "--headless --seconds -1", "--headless --seconds 1e17",
                           "--headless --bench --bench-frames 0", "--headless --bench --bench-frames 99999999999",
-                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''"}) {
+                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''",
+                          "--headless --threads -1", "--headless --threads lots"}) {
     RunResult r = RunGame(bad);
     EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
     EXPECT_NE(r.output.find("mudlark"), std::string::npos) << bad;
