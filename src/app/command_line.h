@@ -18,6 +18,9 @@ struct Options {
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  std::string remoteSettings;  // http(s) address or file of the remote settings (else content/app.toml)
+  std::string scene;           // start in this registered scene instead of the splash
+  bool adsDebug = false;       // the ad scheduler writes its developer log to the test scenes' panel
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 after --help or

@@ -2,6 +2,7 @@
 #include "gameplay/splash.h"
 #include "platform/camera.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/ui_builders.h"
 
 namespace ml {
@@ -29,4 +30,4 @@ void BuildSplash(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildSplash});
+ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::BuildSplash});
