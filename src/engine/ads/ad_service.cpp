@@ -81,6 +81,12 @@ std::size_t AdService::pendingJobs() const {
   return n;
 }
 
+std::size_t AdService::dueJobs() const {
+  std::size_t n = 0;
+  for (auto& net : networks_) n += net->dueJobs();
+  return n;
+}
+
 }  // namespace ml::adsim
 
 namespace ml {

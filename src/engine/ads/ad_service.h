@@ -44,8 +44,10 @@ class AdService final : public RuntimeSystem {
   void CloseFullScreen();
   std::vector<ShownBanner> Banners() const;
 
-  // Jobs the network threads have not served yet (tests, the benchmark).
+  // Jobs the network threads have not served yet (tests, the benchmark), and those of them that
+  // are due by the last published clock.
   std::size_t pendingJobs() const;
+  std::size_t dueJobs() const;
 
   void LateFrame() override;
 

@@ -41,6 +41,15 @@ std::size_t NetworkThread::pending() const {
   return static_cast<std::size_t>(unserved_);
 }
 
+std::size_t NetworkThread::due() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const Entry& e : incoming_)
+    if (e.now + e.minDelay <= clock_) ++n;
+  for (auto it = timed_.begin(); it != timed_.end() && it->first <= clock_; ++it) ++n;
+  return n;
+}
+
 void NetworkThread::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -43,6 +43,9 @@ class NetworkThread {
   void SetClock(double realNow);
   // Jobs submitted and not yet served (for tests and the benchmark).
   std::size_t pending() const;
+  // Jobs whose time has come by the clock last set and that are not served yet: a test waits for
+  // none before its next frame, so a frame sees every outcome that was due.
+  std::size_t due() const;
 
  private:
   struct Entry {
