@@ -1,7 +1,10 @@
 #include "app/engine_host.h"
 
+#include <algorithm>
+
 #include "ads/ads_loader.h"
 #include "core/pref_keys.h"
+#include "driving/vehicle_catalog.h"
 #include "engine/ads/ad_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
@@ -12,6 +15,7 @@
 #include "engine/remote/remote_settings_engine.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
+#include "menus/level_selection_rules.h"
 #include "platform/content.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -34,6 +38,16 @@ RemoteSettingsLimits ConfiguredRemoteSettingsLimits() {
   limits.connectTimeoutSeconds = table["connect_timeout_seconds"].asNumber().value_or(limits.connectTimeoutSeconds);
   limits.totalTimeoutSeconds = table["timeout_seconds"].asNumber().value_or(limits.totalTimeoutSeconds);
   return limits;
+}
+
+// A start value from the command line held to what the game has; a warning says when it moved.
+// The store only ever receives values its own screens could have written.
+int StartValue(const char* flag, int given, int first, int last, const char* what) {
+  int value = std::clamp(given, first, last);
+  if (value != given)
+    Log::Warning(std::string(flag) + " " + std::to_string(given) + " is outside " + std::to_string(first) + ".." +
+                 std::to_string(last) + "; playing " + what + " " + std::to_string(value));
+  return value;
 }
 }  // namespace
 
@@ -79,10 +93,10 @@ void EngineHost::LoadSceneChosenBy(const Options& options) {
     return;
   }
   if (options.level) {
-    // Development start: the gameplay scene reads these exactly as after the level selection;
-    // it clamps values outside the game's ranges itself.
-    Prefs().SetInt(keys::Level, *options.level);
-    Prefs().SetInt(keys::Vehicle, options.vehicle.value_or(0));
+    // Development start: the gameplay scene reads these exactly as after the level selection.
+    const int lastVehicle = VehicleCatalog::Get().count() - 1;
+    Prefs().SetInt(keys::Level, StartValue("--level", *options.level, 1, levelpick::kLevelCount, "level"));
+    Prefs().SetInt(keys::Vehicle, StartValue("--vehicle", options.vehicle.value_or(0), 0, lastVehicle, "vehicle"));
     runtime_->LoadSceneNow(kGameplayScene);
     return;
   }
