@@ -1,0 +1,106 @@
+#include "driving/wheel_mesh.h"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "driving/mesh_cache.h"
+
+namespace ml {
+
+namespace {
+
+using MeshBuilder::Axis;
+
+constexpr glm::vec4 kRubber{0.05f, 0.05f, 0.055f, 1.0f};
+constexpr glm::vec4 kTread{0.075f, 0.072f, 0.07f, 1.0f};
+constexpr glm::vec4 kRimShadow{0.12f, 0.12f, 0.13f, 1.0f};  // inside the barrel, behind the spokes
+constexpr glm::vec4 kNut{0.8f, 0.8f, 0.82f, 1.0f};
+
+constexpr float kRadius = kWheelRadiusUnit;
+constexpr float kHalfWidth = kWheelWidthUnit * 0.5f;
+constexpr float kRimRadius = kRadius * 0.62f;
+constexpr float kTreadBase = kRadius - 0.03f;  // the carcass under the blocks
+constexpr int kPitches = 18;                   // tread blocks around, per row
+
+constexpr float kPi = 3.14159265f;
+
+// A part turned `angle` radians about the wheel's axle and placed at `radius` from it.
+glm::mat4 AroundAxle(float angle, float radius, float z, float tilt = 0.0f) {
+  const glm::quat q = glm::angleAxis(angle, glm::vec3(0, 0, 1)) * glm::angleAxis(tilt, glm::vec3(1, 0, 0));
+  return glm::translate(glm::mat4(1.0f), {std::cos(angle) * radius, std::sin(angle) * radius, z}) * glm::mat4_cast(q);
+}
+
+void Tyre(Mesh& m) {
+  const float hw = kHalfWidth, b = kTreadBase, rim = kRimRadius;
+  // Inner sidewall out, over the crown, outer sidewall back in to the rim; the walls bulge a little.
+  MeshBuilder::Append(m, MeshBuilder::Lathe({{rim, -hw + 0.01f},
+                                             {b - 0.035f, -hw - 0.012f},
+                                             {b - 0.006f, -hw + 0.012f},
+                                             {b, -hw + 0.035f},
+                                             {b, hw - 0.035f},
+                                             {b - 0.006f, hw - 0.012f},
+                                             {b - 0.035f, hw + 0.012f},
+                                             {rim, hw - 0.01f}},
+                                            32, Axis::Z, kRubber));
+  // Two staggered rows of blocks set at a slant, each hanging over its shoulder onto the sidewall.
+  const glm::vec3 block{0.042f, 0.075f, 0.085f};  // radial, around, across
+  const float centre = b + block.x * 0.5f - 0.012f;
+  const float across = hw - block.z * 0.5f + 0.02f;
+  const Mesh box = MeshBuilder::Box(block, kTread);
+  for (int i = 0; i < kPitches; ++i) {
+    const float step = 2.0f * kPi / kPitches;
+    MeshBuilder::Append(m, box, AroundAxle(i * step, centre, -across, 0.22f));
+    MeshBuilder::Append(m, box, AroundAxle((i + 0.5f) * step, centre, across, -0.22f));
+  }
+}
+
+void Rim(Mesh& m, const VehicleSpec& s) {
+  const float hw = kHalfWidth, rim = kRimRadius;
+  const glm::vec4 metal = s.rim;
+  // The lip: outer edge, front face, inner edge.
+  MeshBuilder::Append(m, MeshBuilder::Lathe({{rim + 0.012f, hw - 0.012f},
+                                             {rim + 0.012f, hw + 0.004f},
+                                             {rim - 0.022f, hw + 0.004f},
+                                             {rim - 0.022f, hw - 0.02f}},
+                                            28, Axis::Z, metal));
+  // The barrel seen through the spokes, and the plate behind that keeps the far side from showing.
+  MeshBuilder::Append(
+      m, MeshBuilder::Lathe({{rim - 0.005f, hw - 0.02f}, {rim - 0.005f, -hw + 0.012f}}, 20, Axis::Z, kRimShadow));
+  MeshBuilder::Append(m, MeshBuilder::Lathe({{rim, -hw + 0.012f}, {0.0f, -hw + 0.012f}}, 20, Axis::Z, kRimShadow));
+  const float face = hw - 0.028f;
+  if (s.rimSpokes > 0) {
+    const float inner = 0.06f, length = rim - 0.02f - inner;
+    const Mesh spoke = MeshBuilder::Box({length, 0.05f, 0.026f}, metal);
+    for (int i = 0; i < s.rimSpokes; ++i)
+      MeshBuilder::Append(m, spoke, AroundAxle(2.0f * kPi * i / s.rimSpokes, inner + length * 0.5f, face));
+  } else {
+    // A steel wheel: a solid face with round holes.
+    MeshBuilder::Append(m, MeshBuilder::Lathe({{rim - 0.02f, face}, {0.07f, face}}, 28, Axis::Z, metal));
+    const Mesh hole = MeshBuilder::Cylinder(0.034f, 0.004f, 10, Axis::Z, kRimShadow);
+    for (int i = 0; i < 6; ++i) MeshBuilder::Append(m, hole, AroundAxle(2.0f * kPi * i / 6, 0.16f, face + 0.002f));
+  }
+  // Hub and its nuts.
+  const glm::vec4 hub = glm::vec4(glm::vec3(metal) * 0.6f, 1.0f);
+  MeshBuilder::Append(
+      m, MeshBuilder::Lathe({{0.075f, face - 0.015f}, {0.075f, hw}, {0.04f, hw + 0.012f}, {0.0f, hw + 0.012f}}, 16,
+                            Axis::Z, hub));
+  const Mesh nut = MeshBuilder::Cylinder(0.011f, 0.016f, 6, Axis::Z, kNut);
+  for (int i = 0; i < 5; ++i) MeshBuilder::Append(m, nut, AroundAxle(2.0f * kPi * i / 5, 0.052f, hw + 0.004f));
+}
+
+}  // namespace
+
+MeshPtr WheelMesh(const VehicleSpec& setup) {
+  const std::string key = MeshKey("wheel").Add(setup.rimSpokes).Add(setup.rim).str();
+  return SharedMesh(key, [&] {
+    Mesh m;
+    Tyre(m);
+    Rim(m, setup);
+    return m;
+  });
+}
+
+}  // namespace ml
