@@ -197,12 +197,29 @@ void BodyKit::CamperBox(float zBack, float zFront, float bottom, float top) {
 }
 
 void BodyKit::Flares(float proud, float depth) {
-  const float rIn = s.wheelRadius + 0.05f;
-  const float x0 = l.tubHalf, x1 = s.track * 0.5f + s.wheelWidth * 0.5f + proud;
+  // Over the tyre only, ending above the hub: the wheel well beside it stays open, so the
+  // springs and shock absorbers show from behind.
+  const float rIn = std::max(s.wheelRadius + 0.05f, l.fenderLine + 0.02f - depth);
+  const float x0 = s.track * 0.5f - s.wheelWidth * 0.5f - 0.03f, x1 = s.track * 0.5f + s.wheelWidth * 0.5f + proud;
   for (int axle = 0; axle < AxleCount(s); ++axle) {
-    const Mesh arch = Arch(AxleZ(s, axle), rIn, rIn + depth, 0.1f * kPi, 0.9f * kPi, x0, x1, s.trim);
+    const Mesh arch = Arch(AxleZ(s, axle), rIn, rIn + depth, 0.16f * kPi, 0.84f * kPi, x0, x1, s.trim);
     paint.push_back(Part{arch, glm::mat4(1.0f), std::nullopt});
     paint.push_back(Part{arch, Place({0, 0, 0}, {0, 0, 0}, {-1, 1, 1}), std::nullopt});
+  }
+}
+
+void BodyKit::Doors(int count) {
+  const float top = l.belt - 0.03f, bottom = l.fenderLine + 0.03f, height = top - bottom;
+  if (height < 0.1f) return;
+  const float x = l.halfWidth - 0.01f;
+  const float length = std::min(1.0f, (l.screenFoot - l.cabinRear) / static_cast<float>(std::max(count, 1)));
+  float z = l.screenFoot - 0.04f;
+  const Mesh seam = Box({0.012f, height, 0.012f});
+  for (int i = 0; i < count; ++i) {
+    AddPair(seam, {x, bottom + height * 0.5f, z}, dark());
+    AddPair(Box({0.025f, 0.025f, 0.12f}), {x + 0.008f, top - 0.1f, z - length + 0.12f}, s.trim);  // the handle
+    z -= length;
+    AddPair(seam, {x, bottom + height * 0.5f, z}, dark());
   }
 }
 
@@ -218,8 +235,9 @@ void BodyKit::FrontBumper(bool winch) {
 }
 
 void BodyKit::RearBumper() {
+  // No wider than the tub, so the rear wheels and springs show behind it.
   const float z = l.back - 0.08f, y = l.floor - 0.01f;
-  Add(Box({l.halfWidth * 1.9f, 0.15f, 0.14f}), {0, y, z}, s.trim);
+  Add(Box({l.tubHalf * 2.0f + 0.2f, 0.15f, 0.14f}), {0, y, z}, s.trim);
   Add(Box({0.08f, 0.08f, 0.2f}), {0, y - 0.05f, z - 0.12f}, dark());
 }
 

@@ -58,6 +58,8 @@ class BodyKit {
   void CamperBox(float zBack, float zFront, float bottom, float top);
   // Arches over every wheel, `proud` beyond the tyres' outer faces.
   void Flares(float proud = 0.04f, float depth = 0.07f);
+  // Door seams and handles on both sides: `count` doors back from the windscreen's foot.
+  void Doors(int count);
   void FrontBumper(bool winch);
   void RearBumper();
   void Grille(bool slots, float width, float top, float bottom);

@@ -33,6 +33,7 @@ void Spare(BodyKit& k, float bedZ) {
 
 void Jeep(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(1);
   k.Tub(l.back + 0.05f, l.front - 0.05f, l.fenderLine);
   k.Shell(l.back, l.front, l.belt, l.belt - 0.05f, 0.08f);
   k.Greenhouse(true);
@@ -45,6 +46,7 @@ void Jeep(BodyKit& k) {
 
 void Pickup(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(2);
   k.Tub(l.back + 0.05f, l.front - 0.05f, l.fenderLine);
   k.Shell(l.cabinRear, l.front, l.belt, l.belt - 0.06f, 0.3f, 0.02f);
   k.Greenhouse();
@@ -74,6 +76,7 @@ void Crawler(BodyKit& k) {
 
 void Wagon(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(2);
   k.Tub(l.back + 0.05f, l.front - 0.05f, l.fenderLine);
   k.Shell(l.back, l.front, l.belt, l.belt - 0.08f, 0.32f, 0.05f);
   k.Greenhouse();
@@ -87,6 +90,7 @@ void Wagon(BodyKit& k) {
 
 void Runner(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(1);
   k.Tub(l.back + 0.05f, l.front - 0.05f, l.fenderLine);
   k.Shell(l.cabinRear, l.front, l.belt, l.belt - 0.16f, 0.5f, 0.02f);
   k.Greenhouse();
@@ -103,6 +107,7 @@ void Runner(BodyKit& k) {
 
 void Cabover(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(1);
   // The cab stands over the front axle, its floor above the wheels; the camper box behind it.
   k.Shell(l.cabinRear, l.front, l.belt, l.belt, 0.05f, 0.02f);
   k.Greenhouse();
@@ -117,6 +122,7 @@ void Cabover(BodyKit& k) {
 
 void Sport(BodyKit& k) {
   const BodyLayout& l = k.l;
+  k.Doors(2);
   k.Tub(l.back + 0.05f, l.front - 0.05f, l.fenderLine);
   k.Shell(l.back, l.front, l.belt, l.belt - 0.12f, 0.55f, 0.15f);
   k.Greenhouse();

@@ -272,7 +272,7 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
   const float footX = halfTrack_ - s_.wheelWidth * 0.5f - 0.1f;
   const float topX = std::max(footX - 0.04f, body_.tubHalf + 0.07f);
   const float along = front ? -0.1f : 0.1f;
-  GameObject* foot = Node("AbsorberDown" + suffix, &end, {inward * footX, kAbsorberFoot, along});
+  GameObject* foot = Node("AbsorberDown" + suffix, &end, {inward * (halfTrack_ - footX), kAbsorberFoot, along});
   const float lean = footX - topX;
   const float rise = std::sqrt(std::max(kAbsorberRest * kAbsorberRest - lean * lean, 0.01f));
   const glm::vec3 top{side * topX, kAbsorberFoot + rise, centre.z + along};

@@ -33,8 +33,9 @@ BodyLayout BodyLayoutFor(const VehicleSpec& s) {
   l.front = l.centreZ + length * 0.5f;
   l.back = l.centreZ - length * 0.5f;
   l.floor = FloorHeight(s);
-  // Room over the tyre for its travel: above this nothing of the body touches a wheel.
-  l.fenderLine = std::max(l.floor, s.wheelRadius + 0.1f);
+  // Room over the tyre for its travel and a good look into the wheel well, as a lifted truck
+  // has: above this nothing of the body touches a wheel.
+  l.fenderLine = std::max(l.floor, s.wheelRadius + 0.2f);
   l.belt = l.floor + s.bodyHeight;
   l.roof = RoofHeight(s);
   l.halfWidth = s.bodyWidth * 0.5f;

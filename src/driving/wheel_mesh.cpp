@@ -46,8 +46,8 @@ void Tyre(Mesh& m) {
                                              {rim, hw - 0.01f}},
                                             32, Axis::Z, kRubber));
   // Two staggered rows of blocks set at a slant, each hanging over its shoulder onto the sidewall.
-  const glm::vec3 block{0.042f, 0.075f, 0.085f};  // radial, around, across
-  const float centre = b + block.x * 0.5f - 0.012f;
+  const glm::vec3 block{0.036f, 0.085f, 0.085f};  // radial, around, across
+  const float centre = b + block.x * 0.5f - 0.006f;
   const float across = hw - block.z * 0.5f + 0.02f;
   const Mesh box = MeshBuilder::Box(block, kTread);
   for (int i = 0; i < kPitches; ++i) {

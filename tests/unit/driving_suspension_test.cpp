@@ -14,6 +14,7 @@
 
 #include "driving/suspension_offroad_car.h"
 #include "driving/vehicle_catalog.h"
+#include "driving/vehicle_geometry.h"
 #include "engine/imgui/gui_backend.h"
 #include "engine/log/log_capture.h"
 #include "unit/driving_test_world.h"
@@ -356,18 +357,20 @@ TEST(SuspensionPanel, F2SwitchesThePanelOfTheDrivenVehicle) {
   w.Run(0.02f);
   EXPECT_TRUE(rig->ShowGUI);
   EXPECT_TRUE(rig->WantsGui());
+  w.Run(0.1f);  // held or not, one press is one switch
+  EXPECT_TRUE(rig->ShowGUI);
   GetInputSystem().PressKey(KeyCode::F2);
   w.Run(0.02f);
   EXPECT_FALSE(rig->ShowGUI);
 }
 
-// Rough ground: a ledge under the left-hand wheels only.
-GameObject* Ledge(float x, float height) {
-  GameObject* g = CreateGameObject("Ledge");
+// A rock under the front left wheel only.
+GameObject* Rock(const glm::vec3& at, float height) {
+  GameObject* g = CreateGameObject("Rock");
   g->tag = "Terrain";
-  g->transform().SetPosition({x, height * 0.5f, 0.0f});
+  g->transform().SetPosition(at + glm::vec3(0.0f, height * 0.5f, 0.0f));
   auto* box = g->AddComponent<BoxCollider>();
-  box->size = {1.0f, height, 30.0f};
+  box->size = {0.8f, height, 0.8f};
   box->friction = 1.0f;
   return g;
 }
@@ -376,28 +379,29 @@ float AbsorberLength(const OffroadWheel& w) {
   return glm::distance(w.AbsorberUp->transform().position(), w.AbsorberDown->transform().position());
 }
 
-TEST(SuspensionRig, ARockUnderOneSideCompressesThatSide) {
+TEST(SuspensionRig, ARockUnderOneWheelCompressesThatCorner) {
   DrivingWorld w;
   w.FlatGround();
   const VehicleSpec& setup = Scout();
-  Ledge(-setup.track * 0.5f, 0.25f);
-  auto* car = w.Vehicle(setup, {0.0f, 0.25f, 0.0f});
+  Rock(WheelCentre(setup, 0) * glm::vec3(1, 0, 1), 0.2f);
+  auto* car = w.Vehicle(setup, {0.0f, 0.2f, 0.0f});
+  car->Brake_Down();  // or it rolls off
   w.Run(3.0f);
   SuspensionOffroadCar* rig = RigOf(car);
-  for (int axle = 0; axle < 2; ++axle) {
-    const OffroadWheel& left = rig->Wheels[2 * axle];
-    const OffroadWheel& right = rig->Wheels[2 * axle + 1];
-    EXPECT_LT(AbsorberLength(left), AbsorberLength(right) - 0.05f) << "axle " << axle;
-    EXPECT_GT(left.wheelCollider->compression(), right.wheelCollider->compression() + 0.05f);
-    // The drawn wheels ride up and down with their colliders, tilting the axle between them.
-    for (const OffroadWheel* wheel : {&left, &right}) {
-      glm::vec3 p;
-      glm::quat q;
-      wheel->wheelCollider->GetWorldPose(p, q);
-      EXPECT_LT(glm::distance(wheel->Wheel->transform().position(), p), 0.04f) << "axle " << axle;
-    }
-    EXPECT_GT(left.Wheel->transform().position().y, right.Wheel->transform().position().y + 0.15f);
+  const OffroadWheel& onRock = rig->Wheels[0];
+  const OffroadWheel& beside = rig->Wheels[1];
+  EXPECT_GT(onRock.wheelCollider->compression(), beside.wheelCollider->compression() + 0.05f);
+  EXPECT_LT(AbsorberLength(onRock), AbsorberLength(beside) - 0.05f);
+  EXPECT_GT(onRock.Spring->transform().localScale.z, 0.0f);
+  EXPECT_LT(onRock.Spring->transform().localScale.z, beside.Spring->transform().localScale.z);
+  // The drawn wheels ride up and down with their colliders, tilting the axle between them.
+  for (const OffroadWheel& wheel : rig->Wheels) {
+    glm::vec3 p;
+    glm::quat q;
+    wheel.wheelCollider->GetWorldPose(p, q);
+    EXPECT_LT(glm::distance(wheel.Wheel->transform().position(), p), 0.03f) << wheel.Wheel->name;
   }
+  EXPECT_GT(onRock.Wheel->transform().position().y, beside.Wheel->transform().position().y + 0.1f);
 }
 
 }  // namespace

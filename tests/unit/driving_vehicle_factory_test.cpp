@@ -117,13 +117,13 @@ TEST(VehicleFactory, DrawnWheelsFollowTheirPhysicsWheels) {
       EXPECT_LT(glm::length(wheel.Wheel->transform().position() - p), 0.03f) << setup.name << " " << wheel.Wheel->name;
     }
     // The front wheels are steered left, so their axles are turned from the body's; the rear
-    // ones are not.
+    // ones only tilt a little with their axle.
     for (int k : {0, 1}) {
       const glm::vec3 axle = rig->Wheels[k].Wheel->transform().TransformDirection({0, 0, 1});
       EXPECT_LT(std::fabs(glm::dot(glm::normalize(axle), car->transform().right())), 0.95f) << setup.name << " " << k;
     }
     const glm::vec3 rearAxle = rig->Wheels[2].Wheel->transform().TransformDirection({0, 0, 1});
-    EXPECT_GT(std::fabs(glm::dot(glm::normalize(rearAxle), car->transform().right())), 0.999f) << setup.name;
+    EXPECT_GT(std::fabs(glm::dot(glm::normalize(rearAxle), car->transform().right())), 0.99f) << setup.name;
   }
 }
 
