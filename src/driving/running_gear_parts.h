@@ -12,8 +12,8 @@
 namespace ml::rig {
 
 // Colours of the parts that are not the vehicle's own.
-inline constexpr glm::vec4 kSteel{0.16f, 0.16f, 0.17f, 1.0f};   // frame, axles, arms
-inline constexpr glm::vec4 kCast{0.3f, 0.3f, 0.31f, 1.0f};      // housings, knuckles, joints
+inline constexpr glm::vec4 kSteel{0.24f, 0.24f, 0.25f, 1.0f};   // frame, axles, arms: dark, but not lost in the shade
+inline constexpr glm::vec4 kCast{0.42f, 0.42f, 0.43f, 1.0f};    // housings, knuckles, joints
 inline constexpr glm::vec4 kChrome{0.78f, 0.79f, 0.8f, 1.0f};   // piston rods, shafts
 inline constexpr glm::vec4 kRubber{0.07f, 0.07f, 0.07f, 1.0f};  // bushes, boots, the grip
 
