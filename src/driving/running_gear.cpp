@@ -283,7 +283,7 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
   const float bodyLength = kAbsorberRest - s_.suspensionDistance * (1.0f - s_.springTarget) - 0.1f;
   Draw(*up, rig::AbsorberBody(bodyLength, s_.shock), true);
   Draw(*foot, rig::AbsorberRod(kAbsorberRest + s_.suspensionDistance * s_.springTarget - bodyLength + 0.06f));
-  Draw(*spring, rig::CoilSpring(0.068f, 0.015f, 7, s_.coil));
+  Draw(*spring, rig::CoilSpring(0.068f, 0.016f, 6, s_.coil));
   w.AbsorberUp = up;
   w.AbsorberDown = foot;
   w.Spring = spring;

@@ -27,7 +27,7 @@ void BarZ(Mesh& m, float z0, float z1, float radius, const glm::vec4& colour, in
 
 // A bush eye across x at `at`.
 void Eye(Mesh& m, const glm::vec3& at, float radius, const glm::vec4& colour) {
-  Append(m, Cylinder(radius, radius * 1.6f, 10, Axis::X, colour), Place(at));
+  Append(m, Cylinder(radius, radius * 1.6f, 8, Axis::X, colour), Place(at));
 }
 
 }  // namespace
@@ -36,9 +36,9 @@ MeshPtr AbsorberBody(float length, const glm::vec4& colour) {
   return SharedMesh(MeshKey("absorber body").Add(length).Add(colour).str(), [&] {
     Mesh m;
     Eye(m, {0, 0, 0}, 0.028f, kRubber);
-    BarZ(m, 0.02f, length, 0.036f, colour, 12);
-    BarZ(m, length - 0.03f, length, 0.04f, kCast, 12);  // the seal cap
-    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 14);          // the upper spring seat
+    BarZ(m, 0.02f, length, 0.036f, colour, 8);
+    BarZ(m, length - 0.03f, length, 0.04f, kCast, 8);  // the seal cap
+    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 10);         // the upper spring seat
     return m;
   });
 }
@@ -47,9 +47,9 @@ MeshPtr AbsorberRod(float length) {
   return SharedMesh(MeshKey("absorber rod").Add(length).str(), [&] {
     Mesh m;
     Eye(m, {0, 0, 0}, 0.028f, kRubber);
-    BarZ(m, 0.02f, 0.09f, 0.03f, kCast, 10);    // the lower eye's sleeve
-    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 14);  // the lower spring seat
-    BarZ(m, 0.09f, length, 0.016f, kChrome, 8);
+    BarZ(m, 0.02f, 0.09f, 0.03f, kCast, 8);     // the lower eye's sleeve
+    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 10);  // the lower spring seat
+    BarZ(m, 0.09f, length, 0.016f, kChrome, 6);
     return m;
   });
 }
@@ -57,14 +57,14 @@ MeshPtr AbsorberRod(float length) {
 MeshPtr CoilSpring(float radius, float wire, int turns, const glm::vec4& colour) {
   return SharedMesh(MeshKey("coil").Add(radius).Add(wire).Add(turns).Add(colour).str(), [&] {
     std::vector<glm::vec3> path;
-    const int perTurn = 12;
+    const int perTurn = 8;
     const int points = turns * perTurn;
     for (int i = 0; i <= points; ++i) {
       const float t = static_cast<float>(i) / points;
       const float a = 2.0f * kPi * turns * t;
       path.push_back({std::cos(a) * radius, std::sin(a) * radius, t * kSpringLength});
     }
-    return MeshBuilder::Tube(path, wire, 6, colour);
+    return MeshBuilder::Tube(path, wire, 5, colour);
   });
 }
 
@@ -119,14 +119,11 @@ MeshPtr UniversalJoint(float size) {
 MeshPtr BrakeDisc(float radius) {
   return SharedMesh(MeshKey("brake disc").Add(radius).str(), [&] {
     Mesh m;
-    Append(m, Cylinder(radius, 0.022f, 20, Axis::Z, glm::vec4(0.45f, 0.44f, 0.43f, 1)));
-    Append(m, Cylinder(radius * 0.45f, 0.06f, 12, Axis::Z, kCast));
-    // Drilled holes, dark, so the turning disc is seen to turn.
-    const Mesh hole = Cylinder(0.012f, 0.024f, 6, Axis::Z, kRubber);
-    for (int i = 0; i < 8; ++i) {
-      const float a = 2.0f * kPi * i / 8;
-      Append(m, hole, Place({std::cos(a) * radius * 0.75f, std::sin(a) * radius * 0.75f, 0}));
-    }
+    Append(m, Cylinder(radius, 0.022f, 16, Axis::Z, glm::vec4(0.45f, 0.44f, 0.43f, 1)));
+    Append(m, Cylinder(radius * 0.45f, 0.06f, 8, Axis::Z, kCast));
+    // Dark slots, so the turning disc is seen to turn.
+    for (int i = 0; i < 4; ++i)
+      Append(m, Box({radius * 0.5f, 0.014f, 0.026f}, kRubber), Place({0, 0, 0}, {0, 0, 45.0f * i}));
     return m;
   });
 }
@@ -134,7 +131,7 @@ MeshPtr BrakeDisc(float radius) {
 MeshPtr InnerJoint() {
   return SharedMesh("inner joint", [] {
     Mesh m;
-    Append(m, MeshBuilder::Sphere(0.06f, 6, 10, kCast));
+    Append(m, MeshBuilder::Sphere(0.06f, 4, 8, kCast));
     for (int i = 0; i < 3; ++i) Append(m, Box({0.13f, 0.02f, 0.05f}, kRubber), Place({0, 0, 0}, {0, 0, 60.0f * i}));
     return m;
   });
@@ -184,7 +181,7 @@ MeshPtr Differential(float size, float stub, bool noseForward, bool throughDrive
   return SharedMesh(key.str(), [&] {
     Mesh m;
     const float nose = noseForward ? 1.0f : -1.0f;
-    Append(m, MeshBuilder::Sphere(size, 6, 12, kCast), Place({0, 0, 0}, {0, 0, 0}, {0.9f, 1.0f, 0.85f}));
+    Append(m, MeshBuilder::Sphere(size, 5, 8, kCast), Place({0, 0, 0}, {0, 0, 0}, {0.9f, 1.0f, 0.85f}));
     Append(m, Cylinder(size * 0.85f, 0.04f, 14, Axis::Z, kSteel), Place({0, 0, -nose * size * 0.8f}));      // cover
     Append(m, Cylinder(size * 0.35f, size * 0.9f, 10, Axis::Z, kCast), Place({0, 0, nose * size * 1.1f}));  // nose
     if (throughDrive)
@@ -237,7 +234,7 @@ MeshPtr SteeringWheel(float radius, float column) {
   return SharedMesh(MeshKey("steering wheel").Add(radius).Add(column).str(), [&] {
     Mesh m;
     // The torus lies in xz; stood up it lies in xy, facing the driver along -z.
-    Append(m, MeshBuilder::Torus(radius, 0.018f, 20, 6, kRubber), Place({0, 0, 0}, {90, 0, 0}));
+    Append(m, MeshBuilder::Torus(radius, 0.018f, 16, 5, kRubber), Place({0, 0, 0}, {90, 0, 0}));
     for (float a : {90.0f, 210.0f, 330.0f}) {
       const float r = glm::radians(a);
       Append(m, Box({radius, 0.02f, 0.012f}, kCast),

@@ -23,7 +23,7 @@ constexpr float kRadius = kWheelRadiusUnit;
 constexpr float kHalfWidth = kWheelWidthUnit * 0.5f;
 constexpr float kRimRadius = kRadius * 0.62f;
 constexpr float kTreadBase = kRadius - 0.03f;  // the carcass under the blocks
-constexpr int kPitches = 18;                   // tread blocks around, per row
+constexpr int kPitches = 15;                   // tread blocks around, per row
 
 constexpr float kPi = 3.14159265f;
 
@@ -33,23 +33,43 @@ glm::mat4 AroundAxle(float angle, float radius, float z, float tilt = 0.0f) {
   return glm::translate(glm::mat4(1.0f), {std::cos(angle) * radius, std::sin(angle) * radius, z}) * glm::mat4_cast(q);
 }
 
+// A tread block: a box without the face that sits on the carcass (its -x, the block's radial axis
+// pointing outwards).
+Mesh Block(const glm::vec3& size, const glm::vec4& colour) {
+  Mesh box = MeshBuilder::Box(size, colour);
+  Mesh m;
+  std::vector<int> kept(box.positions.size(), -1);
+  for (std::size_t i = 0; i + 2 < box.indices.size(); i += 3) {
+    if (box.normals[box.indices[i]].x < -0.5f) continue;
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t v = box.indices[i + k];
+      if (kept[v] < 0) {
+        kept[v] = static_cast<int>(m.positions.size());
+        m.positions.push_back(box.positions[v]);
+        m.normals.push_back(box.normals[v]);
+        m.colours.push_back(box.colours[v]);
+      }
+      m.indices.push_back(static_cast<std::uint32_t>(kept[v]));
+    }
+  }
+  return m;
+}
+
 void Tyre(Mesh& m) {
   const float hw = kHalfWidth, b = kTreadBase, rim = kRimRadius;
   // Inner sidewall out, over the crown, outer sidewall back in to the rim; the walls bulge a little.
   MeshBuilder::Append(m, MeshBuilder::Lathe({{rim, -hw + 0.01f},
-                                             {b - 0.035f, -hw - 0.012f},
-                                             {b - 0.006f, -hw + 0.012f},
-                                             {b, -hw + 0.035f},
-                                             {b, hw - 0.035f},
-                                             {b - 0.006f, hw - 0.012f},
-                                             {b - 0.035f, hw + 0.012f},
+                                             {b - 0.03f, -hw - 0.012f},
+                                             {b, -hw + 0.03f},
+                                             {b, hw - 0.03f},
+                                             {b - 0.03f, hw + 0.012f},
                                              {rim, hw - 0.01f}},
-                                            32, Axis::Z, kRubber));
+                                            24, Axis::Z, kRubber));
   // Two staggered rows of blocks set at a slant, each hanging over its shoulder onto the sidewall.
-  const glm::vec3 block{0.036f, 0.085f, 0.085f};  // radial, around, across
+  const glm::vec3 block{0.036f, 0.095f, 0.085f};  // radial, around, across
   const float centre = b + block.x * 0.5f - 0.006f;
   const float across = hw - block.z * 0.5f + 0.02f;
-  const Mesh box = MeshBuilder::Box(block, kTread);
+  const Mesh box = Block(block, kTread);
   for (int i = 0; i < kPitches; ++i) {
     const float step = 2.0f * kPi / kPitches;
     MeshBuilder::Append(m, box, AroundAxle(i * step, centre, -across, 0.22f));
@@ -65,11 +85,11 @@ void Rim(Mesh& m, const VehicleSpec& s) {
                                              {rim + 0.012f, hw + 0.004f},
                                              {rim - 0.022f, hw + 0.004f},
                                              {rim - 0.022f, hw - 0.02f}},
-                                            28, Axis::Z, metal));
+                                            20, Axis::Z, metal));
   // The barrel seen through the spokes, and the plate behind that keeps the far side from showing.
   MeshBuilder::Append(
-      m, MeshBuilder::Lathe({{rim - 0.005f, hw - 0.02f}, {rim - 0.005f, -hw + 0.012f}}, 20, Axis::Z, kRimShadow));
-  MeshBuilder::Append(m, MeshBuilder::Lathe({{rim, -hw + 0.012f}, {0.0f, -hw + 0.012f}}, 20, Axis::Z, kRimShadow));
+      m, MeshBuilder::Lathe({{rim - 0.005f, hw - 0.02f}, {rim - 0.005f, -hw + 0.012f}}, 16, Axis::Z, kRimShadow));
+  MeshBuilder::Append(m, MeshBuilder::Lathe({{rim, -hw + 0.012f}, {0.0f, -hw + 0.012f}}, 12, Axis::Z, kRimShadow));
   const float face = hw - 0.028f;
   if (s.rimSpokes > 0) {
     const float inner = 0.06f, length = rim - 0.02f - inner;
@@ -78,16 +98,16 @@ void Rim(Mesh& m, const VehicleSpec& s) {
       MeshBuilder::Append(m, spoke, AroundAxle(2.0f * kPi * i / s.rimSpokes, inner + length * 0.5f, face));
   } else {
     // A steel wheel: a solid face with round holes.
-    MeshBuilder::Append(m, MeshBuilder::Lathe({{rim - 0.02f, face}, {0.07f, face}}, 28, Axis::Z, metal));
-    const Mesh hole = MeshBuilder::Cylinder(0.034f, 0.004f, 10, Axis::Z, kRimShadow);
-    for (int i = 0; i < 6; ++i) MeshBuilder::Append(m, hole, AroundAxle(2.0f * kPi * i / 6, 0.16f, face + 0.002f));
+    MeshBuilder::Append(m, MeshBuilder::Lathe({{rim - 0.02f, face}, {0.07f, face}}, 20, Axis::Z, metal));
+    const Mesh hole = MeshBuilder::Lathe({{0.034f, 0.0f}, {0.0f, 0.0f}}, 8, Axis::Z, kRimShadow);
+    for (int i = 0; i < 6; ++i) MeshBuilder::Append(m, hole, AroundAxle(2.0f * kPi * i / 6, 0.16f, face + 0.003f));
   }
   // Hub and its nuts.
   const glm::vec4 hub = glm::vec4(glm::vec3(metal) * 0.6f, 1.0f);
   MeshBuilder::Append(
-      m, MeshBuilder::Lathe({{0.075f, face - 0.015f}, {0.075f, hw}, {0.04f, hw + 0.012f}, {0.0f, hw + 0.012f}}, 16,
+      m, MeshBuilder::Lathe({{0.075f, face - 0.015f}, {0.075f, hw}, {0.04f, hw + 0.012f}, {0.0f, hw + 0.012f}}, 12,
                             Axis::Z, hub));
-  const Mesh nut = MeshBuilder::Cylinder(0.011f, 0.016f, 6, Axis::Z, kNut);
+  const Mesh nut = Block({0.016f, 0.02f, 0.02f}, kNut);
   for (int i = 0; i < 5; ++i) MeshBuilder::Append(m, nut, AroundAxle(2.0f * kPi * i / 5, 0.052f, hw + 0.004f));
 }
 
