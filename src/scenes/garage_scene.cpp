@@ -56,7 +56,7 @@ GameObject* BuildShowroom(Scene& scene) {
 
   auto* camera = MakeScreenCamera(scene, {0.10f, 0.12f, 0.13f, 1.0f});
   GameObject* cameraObject = &camera->gameObject();
-  cameraObject->transform().localPosition = {4.8f, 1.7f, -5.7f};
+  cameraObject->transform().localPosition = {4.9f, 1.8f, 5.4f};  // ahead and to the right: the face first
   cameraObject->transform().LookAt({0.0f, 0.5f, 0.0f});
   cameraObject->AddComponent<AudioListener>();
   cameraObject->AddComponent<CameraRotate>()->vehicleRoot = spot;
