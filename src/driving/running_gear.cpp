@@ -32,6 +32,12 @@ constexpr float kPitman = 0.17f;
 // Room the tuning sliders may open between parts that slide on each other.
 constexpr float kSlide = 0.32f;
 
+// Lengths of parts that slide over their partner (halves of rods, shafts and arms) are rounded up
+// to whole steps, and the absorbers' to finer ones, so that vehicles of nearly the same size share
+// these meshes instead of each keeping its own.
+float StepUp(float length, float step = 0.05f) { return std::ceil(length / step) * step; }
+float StepDown(float length, float step = 0.02f) { return std::floor(length / step) * step; }
+
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 const glm::quat kTurnRight = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // +z onto +x
 const glm::quat kTurnAround = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
@@ -250,7 +256,7 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
     w.Knuckle = knuckle;
     hubParent = knuckle;
     GameObject* tieRod = Node(index == 0 ? "TieRod1" : "TieRod2", knuckle, tieRodArm);
-    const float tieRodHalf = halfTrack_ - clear + kSlide * 0.6f;
+    const float tieRodHalf = StepUp(halfTrack_ - clear + kSlide * 0.6f);
     Draw(*tieRod, rig::RodHalf(tieRodHalf, index == 0 ? 0.021f : 0.016f));
     (index == 0 ? rig_.otherElements.TieRod1 : rig_.otherElements.TieRod2) = tieRod;
     if (index == 0) rig_.otherElements.TieRod4 = Node("TieRod4", knuckle, dragLinkArm);
@@ -280,9 +286,10 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
   GameObject* up = Node("AbsorberUp" + suffix, chassis_, top);
   GameObject* spring = Node("Spring" + suffix, up, {0, 0, 0.05f});
   // Short enough to stay clear at full bump, long enough to hold the rod at full droop.
-  const float bodyLength = kAbsorberRest - s_.suspensionDistance * (1.0f - s_.springTarget) - 0.1f;
+  const float bodyLength = StepDown(kAbsorberRest - s_.suspensionDistance * (1.0f - s_.springTarget) - 0.1f);
   Draw(*up, rig::AbsorberBody(bodyLength, s_.shock), true);
-  Draw(*foot, rig::AbsorberRod(kAbsorberRest + s_.suspensionDistance * s_.springTarget - bodyLength + 0.06f));
+  Draw(*foot,
+       rig::AbsorberRod(StepUp(kAbsorberRest + s_.suspensionDistance * s_.springTarget - bodyLength + 0.06f, 0.02f)));
   Draw(*spring, rig::CoilSpring(0.068f, 0.016f, 6, s_.coil));
   w.AbsorberUp = up;
   w.AbsorberDown = foot;
@@ -293,7 +300,7 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
   const float reach = front ? -kArmReach : kArmReach;
   GameObject* arm2 = Node("Arm2" + suffix, &end, {inward * (halfTrack_ - body_.frameHalf), -0.1f, 0});
   GameObject* arm1 = Node("Arm1" + suffix, chassis_, {side * body_.frameHalf, railBottom_ - 0.04f, centre.z + reach});
-  const float armLength = Between(*arm1, *arm2) * 0.5f + kSlide * 0.5f;
+  const float armLength = StepUp(Between(*arm1, *arm2) * 0.5f + kSlide * 0.5f);
   Draw(*arm1, rig::ArmFrameEnd(armLength));
   Draw(*arm2, rig::ArmAxleEnd(armLength));
   w.Arm1 = arm1;
@@ -324,7 +331,7 @@ void GearBuilder::Steering() {
   o.TieRod3 = dragLink;
   // The drag link, in two halves from the pitman arm and from the left knuckle.
   GameObject* knuckleEnd = o.TieRod4.get();
-  const float linkHalf = Between(*dragLink, *knuckleEnd) * 0.5f + 0.12f;
+  const float linkHalf = StepUp(Between(*dragLink, *knuckleEnd) * 0.5f + 0.12f);
   Draw(*dragLink, rig::RodHalf(linkHalf, 0.019f));
   Draw(*knuckleEnd, rig::RodHalf(linkHalf, 0.015f));
 
@@ -346,7 +353,7 @@ void GearBuilder::PropellerShafts() {
     end4 = joint;
     GameObject* a = Node(std::string(prefix) + "2", end1.get(), {0, 0, 0});
     GameObject* b = Node(std::string(prefix) + "3", joint, {0, 0, 0});
-    const float length = Between(*end1.get(), *joint) * 0.5f + kSlide * 0.5f;
+    const float length = StepUp(Between(*end1.get(), *joint) * 0.5f + kSlide * 0.5f);
     Draw(*a, rig::ShaftHalf(length, 0.036f));
     Draw(*b, rig::ShaftHalf(length, 0.027f));
     half2 = a;
