@@ -88,7 +88,8 @@ class GearBuilder {
   }
   void Draw(GameObject& part, MeshPtr mesh, bool shadows = false) {
     auto* r = part.AddComponent<MeshRenderer>(std::move(mesh), material_);
-    // Thin parts throw shadows too small to see; leaving them out keeps the shadow pass short.
+    // Under the body only the wheels and the frame throw shadows worth drawing; the rest would only
+    // lengthen the shadow pass.
     r->castShadows = shadows;
   }
   // Where a part is, in the chassis' space (the vehicle's, while it is being built).
@@ -161,7 +162,7 @@ void GearBuilder::Centre() {
   const glm::vec3 rest{0.0f, transferY_, transferZ_};
   o.CenterDefPos = rest - glm::vec3(0, t_.CenterHeight, 0);
   GameObject* middle = Node("CenterMiddle", chassis_, rest);
-  Draw(*middle, rig::TransferCase(), true);
+  Draw(*middle, rig::TransferCase());
   o.CenterMiddle = middle;
   GameObject* left = Node("CenterLeft", middle, {-t_.SuspensionWidth, 0, 0});
   GameObject* right = Node("CenterRight", middle, {t_.SuspensionWidth, 0, 0});
@@ -209,9 +210,9 @@ void GearBuilder::Axle(int axle) {
   GameObject* left = Node(kNames[axle][0], chassis_, leftDef + glm::vec3(-W, 0, shift), rest);
   GameObject* middle = Node(kNames[axle][1], left, middleDef + glm::vec3(0, 0, W), level);
   GameObject* right = Node(kNames[axle][2], middle, {W, 0, 0});
-  Draw(*left, rig::AxleTubeAlongZ(halfTrack_ - W - 0.14f, kAxleTube), true);
-  Draw(*middle, rig::Differential(0.13f, 0.14f + kSlide, axle != 0, axle == 1 && AxleCount(s_) == 3), true);
-  Draw(*right, rig::AxleTubeAlongX(0.14f - W, halfTrack_ - W, kAxleTube), true);
+  Draw(*left, rig::AxleTubeAlongZ(halfTrack_ - W - 0.14f, kAxleTube));
+  Draw(*middle, rig::Differential(0.13f, 0.14f + kSlide, axle != 0, axle == 1 && AxleCount(s_) == 3));
+  Draw(*right, rig::AxleTubeAlongX(0.14f - W, halfTrack_ - W, kAxleTube));
   middles_[axle] = middle;
   switch (axle) {
     case 0:
@@ -287,7 +288,7 @@ void GearBuilder::Wheel(int index, GameObject& end, float inward) {
   GameObject* spring = Node("Spring" + suffix, up, {0, 0, 0.05f});
   // Short enough to stay clear at full bump, long enough to hold the rod at full droop.
   const float bodyLength = StepDown(kAbsorberRest - s_.suspensionDistance * (1.0f - s_.springTarget) - 0.1f);
-  Draw(*up, rig::AbsorberBody(bodyLength, s_.shock), true);
+  Draw(*up, rig::AbsorberBody(bodyLength, s_.shock));
   Draw(*foot,
        rig::AbsorberRod(StepUp(kAbsorberRest + s_.suspensionDistance * s_.springTarget - bodyLength + 0.06f, 0.02f)));
   Draw(*spring, rig::CoilSpring(0.068f, 0.016f, 6, s_.coil));

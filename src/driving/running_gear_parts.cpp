@@ -27,7 +27,7 @@ void BarZ(Mesh& m, float z0, float z1, float radius, const glm::vec4& colour, in
 
 // A bush eye across x at `at`.
 void Eye(Mesh& m, const glm::vec3& at, float radius, const glm::vec4& colour) {
-  Append(m, Cylinder(radius, radius * 1.6f, 8, Axis::X, colour), Place(at));
+  Append(m, Cylinder(radius, radius * 1.6f, 6, Axis::X, colour), Place(at));
 }
 
 }  // namespace
@@ -36,9 +36,8 @@ MeshPtr AbsorberBody(float length, const glm::vec4& colour) {
   return SharedMesh(MeshKey("absorber body").Add(length).Add(colour).str(), [&] {
     Mesh m;
     Eye(m, {0, 0, 0}, 0.028f, kRubber);
-    BarZ(m, 0.02f, length, 0.036f, colour, 8);
-    BarZ(m, length - 0.03f, length, 0.04f, kCast, 8);  // the seal cap
-    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 10);         // the upper spring seat
+    BarZ(m, 0.02f, length, 0.036f, colour, 7);
+    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 8);  // the upper spring seat
     return m;
   });
 }
@@ -47,9 +46,8 @@ MeshPtr AbsorberRod(float length) {
   return SharedMesh(MeshKey("absorber rod").Add(length).str(), [&] {
     Mesh m;
     Eye(m, {0, 0, 0}, 0.028f, kRubber);
-    BarZ(m, 0.02f, 0.09f, 0.03f, kCast, 8);     // the lower eye's sleeve
-    BarZ(m, 0.045f, 0.06f, 0.075f, kCast, 10);  // the lower spring seat
-    BarZ(m, 0.09f, length, 0.016f, kChrome, 6);
+    BarZ(m, 0.02f, 0.06f, 0.075f, kCast, 8);  // the lower eye's sleeve and spring seat
+    BarZ(m, 0.06f, length, 0.016f, kChrome, 5);
     return m;
   });
 }
@@ -119,11 +117,11 @@ MeshPtr UniversalJoint(float size) {
 MeshPtr BrakeDisc(float radius) {
   return SharedMesh(MeshKey("brake disc").Add(radius).str(), [&] {
     Mesh m;
-    Append(m, Cylinder(radius, 0.022f, 16, Axis::Z, glm::vec4(0.45f, 0.44f, 0.43f, 1)));
-    Append(m, Cylinder(radius * 0.45f, 0.06f, 8, Axis::Z, kCast));
+    Append(m, Cylinder(radius, 0.022f, 12, Axis::Z, glm::vec4(0.45f, 0.44f, 0.43f, 1)));
+    Append(m, Cylinder(radius * 0.45f, 0.06f, 6, Axis::Z, kCast));
     // Dark slots, so the turning disc is seen to turn.
-    for (int i = 0; i < 4; ++i)
-      Append(m, Box({radius * 0.5f, 0.014f, 0.026f}, kRubber), Place({0, 0, 0}, {0, 0, 45.0f * i}));
+    for (int i = 0; i < 2; ++i)
+      Append(m, Box({radius * 1.6f, 0.014f, 0.026f}, kRubber), Place({0, 0, 0}, {0, 0, 90.0f * i}));
     return m;
   });
 }

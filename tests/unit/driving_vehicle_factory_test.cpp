@@ -127,5 +127,30 @@ TEST(VehicleFactory, DrawnWheelsFollowTheirPhysicsWheels) {
   }
 }
 
+// The brake lights glow while any wheel is braked: the pedal (pushing against the rolling), the hand
+// brake, or the finish; they go out when the vehicle rolls free again.
+TEST(VehicleFactory, BrakeLightsShowWhileAWheelIsBraked) {
+  DrivingWorld w;
+  w.FlatGround();
+  auto* car = w.Vehicle(VehicleCatalog::Get().at(0));
+  GameObject* lamps = Part(car->gameObject(), "Body/BrakeLights");
+  ASSERT_NE(lamps, nullptr);
+  car->externalInput.throttle = 1.0f;
+  w.Run(2.0f);
+  EXPECT_FALSE(lamps->activeSelf()) << "driving on";
+  car->externalInput.throttle = -1.0f;  // against the rolling: the pedal rule brakes
+  w.Run(0.1f);
+  EXPECT_TRUE(lamps->activeSelf());
+  car->externalInput.throttle = 0.0f;
+  w.Run(0.1f);
+  EXPECT_FALSE(lamps->activeSelf()) << "coasting";
+  car->Brake_Down();
+  w.Run(0.1f);
+  EXPECT_TRUE(lamps->activeSelf()) << "the hand brake";
+  car->Brake_Up();
+  w.Run(0.1f);
+  EXPECT_FALSE(lamps->activeSelf());
+}
+
 }  // namespace
 }  // namespace ml
