@@ -23,7 +23,7 @@ using MeshBuilder::Place;
 
 // Sizes of the running gear, metres. The absorbers are as long as the coil springs want them at
 // rest (the springs then stand at scale 1).
-constexpr float kAbsorberRest = rig::kSpringLength + 0.1f;
+constexpr float kAbsorberRest = SuspensionOffroadCar::kSpringLength + 0.1f;
 constexpr float kAbsorberFoot = 0.07f;   // lower mount above the axle's centre
 constexpr float kAxleTube = 0.05f;       // radius
 constexpr float kArmReach = 0.85f;       // from the axle to the arm's frame mount
@@ -166,26 +166,8 @@ void GearBuilder::Centre() {
   o.CenterMiddle = middle;
   GameObject* left = Node("CenterLeft", middle, {-t_.SuspensionWidth, 0, 0});
   GameObject* right = Node("CenterRight", middle, {t_.SuspensionWidth, 0, 0});
-  Draw(*left, SharedMesh(MeshKey("slider")
-                             .Add(-1)
-                             .Add(s_.track)
-                             .Add(s_.wheelbase)
-                             .Add(body_.floor)
-                             .Add(t_.SuspensionWidth)
-                             .Add(s_.wheelRadius)
-                             .Add(body_.tubHalf)
-                             .str(),
-                         [&] { return SliderMesh(-1.0f); }));
-  Draw(*right, SharedMesh(MeshKey("slider")
-                              .Add(1)
-                              .Add(s_.track)
-                              .Add(s_.wheelbase)
-                              .Add(body_.floor)
-                              .Add(t_.SuspensionWidth)
-                              .Add(s_.wheelRadius)
-                              .Add(body_.tubHalf)
-                              .str(),
-                          [&] { return SliderMesh(1.0f); }));
+  Draw(*left, MeshBuilder::Share(SliderMesh(-1.0f)));
+  Draw(*right, MeshBuilder::Share(SliderMesh(1.0f)));
   o.CenterLeft = left;
   o.CenterRight = right;
   // The transfer case's outputs: forward to the front axle, back to the rear one.

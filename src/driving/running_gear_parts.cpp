@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "driving/mesh_cache.h"
+#include "driving/suspension_offroad_car.h"
 
 namespace ml::rig {
 
@@ -60,7 +61,7 @@ MeshPtr CoilSpring(float radius, float wire, int turns, const glm::vec4& colour)
     for (int i = 0; i <= points; ++i) {
       const float t = static_cast<float>(i) / points;
       const float a = 2.0f * kPi * turns * t;
-      path.push_back({std::cos(a) * radius, std::sin(a) * radius, t * kSpringLength});
+      path.push_back({std::cos(a) * radius, std::sin(a) * radius, t * SuspensionOffroadCar::kSpringLength});
     }
     return MeshBuilder::Tube(path, wire, 5, colour);
   });

@@ -17,14 +17,11 @@ inline constexpr glm::vec4 kCast{0.42f, 0.42f, 0.43f, 1.0f};    // housings, knu
 inline constexpr glm::vec4 kChrome{0.78f, 0.79f, 0.8f, 1.0f};   // piston rods, shafts
 inline constexpr glm::vec4 kRubber{0.07f, 0.07f, 0.07f, 1.0f};  // bushes, boots, the grip
 
-// The coil spring's length at scale 1: the rig stretches it between the absorber ends.
-inline constexpr float kSpringLength = 0.4953054f;
-
 // A shock absorber's upper half (the body, with its top eye) and lower half (the piston rod and
 // its eye), `length` long along +z.
 MeshPtr AbsorberBody(float length, const glm::vec4& colour);
 MeshPtr AbsorberRod(float length);
-// A coil spring: a real helix of `turns` turns, kSpringLength long along +z.
+// A coil spring: a real helix of `turns` turns, SuspensionOffroadCar::kSpringLength long along +z.
 MeshPtr CoilSpring(float radius, float wire, int turns, const glm::vec4& colour);
 // A suspension arm's frame half (a box section) and axle half (a round tube), each with its bush.
 MeshPtr ArmFrameEnd(float length);

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "driving/vehicle_setup.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -13,13 +14,10 @@ namespace ml {
 
 namespace {
 
-// The coil spring's mesh is this long at scale 1, seated this far inside each absorber end.
-constexpr float kSpringLength = 0.4953054f;
+// The coil spring sits this far inside the absorber's two ends together.
 constexpr float kSpringSeats = 0.1f;
-// The physics wheel's radius per unit of WheelsRadius.
-constexpr float kColliderRadiusPerUnit = 0.4f;
-// rpm to degrees per step, as the rig has always shown the spin (a little under the true 6 x rpm x
-// step: the tread looks steadier).
+// rpm over this is the spin in degrees per 0.02 s step: a little under the true 6 x rpm x step
+// (rpm / 8.33), which keeps the tread from seeming to strobe.
 constexpr float kRpmPerDegreeAtFiftyHertz = 9.3f;
 
 GameObject* Get(const Ref<GameObject>& r) { return r.get(); }
@@ -373,7 +371,7 @@ void SuspensionOffroadCar::GeometryLayout() {
 void SuspensionOffroadCar::WheelSize() {
   for (OffroadWheel& w : Wheels) {
     if (GameObject* wheel = Get(w.Wheel)) wheel->transform().localScale = {WheelsRadius, WheelsRadius, WheelsWidth};
-    if (WheelCollider* c = w.wheelCollider.get()) c->radius = WheelsRadius * kColliderRadiusPerUnit;
+    if (WheelCollider* c = w.wheelCollider.get()) c->radius = WheelsRadius * kWheelRadiusUnit;
   }
 }
 

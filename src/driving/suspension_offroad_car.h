@@ -79,6 +79,10 @@ class SuspensionOffroadCar : public Component, public GuiDrawer {
   ML_COMPONENT(SuspensionOffroadCar)
 
  public:
+  // The coil spring's mesh is this long along its z at scale 1; the rig scales it to the gap
+  // between the absorber ends less the spring seats (0.1 m).
+  static constexpr float kSpringLength = 0.4953054f;
+
   std::vector<OffroadWheel> Wheels;
   OtherOffroadElements otherElements;
   Ref<GameObject> CarBody;               // optional: the body, which the panel can hide

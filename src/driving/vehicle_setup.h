@@ -100,7 +100,7 @@ struct VehicleSpec {
 // Wheel and collider sizes as the tuning panel sees them: the collider's radius is
 // WheelsRadius x kWheelRadiusUnit, and the drawn wheel is built kWheelWidthUnit wide and scaled by
 // WheelsWidth across.
-inline constexpr float kWheelRadiusUnit = 0.4f;
+inline constexpr float kWheelRadiusUnit = 0.4f;  // the rig's wheel-size step relies on it
 inline constexpr float kWheelWidthUnit = 0.25f;
 inline float WheelsRadiusOf(const VehicleSpec& s) { return s.wheelRadius / kWheelRadiusUnit; }
 inline float WheelsWidthOf(const VehicleSpec& s) { return s.wheelWidth / kWheelWidthUnit; }
