@@ -119,6 +119,14 @@ TEST(SuspensionRig, HubsAndShaftJointsTurnByTheFirstWheelsSpin) {
   EXPECT_TRUE(SameRotation(o.FrontCardan1->transform().localRotation, spun(front1, -turn)));
   EXPECT_TRUE(SameRotation(o.RearCardan4->transform().localRotation, spun(rear4, turn)));
   EXPECT_TRUE(SameRotation(o.RearCardan1->transform().localRotation, spun(rear1, -turn)));
+
+  // With another component supplying the spin, the rig keeps what it was given.
+  rig->EVPConnected = true;
+  for (OffroadWheel& wheel : rig->Wheels) wheel.AngularVelocity = 7.0f;
+  const glm::quat given = rig->Wheels[0].SteeringJoint1->transform().localRotation;
+  w.Run(0.02f);
+  EXPECT_EQ(rig->Wheels[0].AngularVelocity, 7.0f);
+  EXPECT_TRUE(SameRotation(rig->Wheels[0].SteeringJoint1->transform().localRotation, spun(given, 7.0f)));
 }
 
 TEST(SuspensionRig, SpringStretchesBetweenTheAbsorberEnds) {
