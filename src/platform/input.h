@@ -52,6 +52,7 @@ enum class KeyCode {
   H,  // hand brake
   R,
   F1,
+  F2,  // the vehicle tuning panel
   F11,
   F12,
   LeftShift,

@@ -58,7 +58,10 @@ void BuildMainCamera(Scene& scene, GameManager& gm) {
   view->nearClipPlane = 0.3f;
   view->farClipPlane = 800.0f;  // the ramp warning opens it to 1000
   camera->AddComponent<OffroadCameraController>()->SetEnabled(false);
-  camera->AddComponent<FollowCamera>();
+  // Low and a little back: the lifted vehicles' wheels and suspension show as they work.
+  auto* follow = camera->AddComponent<FollowCamera>();
+  follow->distance = 7.5f;
+  follow->height = 2.3f;
   // The level's music plays from the camera, and stops with it at the finish.
   auto* music = camera->AddComponent<AudioSource>();
   music->clip = GeneratedClip("music");

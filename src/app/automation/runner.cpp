@@ -112,7 +112,11 @@ bool ScriptRunner::Click(const Command& c) {
 }
 
 namespace {
-KeyCode ScriptKey(const Command& c) { return c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape; }
+KeyCode ScriptKey(const Command& c) {
+  if (c.args[0] == "space") return KeyCode::Space;
+  if (c.args[0] == "f2") return KeyCode::F2;
+  return KeyCode::Escape;
+}
 }  // namespace
 
 bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {

@@ -75,7 +75,8 @@ bool ParseInt32(const std::string& s, long long& out) {
   return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
 }
 
-bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
+// The device Back key, the space bar (the brake), and F2 (the vehicle tuning panel).
+bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape" || k == "f2"; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
 std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
@@ -140,7 +141,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "key") {
     c.op = Op::Key;
     if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
-    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape)";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape, f2)";
     if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
     return "";
   }

@@ -33,6 +33,7 @@ constexpr KeyName kKeyNames[] = {
     {KeyCode::H, "h"},
     {KeyCode::R, "r"},
     {KeyCode::F1, "f1"},
+    {KeyCode::F2, "f2"},
     {KeyCode::F11, "f11"},
     {KeyCode::F12, "f12"},
     {KeyCode::LeftShift, "shift"},

@@ -50,6 +50,7 @@ KeyCode WindowInput::MapKey(SDL_Scancode code, SDL_Keycode sym) {
     case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
     case SDL_SCANCODE_F1: return KeyCode::F1;
+    case SDL_SCANCODE_F2: return KeyCode::F2;
     case SDL_SCANCODE_F11: return KeyCode::F11;
     case SDL_SCANCODE_F12: return KeyCode::F12;
     default: break;
