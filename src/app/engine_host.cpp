@@ -1,14 +1,18 @@
 #include "app/engine_host.h"
 
 #include "core/pref_keys.h"
+#include "engine/analytics/analytics_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
 #include "engine/files/files_setup.h"
+#include "engine/game_services/local_game_services.h"
 #include "engine/log/log_capture.h"
+#include "engine/notifications/notification_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
+#include "platform/content.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -33,6 +37,18 @@ EngineHost::EngineHost(const Options& options) {
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
   OpenPreferenceStore(dataDir_);
+  OpenLocalServices();
+}
+
+// The services a phone would provide, played by the game on this machine: each keeps its data in
+// the data folder and answers at the end of a frame.
+void EngineHost::OpenLocalServices() {
+  InstallNotificationService(NotificationService::Open(dataDir_));
+  InstallGameServices(
+      LocalGameServices::Open(dataDir_, GameServicesCatalog::FromContent(AppConfig()["game_services"])));
+  InitializeAnalytics(dataDir_);
+  runtime_->AddSystem(&GetNotificationService());
+  runtime_->AddSystem(&GetGameServices());
 }
 
 EngineHost::~EngineHost() {
@@ -41,6 +57,12 @@ EngineHost::~EngineHost() {
   // Scenes end while the physics world their colliders live in still exists; then the world,
   // then the runtime it is part of.
   runtime_->Shutdown();
+  // After the scenes: the quit event is sent as they end.
+  ShutdownAnalytics();
+  runtime_->RemoveSystem(&GetNotificationService());
+  runtime_->RemoveSystem(&GetGameServices());
+  InstallNotificationService(nullptr);  // closes the files and stops desktop notifications
+  InstallGameServices(nullptr);
   physics_.reset();
   runtime_.reset();
 }

@@ -29,6 +29,7 @@ class EngineHost {
   void LoadFirstScene(const Options& options);
 
  private:
+  void OpenLocalServices();
   std::string dataDir_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -64,20 +64,34 @@ TEST_P(MalformedLine, IsRejectedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLine,
-    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
-                      BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
-                      BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
-                      BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
-                      BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
-                      BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
-                      BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
-                      BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
-                      BadLine{"expect scene \"Garage", "unterminated quote"},
-                      BadLine{"expect timescale fast", "needs a number"},
-                      BadLine{"print everything", "prefs, scene or log"}, BadLine{"set pref Earning lots", "int key"},
-                      BadLine{"expect pref MusicChange \"x\"", "float key"},
-                      BadLine{"set pref Level 99999999999", "32-bit"},
-                      BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
+        BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
+        BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
+        BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
+        BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
+        BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
+        BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
+        BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
+        BadLine{"expect scene \"Garage", "unterminated quote"}, BadLine{"expect timescale fast", "needs a number"},
+        BadLine{"print everything", "log, notifications or analytics"}, BadLine{"set pref Earning lots", "int key"},
+        BadLine{"expect pref MusicChange \"x\"", "float key"}, BadLine{"set pref Level 99999999999", "32-bit"},
+        BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"},
+        BadLine{"services signin maybe", "ok or fail"}, BadLine{"services login ok", "services signin"},
+        BadLine{"type", "type TEXT"}, BadLine{"type Mia Stone", "type TEXT"}));
+
+TEST(ScriptParse, ServicesCommandsKeepTheirArguments) {
+  Script s;
+  auto err =
+      ParseScript("services signin fail\ntype \"Mia Stone\"\nprint notifications\nprint analytics\n", "t.mls", s);
+  ASSERT_FALSE(err) << err->Describe();
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].op, Op::ServicesSignIn);
+  EXPECT_EQ(s.commands[0].args, (std::vector<std::string>{"fail"}));
+  EXPECT_EQ(s.commands[1].op, Op::Type);
+  EXPECT_EQ(s.commands[1].args, (std::vector<std::string>{"Mia Stone"}));
+  EXPECT_EQ(s.commands[3].args, (std::vector<std::string>{"analytics"}));
+}
 
 }  // namespace
 }  // namespace ml::automation

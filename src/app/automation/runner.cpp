@@ -6,6 +6,7 @@
 
 #include "app/automation/addresses.h"
 #include "app/automation/pref_values.h"
+#include "app/automation/services_commands.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
@@ -86,6 +87,8 @@ bool ScriptRunner::Execute(const Command& c) {
       std::string error;
       return hooks_.screenshot(c.args[0], error) ? true : Error(c, "screenshot failed: " + error);
     }
+    case Op::ServicesSignIn: SetNextSignIn(c.args[0] == "ok"); return true;
+    case Op::Type: return Type(c);
     case Op::Wait:
     case Op::Frames: return true;
   }
@@ -124,6 +127,11 @@ bool ScriptRunner::Key(const Command& c) {
       held_.erase(static_cast<int>(key));
   }
   return true;
+}
+
+bool ScriptRunner::Type(const Command& c) {
+  std::string error;
+  return TypeText(c.args[0], error) ? true : Error(c, "cannot type: " + error);
 }
 
 bool ScriptRunner::Autopilot(const Command& c) {
@@ -196,6 +204,10 @@ void ScriptRunner::Print(const Command& c) {
     for (auto& e : entries) out << e.Describe() << "\n";
   } else if (c.args[0] == "scene") {
     PrintScene(out);
+  } else if (c.args[0] == "notifications") {
+    PrintNotifications(out);
+  } else if (c.args[0] == "analytics") {
+    PrintAnalytics(out);
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

@@ -75,6 +75,14 @@ std::string CheckPrefValue(const std::string& key, const std::string& text, bool
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
 }
 
+// `services signin ok|fail`.
+std::string CheckServices(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ServicesSignIn;
+  if (w.size() != 3 || w[1] != "signin") return "expected: services signin ok|fail";
+  if (w[2] != "ok" && w[2] != "fail") return "services signin takes ok or fail, got '" + w[2] + "'";
+  return "";
+}
+
 // Checks one command's words; returns an error message, or "" when it is well formed.
 std::string Check(Command& c, const std::vector<std::string>& w, const std::vector<bool>& quoted) {
   const std::string& verb = w[0];
@@ -131,10 +139,15 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log")
-      return "print takes prefs, scene or log, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|notifications|analytics"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "notifications" && w[1] != "analytics")
+      return "print takes prefs, scene, log, notifications or analytics, got '" + w[1] + "'";
     return "";
+  }
+  if (verb == "services") return CheckServices(c, w);
+  if (verb == "type") {
+    c.op = Op::Type;
+    return need(2, "type TEXT (quoted when it has blanks)");
   }
   if (verb == "screenshot") {
     c.op = Op::Screenshot;
@@ -186,7 +199,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 // How many leading words name the command (the rest are its arguments).
 std::size_t CommandWords(Op op) {
   switch (op) {
-    case Op::SetPref: return 2;
+    case Op::SetPref:
+    case Op::ServicesSignIn: return 2;
     case Op::ExpectScene:
     case Op::ExpectPref:
     case Op::ExpectShown:

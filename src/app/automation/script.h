@@ -24,8 +24,10 @@ enum class Op {
   ExpectLog,        // expect log "TEXT"
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
-  Print,            // print prefs|scene|log
+  Print,            // print prefs|scene|log|notifications|analytics
   Screenshot,       // screenshot FILE
+  ServicesSignIn,   // services signin ok|fail
+  Type,             // type TEXT
 };
 
 struct Command {

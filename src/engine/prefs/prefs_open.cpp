@@ -1,8 +1,8 @@
 // Opening the store in the data folder, with recovery from a damaged file or an unwritable folder.
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/files/move_aside.h"
 #include "engine/prefs/cached_store.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/prefs/sqlite_backend.h"
@@ -17,38 +17,6 @@ namespace {
 std::unique_ptr<PreferenceStore>& Installed() {
   static std::unique_ptr<PreferenceStore> store;
   return store;
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return buffer;
-}
-
-// prefs.sqlite.corrupt-20261223-031500 (with -2, -3 ... if that name is taken).
-fs::path AsideName(const fs::path& file) {
-  std::string base = file.string() + ".corrupt-" + Timestamp();
-  fs::path candidate = base;
-  for (int n = 2; fs::exists(candidate) || fs::exists(candidate.string() + "-wal"); ++n)
-    candidate = base + "-" + std::to_string(n);
-  return candidate;
-}
-
-// Keeps the damaged file (and its journal, which belongs to it) under a new name, so nothing the
-// player had is destroyed and a new store can start. False when it could not be moved.
-bool MoveAside(const fs::path& file, std::string& movedTo) {
-  fs::path aside = AsideName(file);
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) return false;
-  fs::path wal = file.string() + "-wal";
-  if (fs::exists(wal, ec)) fs::rename(wal, aside.string() + "-wal", ec);
-  fs::remove(file.string() + "-shm", ec);  // a cache of the journal; rebuilt on open
-  movedTo = aside.filename().string();
-  return true;
 }
 
 void WarnNotSaved(const std::string& why) {
@@ -98,7 +66,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& da
   }
 
   std::string movedTo;
-  if (!MoveAside(file, movedTo)) {
+  if (!MoveAsideDamaged(file, movedTo)) {
     report(PrefsOpenResult::InMemoryOnly);
     return InMemory(fs::path(), file.string() + " is unreadable (" + first.reason + ") and cannot be moved aside");
   }
