@@ -164,17 +164,23 @@ TEST(PrefsGlobal, PrefsIsUsableBeforeAnyStoreIsOpenedAndFollowsTheInstalledOne) 
   EXPECT_EQ(Prefs().GetInt("Level"), 0);
 }
 
+// "k0", "k1", ...
+std::string NumberedKey(int i) {
+  std::string key = "k";
+  return key += std::to_string(i);
+}
+
 TEST(PrefsFlush, FlushedValuesAreInTheDatabaseFileItself) {
   ScratchDir dir;
   auto store = OpenSqlitePreferenceStore(dir.str());
-  for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 50; ++i) store->SetInt(NumberedKey(i), i);
   store->Flush();
   // After a full checkpoint the journal holds nothing the main file lacks: a copy of the main
   // file alone has every value.
   std::filesystem::create_directories(dir.path() / "copy");
   std::filesystem::copy_file(dir.file("prefs.sqlite"), dir.path() / "copy" / "prefs.sqlite");
   auto copy = OpenSqlitePreferenceStore((dir.path() / "copy").string());
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(copy->GetInt("k" + std::to_string(i), -1), i);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(copy->GetInt(NumberedKey(i), -1), i);
 }
 
 }  // namespace
