@@ -47,6 +47,8 @@ std::string loginScript::TypedText() const {
   return label ? label->text : std::string();
 }
 
+bool loginScript::HasTypedName() const { return !names::CleanPlayerName(TypedText()).empty(); }
+
 void loginScript::Highlight(int index) {
   for (std::size_t i = 0; i < avatarHovers.size(); ++i) Show(avatarHovers[i], static_cast<int>(i) == index);
 }

@@ -43,6 +43,8 @@ class loginScript : public Component {
   void okAvatarDialogue();
   // Clears the warning line (the delayed call after a refused name).
   void warningOFF();
+  // Whether the name field holds a name storeName would keep.
+  bool HasTypedName() const;
 
  private:
   std::string TypedText() const;

@@ -16,6 +16,7 @@
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/clean_run_report.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
 #include "platform/audio.h"
@@ -25,7 +26,9 @@
 #include "platform/scene_loading.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
+#include "services/leader_board.h"
 
 namespace ml {
 
@@ -74,6 +77,7 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  build.gm->gameObject().AddComponent<CleanRunReport>()->Board = player_services::Board();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.

@@ -9,6 +9,7 @@
 #include "driving/vehicle_catalog.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
+#include "menus/garage_purchase_report.h"
 #include "menus/vehicle_selection.h"
 #include "platform/camera.h"
 #include "platform/mesh.h"
@@ -16,7 +17,11 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
+#include "services/leader_board.h"
+#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -153,10 +158,14 @@ void BuildGarage(Scene& scene) {
   garage->GameMusic = sounds.music;
   garage->SpawnPos = spot;
   BuildCars(scene, garage, spot);
+  auto* purchases = holder->AddComponent<GaragePurchaseReport>();
+  purchases->Board = player_services::Board();
+  purchases->Analyticals = player_services::Analytics();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   BuildGarageUi(canvas, garage, sounds.click);
   garage->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
   BuildGarageDialogs(canvas, garage, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, garage->EarningText.get());
   garage->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();

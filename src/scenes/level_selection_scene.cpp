@@ -16,6 +16,7 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -113,6 +114,7 @@ void BuildLevelSelection(Scene& scene) {
   Bind(MakeIconButton(canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
        "LevelSelection.Back", sounds.click, CallInstance(&LevelSelection::Back));
   screen->LevelCashText = BuildMenuTopBar(canvas, sounds, "LevelCashText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
 
   Dialog locked = MakeDialog(canvas, "LockDialoge", {600, 330}, "LOCKED");
   screen->LockDialoge = locked.root;

@@ -1,6 +1,7 @@
 // The splash screen: the game's name on a calm gradient for a few seconds, then the main menu.
 #include "gameplay/splash.h"
 #include "platform/scene_loading.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -17,6 +18,7 @@ void BuildSplash(Scene& scene) {
   MakeLabel(canvas, "Subtitle", "Off-road missions", kCentre, {0, 70}, {900, 60}, 34);
 
   scene.CreateObject("Splash")->AddComponent<Splash>();
+  player_services::Build(scene);
 }
 
 }  // namespace

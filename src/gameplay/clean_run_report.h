@@ -1,0 +1,28 @@
+// CleanRunReport: tells the game services when the player reaches a level's finish without having
+// lost a life (the "no_life_lost" achievement). It watches the level controller's lives from the
+// start of the level; nothing is reported for a finish after a respawn.
+#pragma once
+
+#include "platform/scene.h"
+
+namespace ml {
+
+class LeaderBoard;
+
+class CleanRunReport : public Component {
+  ML_COMPONENT(CleanRunReport)
+
+ public:
+  Ref<LeaderBoard> Board;  // the player services' leaderboard, handed down by the scene
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  int startLives_ = 0;
+  bool lostALife_ = false;
+  bool done_ = false;
+};
+
+}  // namespace ml
