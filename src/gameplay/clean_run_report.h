@@ -4,10 +4,9 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "services/leader_board.h"
 
 namespace ml {
-
-class LeaderBoard;
 
 class CleanRunReport : public Component {
   ML_COMPONENT(CleanRunReport)

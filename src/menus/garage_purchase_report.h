@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "services/leader_board.h"
+#include "services/u_analytical.h"
 
 namespace ml {
-
-class LeaderBoard;
-class UAnalytical;
 
 class GaragePurchaseReport : public Component {
   ML_COMPONENT(GaragePurchaseReport)

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "platform/scene.h"
+#include "services/leader_board.h"
+#include "services/u_analytical.h"
 
 namespace ml {
-
-class LeaderBoard;
-class UAnalytical;
 
 class LevelResultReport : public Component {
   ML_COMPONENT(LevelResultReport)

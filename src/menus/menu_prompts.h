@@ -5,12 +5,11 @@
 // a profile who has not rated yet, a moment after the menu settles with no dialog open.
 #pragma once
 
+#include "menus/login_script.h"
 #include "platform/scene.h"
+#include "services/rate_us.h"
 
 namespace ml {
-
-class loginScript;
-class RateUs;
 
 class MenuPrompts : public Component {
   ML_COMPONENT(MenuPrompts)

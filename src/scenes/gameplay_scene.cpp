@@ -77,6 +77,8 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  // A development start (--level) begins here, without the splash that makes the services.
+  player_services::Build(scene);
   build.gm->gameObject().AddComponent<CleanRunReport>()->Board = player_services::Board();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
