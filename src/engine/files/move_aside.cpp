@@ -18,6 +18,7 @@ std::string Timestamp() {
   return buffer;
 }
 
+// prefs.sqlite.corrupt-20261223-031500 (with -2, -3 ... if that name is taken).
 fs::path AsideName(const fs::path& file) {
   std::string base = file.string() + ".corrupt-" + Timestamp();
   fs::path candidate = base;
@@ -26,17 +27,26 @@ fs::path AsideName(const fs::path& file) {
   return candidate;
 }
 
+fs::path Journal(const fs::path& file) { return file.string() + "-wal"; }
+
 }  // namespace
 
 bool MoveAsideDamaged(const fs::path& file, std::string& movedTo) {
   fs::path aside = AsideName(file);
   std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) return false;
-  fs::path wal = file.string() + "-wal";
-  if (fs::exists(wal, ec)) fs::rename(wal, aside.string() + "-wal", ec);
-  fs::remove(file.string() + "-shm", ec);
-  movedTo = aside.filename().string();
+  bool journal = fs::exists(Journal(file), ec);
+  if (journal) {
+    fs::rename(Journal(file), Journal(aside), ec);
+    if (ec) return false;
+  }
+  bool main = fs::exists(file, ec);
+  if (main) {
+    fs::rename(file, aside, ec);
+    if (ec) return false;
+  }
+  fs::remove(file.string() + "-shm", ec);  // a cache of the journal; rebuilt on open
+  const std::string journalName = Journal(aside).filename().string();
+  movedTo = !main ? journalName : aside.filename().string() + (journal ? " with its journal " + journalName : "");
   return true;
 }
 
