@@ -59,7 +59,7 @@ void BuildLeaderboardRows(GameObject* card) {
     const glm::vec2 pos{(i % kColumns - 1) * 350.0f, 215.0f + (i / kColumns) * 78.0f - (rows - 5) * 39.0f};
     GameObject* row = &MakePanel(card, board.id, kTop, pos, {330, 64}, colour::kButtonAlt, 14.0f)->gameObject();
     MakeLabel(row, "Title", board.title, kLeft, {95, 0}, {170, 50}, 26, colour::kText, TextAnchor::MiddleLeft);
-    MakeLabel(row, "Best", ScoreText(board), kRight, {-65, 0}, {110, 50}, 28,
+    MakeLabel(row, "Best", ScoreText(board), kRight, {-75, 0}, {110, 50}, 28,
               board.best ? colour::kGold : colour::kTextDim, TextAnchor::MiddleRight);
   }
 }
@@ -94,10 +94,10 @@ void BuildAchievements() {
     GameObject* row = &MakePanel(card, a.id, kTop, pos, {1040, 84}, colour::kBackdrop, 16.0f)->gameObject();
     MakeIcon(row, "State", a.unlocked ? IconShape::Star : IconShape::Lock, kLeft, {48, 0}, 52,
              a.unlocked ? colour::kGold : colour::kTextDim);
-    MakeLabel(row, "Title", a.title, kLeft, {330, -16}, {520, 40}, 28, a.unlocked ? colour::kGold : colour::kText,
+    MakeLabel(row, "Title", a.title, kLeft, {350, -16}, {520, 40}, 28, a.unlocked ? colour::kGold : colour::kText,
               TextAnchor::MiddleLeft)
         ->bold = true;
-    MakeLabel(row, "Description", a.description, kLeft, {330, 18}, {520, 34}, 22, colour::kTextDim,
+    MakeLabel(row, "Description", a.description, kLeft, {350, 18}, {520, 34}, 22, colour::kTextDim,
               TextAnchor::MiddleLeft);
     MakeBar(row, "Progress", kRight, {-190, -12}, {320, 18}, a.unlocked ? colour::kGold : colour::kButton)->fillAmount =
         static_cast<float>(a.percent / 100.0);

@@ -3,8 +3,10 @@
 // or unwritable file that leaves the service empty with one warning.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
+#include "engine/notifications/desktop_notifier.h"
 #include "engine/notifications/notification_service.h"
 #include "services_test_helpers.h"
 
@@ -150,6 +152,25 @@ TEST(NotificationService, ADamagedFileIsKeptAsideNotDeleted) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     if (entry.path().filename().string().rfind("notifications.sqlite.corrupt-", 0) == 0) ++aside;
   EXPECT_EQ(aside, 1);
+}
+
+// Without a notification daemon (a build machine) the game goes on with one warning, however many
+// reminders fall due.
+TEST(DesktopNotifier, WithoutANotificationDaemonWarnsOnceAndGoesOn) {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string savedBus = bus ? bus : "";
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/mudlark-test-bus", 1);
+  LogSince log;
+  {
+    DesktopNotifier notifier("Mudlark");
+    for (int i = 0; i < 3; ++i) notifier.Show("Mudlark", "reminder " + std::to_string(i));
+  }  // shows what was queued, then stops
+  if (bus)
+    setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+  else
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ASSERT_EQ(log.at(LogLevel::Warning).size(), 1u);
+  EXPECT_NE(log.at(LogLevel::Warning)[0].find("cannot show desktop notifications"), std::string::npos);
 }
 
 }  // namespace
