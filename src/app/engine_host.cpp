@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ads/ads_loader.h"
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
+#include "engine/ads/ad_service.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
@@ -13,6 +15,7 @@
 #include "engine/notifications/notification_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
+#include "engine/remote/remote_settings_engine.h"
 #include "engine/scene/runtime.h"
 #include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
@@ -28,6 +31,18 @@ namespace ml::app {
 namespace {
 constexpr const char* kSplashScene = "Splash";
 constexpr const char* kGameplayScene = "GamePlay";
+
+std::string ConfiguredRemoteSettingsSource() {
+  return AppConfig()["remote_settings"]["source"].asString().value_or("");
+}
+
+RemoteSettingsLimits ConfiguredRemoteSettingsLimits() {
+  const ContentNode& table = AppConfig()["remote_settings"];
+  RemoteSettingsLimits limits;
+  limits.connectTimeoutSeconds = table["connect_timeout_seconds"].asNumber().value_or(limits.connectTimeoutSeconds);
+  limits.totalTimeoutSeconds = table["timeout_seconds"].asNumber().value_or(limits.totalTimeoutSeconds);
+  return limits;
+}
 
 // A start value from the command line held to what the game has; a warning says when it moved.
 // The store only ever receives values its own screens could have written.
@@ -52,7 +67,10 @@ EngineHost::EngineHost(const Options& options) {
   // The runtime first: the preference store may show a toast, which is timed in real time.
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
+  ads_ = std::make_unique<adsim::AdService>(*runtime_);
   OpenPreferenceStore(dataDir_);
+  StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
+                      ConfiguredRemoteSettingsLimits());
   OpenLocalServices();
 }
 
@@ -73,6 +91,9 @@ EngineHost::~EngineHost() {
   // Scenes end while the physics world their colliders live in still exists; then the world,
   // then the runtime it is part of.
   runtime_->Shutdown();
+  // The ad networks after the scenes (whose adapters unsubscribe from them), before the runtime
+  // their threads deliver to.
+  ads_.reset();
   // After the scenes: the quit event is sent as they end.
   ShutdownAnalytics();
   runtime_->RemoveSystem(&GetNotificationService());
@@ -84,6 +105,16 @@ EngineHost::~EngineHost() {
 }
 
 void EngineHost::LoadFirstScene(const Options& options) {
+  LoadSceneChosenBy(options);
+  // The first scene's scheduler is the one for the whole run.
+  if (AdsLoader::instance) AdsLoader::instance->DebugPackage = options.adsDebug;
+}
+
+void EngineHost::LoadSceneChosenBy(const Options& options) {
+  if (!options.scene.empty()) {
+    runtime_->LoadSceneNow(options.scene);
+    return;
+  }
   if (options.level) {
     // Development start: the gameplay scene reads these exactly as after the level selection.
     const int lastVehicle = VehicleCatalog::Get().count() - 1;

@@ -10,6 +10,7 @@
 #include "menus/level_result_report.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
@@ -111,4 +112,4 @@ void BuildGameOver(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildGameOver});
+ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::BuildGameOver});

@@ -15,6 +15,7 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/player_services.h"
@@ -175,4 +176,4 @@ void BuildGarage(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildGarage});
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::BuildGarage});

@@ -9,6 +9,7 @@
 #include "menus/menu_intro.h"
 #include "menus/menu_prompts.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/player_services.h"
@@ -121,4 +122,4 @@ void BuildMainMenu(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildMainMenu});
+ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::BuildMainMenu});

@@ -1,6 +1,7 @@
 // The splash screen: the game's name on a calm gradient for a few seconds, then the main menu.
 #include "gameplay/splash.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
@@ -25,4 +26,4 @@ void BuildSplash(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildSplash});
+ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::BuildSplash});
