@@ -1,12 +1,10 @@
 #include "gameplay/clean_run_report.h"
 
+#include "ads/ads_loader.h"
 #include "gameplay/game_manager.h"
-#include "services/leader_board.h"
 #include "services/service_ids.h"
 
 namespace ml {
-
-void CleanRunReport::Fields(FieldVisitor& v) { v.Field("Board", Board); }
 
 void CleanRunReport::Start() {
   if (GameManager::instance) startLives_ = GameManager::instance->lifes;
@@ -18,7 +16,8 @@ void CleanRunReport::Update() {
   if (level->lifes < startLives_) lostALife_ = true;
   if (!level->IsComplete) return;
   done_ = true;
-  if (!lostALife_ && Board) Board->AchivementProgress(service_ids::Achievement("no_life_lost"), 100.0f);
+  if (!lostALife_ && AdsLoader::instance)
+    AdsLoader::instance->PostAchievementProgress(service_ids::Achievement("no_life_lost"), 100.0f);
 }
 
 }  // namespace ml

@@ -1,10 +1,10 @@
-// CleanRunReport: tells the game services when the player reaches a level's finish without having
-// lost a life (the "no_life_lost" achievement). It watches the level controller's lives from the
-// start of the level; nothing is reported for a finish after a respawn.
+// CleanRunReport: tells the game services (through the ad scheduler's pass-through) when the
+// player reaches a level's finish without having lost a life: the "no_life_lost" achievement. It
+// watches the level controller's lives from the start of the level; nothing is reported for a
+// finish after a respawn.
 #pragma once
 
 #include "platform/scene.h"
-#include "services/leader_board.h"
 
 namespace ml {
 
@@ -12,9 +12,6 @@ class CleanRunReport : public Component {
   ML_COMPONENT(CleanRunReport)
 
  public:
-  Ref<LeaderBoard> Board;  // the player services' leaderboard, handed down by the scene
-
-  void Fields(FieldVisitor& v) override;
   void Start() override;
   void Update() override;
 

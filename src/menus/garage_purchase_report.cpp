@@ -1,17 +1,11 @@
 #include "menus/garage_purchase_report.h"
 
+#include "ads/ads_loader.h"
 #include "driving/vehicle_catalog.h"
 #include "menus/vehicle_selection.h"
-#include "services/leader_board.h"
 #include "services/service_ids.h"
-#include "services/u_analytical.h"
 
 namespace ml {
-
-void GaragePurchaseReport::Fields(FieldVisitor& v) {
-  v.Field("Board", Board);
-  v.Field("Analyticals", Analyticals);
-}
 
 void GaragePurchaseReport::Start() {
   if (const VehicleSelection* garage = VehicleSelection::instance)
@@ -20,15 +14,16 @@ void GaragePurchaseReport::Start() {
 
 void GaragePurchaseReport::Update() {
   const VehicleSelection* garage = VehicleSelection::instance;
+  AdsLoader* ads = AdsLoader::instance;
   if (!garage) return;
   for (std::size_t i = 0; i < owned_.size(); ++i) {
     const int index = static_cast<int>(i);
     if (owned_[i] || !garage->Owned(index)) continue;
     owned_[i] = true;
+    if (!ads) continue;
     const VehicleCatalog& catalog = VehicleCatalog::Get();
-    if (Analyticals && index < catalog.count())
-      Analyticals->ItemPurchaseEventLog(catalog.at(index).name, garage->PriceOf(index));
-    if (Board) Board->AchivementProgress(service_ids::Achievement("vehicle_bought"), 100.0f);
+    if (index < catalog.count()) ads->ItemPurchaseEventLog(catalog.at(index).name, garage->PriceOf(index));
+    ads->PostAchievementProgress(service_ids::Achievement("vehicle_bought"), 100.0f);
   }
 }
 

@@ -1,12 +1,11 @@
-// LevelResultReport: what the result screen tells the player services about the level just
-// played. Every result is an analytics event (the seconds left as the score); a finished level
-// also posts those seconds to the level's leaderboard and advances the achievements of a first
-// finish, of finishing every level and of the xp earned.
+// LevelResultReport: what the result screen tells the player services, through the ad
+// scheduler's event operation and pass-throughs, about the level just played. Every result is an
+// analytics event (the seconds left as the score); a finished level also posts those seconds to
+// the level's leaderboard and advances the achievements of a first finish, of finishing every
+// level and of the xp earned.
 #pragma once
 
 #include "platform/scene.h"
-#include "services/leader_board.h"
-#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -16,10 +15,6 @@ class LevelResultReport : public Component {
  public:
   static constexpr int kLevelCount = 15;
 
-  Ref<LeaderBoard> Board;        // handed down by the scene
-  Ref<UAnalytical> Analyticals;  // the same
-
-  void Fields(FieldVisitor& v) override;
   void Start() override;
 
  private:

@@ -3,6 +3,7 @@
 // rating prompt and the loading panel, with the menu music and click.
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "gameplay/loading_manager.h"
 #include "menus/game_over.h"
 #include "menus/game_over_bubble_fast.h"
@@ -14,8 +15,6 @@
 #include "scenes/loading_panel.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
-#include "services/leader_board.h"
-#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -49,7 +48,7 @@ void BuildStars(GameObject* card, GameOver* screen) {
 void BuildButtons(GameObject* card, GameOver* screen, AudioSource* click) {
   Button* home = MakeButton(card, "Home", "HOME", kBottom, {-280, -70}, {240, 84}, colour::kButtonAlt, 34);
   Bind(home, "GameOver.HomeBtnFun", click, Call(screen, &GameOver::HomeBtnFun));
-  player_services::ReportOnPress(home, [](UAnalytical& a) { a.BackToMenuFromMissionResultEventLog(); });
+  player_services::ReportOnPress(home, [](AdsLoader& a) { a.BackToMenuFromMissionResultEventLog(); });
 
   Button* restart = MakeButton(card, "restart", "RESTART", kBottom, {0, -70}, {240, 84}, colour::kButton, 34);
   restart->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
@@ -62,7 +61,7 @@ void BuildButtons(GameObject* card, GameOver* screen, AudioSource* click) {
   if (Text* caption = FindLabel(next->gameObject())) caption->color = colour::kTextDim;
   next->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
   Bind(next, "GameOver.NextBtnFun", click, Call(screen, &GameOver::NextBtnFun));
-  player_services::ReportOnPress(next, [](UAnalytical& a) { a.NextFromMissionResultEventLog(); });
+  player_services::ReportOnPress(next, [](AdsLoader& a) { a.NextFromMissionResultEventLog(); });
   screen->nextButton = &next->gameObject();
 }
 
@@ -84,9 +83,7 @@ void BuildGameOver(Scene& scene) {
   GameObject* holder = scene.CreateObject("GameOver");
   auto* screen = holder->AddComponent<GameOver>();
   screen->ClickSound = sounds.click;
-  auto* report = holder->AddComponent<LevelResultReport>();
-  report->Board = player_services::Board();
-  report->Analyticals = player_services::Analytics();
+  holder->AddComponent<LevelResultReport>();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   MakeGradientBackdrop(canvas, "Background", {0.18f, 0.22f, 0.26f, 1.0f}, {0.08f, 0.07f, 0.06f, 1.0f});
@@ -112,4 +109,4 @@ void BuildGameOver(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::BuildGameOver});
+ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildGameOver});

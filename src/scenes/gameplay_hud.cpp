@@ -1,5 +1,6 @@
 #include "scenes/gameplay_hud.h"
 
+#include "ads/ads_loader.h"
 #include "core/pref_keys.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/game_manager.h"
@@ -11,7 +12,6 @@
 #include "scenes/pause_dialog.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
-#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -83,7 +83,7 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
   Button* pause =
       MakeIconButton(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, 84, colour::kHudButton);
   Bind(pause, "GameManager.pauseFunction", click, Call(&gm, &GameManager::pauseFunction));
-  player_services::ReportOnPress(pause, [](UAnalytical& a) { a.PauseEventLog(); });
+  player_services::ReportOnPress(pause, [](AdsLoader& a) { a.PauseEventLog(); });
   Button* respawn =
       MakeIconButton(controls, "RespawnButton", IconShape::Restart, kTopRight, {-160, 60}, 84, colour::kHudButton);
   Bind(respawn, "GameManager.Respawn", click, Call(&gm, &GameManager::Respawn));
@@ -104,7 +104,7 @@ void BuildObjective(GameObject* canvas, GameManager& gm) {
   Bind(ok, "GameManager.ObjectiveOk", gm.ClickSound.get(), Call(&gm, &GameManager::ObjectiveOk));
   // Acknowledging the objective starts the level's clock: the mission has started.
   player_services::ReportOnPress(ok,
-                                 [](UAnalytical& a) { a.MissionOrLevelStartedEventLog(Prefs().GetInt(keys::Level)); });
+                                 [](AdsLoader& a) { a.MissionOrLevelStartedEventLog(Prefs().GetInt(keys::Level)); });
   gm.ObjectiveDialoge = dialog.root;
 }
 

@@ -29,7 +29,6 @@
 #include "scenes/gameplay_vehicles.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
-#include "services/leader_board.h"
 
 namespace ml {
 
@@ -78,9 +77,7 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
-  // A development start (--level) begins here, without the splash that makes the services.
-  player_services::Build(scene);
-  build.gm->gameObject().AddComponent<CleanRunReport>()->Board = player_services::Board();
+  build.gm->gameObject().AddComponent<CleanRunReport>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.
@@ -130,7 +127,7 @@ void StepWire(Scene& scene) {
 }
 
 std::vector<SceneBuildStep> GameplaySteps() {
-  std::vector<SceneBuildStep> steps{BuildAdObjects, StepSetUp, StepUi, StepVehicles};
+  std::vector<SceneBuildStep> steps{BuildAdObjects, player_services::Build, StepSetUp, StepUi, StepVehicles};
   for (int n = 1; n <= kLevelCount; ++n) steps.push_back(StepLevel(n));
   steps.push_back(StepWire);
   return steps;

@@ -21,8 +21,6 @@
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
-#include "services/leader_board.h"
-#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -159,9 +157,7 @@ void BuildGarage(Scene& scene) {
   garage->GameMusic = sounds.music;
   garage->SpawnPos = spot;
   BuildCars(scene, garage, spot);
-  auto* purchases = holder->AddComponent<GaragePurchaseReport>();
-  purchases->Board = player_services::Board();
-  purchases->Analyticals = player_services::Analytics();
+  holder->AddComponent<GaragePurchaseReport>();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   BuildGarageUi(canvas, garage, sounds.click);
@@ -176,4 +172,4 @@ void BuildGarage(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::BuildGarage});
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildGarage});

@@ -17,6 +17,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
@@ -131,4 +132,5 @@ void BuildLevelSelection(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildAdObjects, ml::BuildLevelSelection});
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection",
+                  {ml::BuildAdObjects, ml::player_services::Build, ml::BuildLevelSelection});

@@ -1,6 +1,7 @@
 // The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
+#include "ads/ads_loader.h"
 #include "core/cash_rules.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
@@ -16,9 +17,7 @@
 #include "scenes/profile_widgets.h"
 #include "scenes/rate_dialog.h"
 #include "scenes/widgets.h"
-#include "services/leader_board.h"
 #include "services/rate_us.h"
-#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -39,7 +38,7 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   intro->SetEnabled(false);
   Button* play = MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48);
   Bind(play, "MainMenu.Play", click, CallInstance(&MainMenu::Play));
-  player_services::ReportOnPress(play, [](UAnalytical& a) { a.OpenGarageEventLog(); });
+  player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
   Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
   Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt),
@@ -79,15 +78,10 @@ void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) 
 // The player's badge at the top left, with the game services' two screens beside it.
 profile_widgets::Badge BuildProfileCorner(GameObject* canvas, AudioSource* click) {
   profile_widgets::Badge badge = profile_widgets::BuildBadge(canvas, kTopLeft, {170, 50});
-  auto board = [](void (LeaderBoard::*show)()) {
-    return [show] {
-      if (LeaderBoard* services = player_services::Board()) (services->*show)();
-    };
-  };
   Bind(MakeIconButton(canvas, "LeaderboardButton", IconShape::Trophy, kTopLeft, {370, 50}, 64, colour::kButtonAlt),
-       "LeaderBoard.OnShowLeaderBoardUI", click, board(&LeaderBoard::OnShowLeaderBoardUI));
+       "AdsLoader.ShowLeaderboardUI", click, CallInstance(&AdsLoader::ShowLeaderboardUI));
   Bind(MakeIconButton(canvas, "AchievementsButton", IconShape::Star, kTopLeft, {450, 50}, 64, colour::kButtonAlt),
-       "LeaderBoard.OnShowAchievementsUI", click, board(&LeaderBoard::OnShowAchievementsUI));
+       "AdsLoader.ShowAchievementsUI", click, CallInstance(&AdsLoader::ShowAchievementsUI));
   return badge;
 }
 
@@ -122,4 +116,4 @@ void BuildMainMenu(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::BuildMainMenu});
+ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildMainMenu});

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "menus/cash_text.h"
 #include "scenes/player_services.h"
-#include "services/u_analytical.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_model.h"
 
@@ -112,7 +112,7 @@ Text* BuildMenuTopBar(GameObject* canvas, const ScreenSounds& sounds, const std:
   Button* freeCash = MakeIconButton(bar, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56);
   Bind(freeCash, "CashText.WatchVideoFuncShow", sounds.click, CallInstance(&CashText::WatchVideoFuncShow));
   // The cash offer is the game's shop.
-  player_services::ReportOnPress(freeCash, [](UAnalytical& a) { a.OpenShopEventLog(); });
+  player_services::ReportOnPress(freeCash, [](AdsLoader& a) { a.OpenShopEventLog(); });
   Bind(MakeIconButton(bar, "SettingsButton", IconShape::Gear, kRight, {-45, 0}, 56, colour::kButtonAlt),
        "CashText.SettingFunc", sounds.click, CallInstance(&CashText::SettingFunc));
   return cash;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content.h"
+#include "ads/ads_loader.h"
 #include "scenes/service_screens.h"
 #include "services/leader_board.h"
 #include "services/push_notifications.h"
@@ -13,34 +13,43 @@ namespace ml::player_services {
 
 namespace {
 
-// The reminder texts of content/app.toml [notifications].
-std::vector<std::string> ReminderTexts() {
-  std::vector<std::string> texts;
-  const ContentNode list = AppConfig()["notifications"]["texts"];
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (auto text = list.at(i).asString()) texts.push_back(*text);
-  return texts;
+// The reminders read the live scheduler when their time comes (it exists by then).
+void ReadTheScheduler(PushNotifications& reminders) {
+  reminders.Settings.SendNotifications = [] { return AdsLoader::instance && AdsLoader::instance->SendNotifications; };
+  reminders.Settings.NotificationStrings = [] {
+    return AdsLoader::instance ? AdsLoader::instance->NotificationStrings : std::vector<std::string>{};
+  };
+  reminders.Settings.Log = [](const std::string& line) {
+    if (AdsLoader::instance) AdsLoader::instance->Log(line);
+  };
+}
+
+void MakeServices(Scene& scene) {
+  GameObject* holder = scene.CreateObject("PlayerServices");
+  holder->AddComponent<UAnalytical>();
+  holder->AddComponent<LeaderBoard>();
+  ReadTheScheduler(*holder->AddComponent<PushNotifications>());
+  DontDestroyOnLoad(holder);
 }
 
 }  // namespace
 
 void Build(Scene& scene) {
   InstallServiceScreens();
-  if (Board()) return;  // the first copy lives on
-  GameObject* holder = scene.CreateObject("PlayerServices");
-  holder->AddComponent<UAnalytical>();
-  holder->AddComponent<LeaderBoard>();
-  auto* reminders = holder->AddComponent<PushNotifications>();
-  reminders->Settings.SendNotifications = [] { return true; };
-  reminders->Settings.NotificationStrings = ReminderTexts;
-  DontDestroyOnLoad(holder);
+  if (!Board()) MakeServices(scene);  // the first copy lives on
+  // The scheduler this scene brought (the first scene's stays; a later one's removes itself).
+  GameObject* ads = scene.Find("AdsLoader");
+  if (AdsLoader* loader = ads ? ads->GetComponent<AdsLoader>() : nullptr) {
+    loader->Analyticals = Analytics();
+    loader->leaderBoard = Board();
+  }
 }
 
 LeaderBoard* Board() { return FindObjectOfType<LeaderBoard>(true); }
 UAnalytical* Analytics() { return FindObjectOfType<UAnalytical>(true); }
 
 void Report(const Event& event) {
-  if (UAnalytical* analytics = Analytics()) event(*analytics);
+  if (AdsLoader::instance) event(*AdsLoader::instance);
 }
 
 void ReportOnPress(Button* button, Event event) {

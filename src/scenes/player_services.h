@@ -1,7 +1,8 @@
-// The player services' object: created with the first scene, it survives every scene change and
+// The player services' object: made with the first scene, it survives every scene change and
 // carries the analytics (UAnalytical), the game services (LeaderBoard) and the reminders
-// (PushNotifications). The screens reach it through the functions below, which is also where
-// their buttons' analytics events go.
+// (PushNotifications). The ad scheduler of each scene is wired to it (its `Analyticals` and
+// `leaderBoard`), and the reminders read the scheduler's switch and texts and write its developer
+// log. The screens' buttons report their analytics events through the scheduler.
 #pragma once
 
 #include <functional>
@@ -11,22 +12,23 @@
 
 namespace ml {
 
+class AdsLoader;
 class LeaderBoard;
 class UAnalytical;
 
 namespace player_services {
 
-// Creates the object in `scene` (kept across scene changes) unless one lives already, and
-// installs the service screens.
+// A build step, after the ad objects (ad_objects.h): makes the services' object unless one lives
+// already, wires the scene's scheduler to it and installs the service screens.
 void Build(Scene& scene);
 
-// The live components; null before Build.
+// The live components; null before the first Build.
 LeaderBoard* Board();
 UAnalytical* Analytics();
 
-// An analytics event: what to call on the analytics when it happens.
-using Event = std::function<void(UAnalytical&)>;
-// Reports `event` now (nothing without the services).
+// An analytics event: which of the scheduler's event operations to call.
+using Event = std::function<void(AdsLoader&)>;
+// Reports `event` now (nothing without a scheduler).
 void Report(const Event& event);
 // Pressing `button` also reports `event`, after what the button already does.
 void ReportOnPress(Button* button, Event event);

@@ -19,11 +19,10 @@ void BuildSplash(Scene& scene) {
   MakeLabel(canvas, "Subtitle", "Off-road missions", kCentre, {0, 70}, {900, 60}, 34);
 
   scene.CreateObject("Splash")->AddComponent<Splash>();
-  player_services::Build(scene);
 }
 
 }  // namespace
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::BuildSplash});
+ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildSplash});

@@ -1,5 +1,6 @@
 #include "services/push_notifications.h"
 
+#include <algorithm>
 #include <random>
 
 #include "core/pref_keys.h"
@@ -70,11 +71,14 @@ void PushNotifications::RegisterChannels() {
 
 Routine PushNotifications::SendNotifications() {
   // All seven texts or none: with fewer the key would never be set, and every start would
-  // schedule the first ones again.
+  // schedule the first ones again. An empty entry (the scheduler's default) is no text.
   const std::vector<std::string> texts =
       Settings.NotificationStrings ? Settings.NotificationStrings() : std::vector<std::string>{};
-  if (texts.size() < static_cast<std::size_t>(kChannelCount)) {
-    Log::Error("Local Notification: NotificationStrings holds " + std::to_string(texts.size()) + " of " +
+  const auto usable =
+      std::count_if(texts.begin(), texts.begin() + std::min<std::ptrdiff_t>(texts.size(), kChannelCount),
+                    [](const std::string& t) { return !t.empty(); });
+  if (usable < kChannelCount) {
+    Log::Error("Local Notification: NotificationStrings holds " + std::to_string(usable) + " of " +
                std::to_string(kChannelCount) + " texts; no reminders are scheduled");
     co_return;
   }

@@ -65,7 +65,7 @@ TEST_F(PlayerServicesTest, TheLeaderboardScreenShowsTheBestPerLevelAndBackCloses
   Board().OnAddScoreToLeaderBorad("level_02", 83);
   Board().OnAddScoreToLeaderBorad("level_02", 61);
   Seconds(0.5);
-  Click("LeaderBoard.OnShowLeaderBoardUI");
+  Click("AdsLoader.ShowLeaderboardUI");
   Frames(1);
   GameObject* screen = ScreenNamed("LeaderboardScreen");
   ASSERT_NE(screen, nullptr);
@@ -83,14 +83,14 @@ TEST_F(PlayerServicesTest, TheLeaderboardScreenShowsTheBestPerLevelAndBackCloses
 TEST_F(PlayerServicesTest, SignedOutTheButtonSignsInAndTheNextPressShowsAchievements) {
   GetGameServices().SignOut();
   OpenMenu();
-  Click("LeaderBoard.OnShowAchievementsUI");
+  Click("AdsLoader.ShowAchievementsUI");
   Frames(1);
   EXPECT_EQ(ScreenNamed("AchievementsScreen"), nullptr);
   Seconds(1);
   Board().AchivementIncrement("trail_master", 7);
   Board().AchivementProgress("first_finish", 100.0f);
   Seconds(0.5);
-  Click("LeaderBoard.OnShowAchievementsUI");
+  Click("AdsLoader.ShowAchievementsUI");
   Frames(1);
   GameObject* screen = ScreenNamed("AchievementsScreen");
   ASSERT_NE(screen, nullptr);
@@ -102,7 +102,7 @@ TEST_F(PlayerServicesTest, SignedOutTheButtonSignsInAndTheNextPressShowsAchievem
 TEST_F(PlayerServicesTest, SigningOutOnTheLeaderboardScreenRecordsItAndClosesTheScreen) {
   OpenMenu();
   Seconds(1);
-  Click("LeaderBoard.OnShowLeaderBoardUI");
+  Click("AdsLoader.ShowLeaderboardUI");
   Click("LeaderBoard.OnLogOut");
   Frames(1);
   EXPECT_EQ(P().GetInt("wasUserLogin"), 0);

@@ -141,13 +141,19 @@ TEST_F(Reminders, TheSwitchAndTheKeyStopItEarly) {
 }
 
 TEST_F(Reminders, WithFewerThanSevenTextsNothingIsScheduledAndTheNextStartTriesAgain) {
-  LogSince log;
-  Start(true, Texts(5));
-  Seconds(15);
-  EXPECT_TRUE(Notifications::Scheduled().empty());
-  EXPECT_EQ(Prefs().GetInt(keys::NotificationsSent), 0);
-  ASSERT_EQ(log.at(LogLevel::Error).size(), 1u);
-  EXPECT_NE(log.at(LogLevel::Error)[0].find("5 of 7"), std::string::npos);
+  std::vector<std::string> oneEmpty = Texts(7);
+  oneEmpty[3].clear();
+  const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+      {Texts(5), "5 of 7"}, {oneEmpty, "6 of 7"}, {std::vector<std::string>(7), "0 of 7"}};
+  for (const auto& [texts, count] : cases) {
+    LogSince log;
+    Start(true, texts);
+    Seconds(15);
+    EXPECT_TRUE(Notifications::Scheduled().empty()) << count;
+    EXPECT_EQ(Prefs().GetInt(keys::NotificationsSent), 0) << count;
+    ASSERT_EQ(log.at(LogLevel::Error).size(), 1u) << count;
+    EXPECT_NE(log.at(LogLevel::Error)[0].find(count), std::string::npos) << log.at(LogLevel::Error)[0];
+  }
 }
 
 TEST_F(Reminders, LeavingBeforeTheSeventhLeavesTheKeyAtZero) {
