@@ -74,13 +74,6 @@ std::string CleanText(std::string_view raw) {
   return out;
 }
 
-std::size_t CountCharacters(std::string_view utf8) {
-  std::size_t count = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++count;
-  return count;
-}
-
 std::string CleanPlayerName(std::string_view raw) {
   std::string clean = CleanText(raw);
   std::string_view name = clean;

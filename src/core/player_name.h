@@ -20,7 +20,4 @@ std::string CleanText(std::string_view raw);
 // kMaxPlayerNameCharacters characters (and trimmed again, so a cut never ends on a blank).
 std::string CleanPlayerName(std::string_view raw);
 
-// Number of characters (code points) of valid UTF-8 text.
-std::size_t CountCharacters(std::string_view utf8);
-
 }  // namespace ml::names

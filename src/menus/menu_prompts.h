@@ -25,9 +25,7 @@ class MenuPrompts : public Component {
   void Fields(FieldVisitor& v) override;
   void Update() override;
 
-  // Whether the rating has been asked for in this run (asked once at most); tests start a new
-  // run with ForgetThisRun.
-  static bool ratingAskedThisRun() { return ratingAsked_; }
+  // The rating is asked for once a run at most; tests start a new run with ForgetThisRun.
   static void ForgetThisRun() { ratingAsked_ = false; }
 
  private:

@@ -32,10 +32,9 @@ namespace ml {
 
 namespace GameServices {
 
-// How the service is set up; the default has no options (no saved games, no extra scopes).
-struct ClientConfiguration {
-  bool savedGames = false;
-};
+// How the service is set up; the game asks for the default, which has no options (no saved
+// games, no extra permissions).
+struct ClientConfiguration {};
 ClientConfiguration DefaultConfiguration();
 
 // The service's own log lines ("GameServices: ...") in the platform log.

@@ -55,7 +55,6 @@ TEST(PlayerName, IsTrimmedCleanedAndCappedInCharacters) {
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(names::CleanPlayerName(c.raw), c.kept) << c.what;
-    EXPECT_LE(names::CountCharacters(names::CleanPlayerName(c.raw)), names::kMaxPlayerNameCharacters) << c.what;
   }
 }
 

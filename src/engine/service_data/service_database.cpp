@@ -134,8 +134,8 @@ Attempt TryOpen(const std::string& path, std::int32_t applicationId, const std::
 
 }  // namespace
 
-ServiceDatabase::ServiceDatabase(sqlite3* db, bool persistent, std::string serviceName)
-    : db_(db), persistent_(persistent), serviceName_(std::move(serviceName)) {}
+ServiceDatabase::ServiceDatabase(sqlite3* db, std::string serviceName)
+    : db_(db), serviceName_(std::move(serviceName)) {}
 
 ServiceDatabase::~ServiceDatabase() { sqlite3_close(db_); }
 
@@ -145,7 +145,7 @@ std::unique_ptr<ServiceDatabase> ServiceDatabase::InMemory(const std::string& sc
     sqlite3_close(db);
     db = nullptr;
   }
-  auto out = std::unique_ptr<ServiceDatabase>(new ServiceDatabase(db, false, serviceName));
+  auto out = std::unique_ptr<ServiceDatabase>(new ServiceDatabase(db, serviceName));
   if (db) Exec(db, schema);
   return out;
 }
@@ -158,8 +158,7 @@ std::unique_ptr<ServiceDatabase> ServiceDatabase::Open(const std::string& path, 
   fs::path file(path);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   Attempt first = TryOpen(path, applicationId, schema, tables);
-  if (first.outcome == Outcome::Ok)
-    return std::unique_ptr<ServiceDatabase>(new ServiceDatabase(first.db, true, serviceName));
+  if (first.outcome == Outcome::Ok) return std::unique_ptr<ServiceDatabase>(new ServiceDatabase(first.db, serviceName));
   auto inMemory = [&](const std::string& why) {
     Log::Warning(serviceName + ": " + why + "; starting empty, and nothing will be kept after this run");
     return InMemory(schema, serviceName);
@@ -172,7 +171,7 @@ std::unique_ptr<ServiceDatabase> ServiceDatabase::Open(const std::string& path, 
   if (fresh.outcome != Outcome::Ok) return inMemory("a new " + path + " cannot be started (" + fresh.reason + ")");
   Log::Warning(serviceName + ": " + path + " was unreadable (" + first.reason + "); kept it as " + movedTo +
                " and started empty");
-  return std::unique_ptr<ServiceDatabase>(new ServiceDatabase(fresh.db, true, serviceName));
+  return std::unique_ptr<ServiceDatabase>(new ServiceDatabase(fresh.db, serviceName));
 }
 
 bool ServiceDatabase::Failed(int code) {

@@ -57,9 +57,6 @@ class ServiceDatabase {
   ServiceDatabase(const ServiceDatabase&) = delete;
   ServiceDatabase& operator=(const ServiceDatabase&) = delete;
 
-  // Whether changes reach a file (false in memory).
-  bool persistent() const { return persistent_; }
-
   // Runs one statement with `params` bound to ?1, ?2, ...; false on failure (the first failure
   // of a run is logged as a warning).
   bool Run(const std::string& sql, const std::vector<Value>& params = {});
@@ -67,10 +64,9 @@ class ServiceDatabase {
   bool Query(const std::string& sql, const std::vector<Value>& params, const std::function<void(const Row&)>& row);
 
  private:
-  ServiceDatabase(sqlite3* db, bool persistent, std::string serviceName);
+  ServiceDatabase(sqlite3* db, std::string serviceName);
   bool Failed(int code);
   sqlite3* db_;
-  bool persistent_;
   bool warned_ = false;
   std::string serviceName_;
 };

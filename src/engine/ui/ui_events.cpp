@@ -5,11 +5,10 @@
 
 #include <cmath>
 
-#include "platform/input.h"
-
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/input.h"
 
 namespace ml {
 namespace {
@@ -166,7 +165,6 @@ void UiEventSystem::TextInput(const std::string& utf8) {
   if (!field) return;
   GetInputSystem().SetComposition("");  // a committed text ends the composition
   field->SetText(field->text() + utf8);
-  field->Refresh();
 }
 
 void UiEventSystem::Compose(const std::string& utf8) {
