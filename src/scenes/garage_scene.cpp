@@ -9,6 +9,7 @@
 #include "driving/vehicle_factory.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
+#include "menus/garage_purchase_report.h"
 #include "menus/vehicle_selection.h"
 #include "platform/camera.h"
 #include "platform/mesh.h"
@@ -18,6 +19,8 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -165,10 +168,12 @@ void BuildGarage(Scene& scene) {
   garage->GameMusic = sounds.music;
   garage->SpawnPos = spot;
   BuildCars(scene, garage, spot);
+  holder->AddComponent<GaragePurchaseReport>();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   BuildGarageUi(canvas, garage, sounds.click);
   garage->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
   BuildGarageDialogs(canvas, garage, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, garage->EarningText.get());
   garage->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
@@ -178,4 +183,4 @@ void BuildGarage(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::BuildGarage});
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildGarage});

@@ -85,6 +85,14 @@ std::string CheckPrefValue(const std::string& key, const std::string& text, bool
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
 }
 
+// `services signin ok|fail`.
+std::string CheckServices(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ServicesSignIn;
+  if (w.size() != 3 || w[1] != "signin") return "expected: services signin ok|fail";
+  if (w[2] != "ok" && w[2] != "fail") return "services signin takes ok or fail, got '" + w[2] + "'";
+  return "";
+}
+
 // wait until log "TEXT" SECONDS: frames until such a log line appears, failing after SECONDS.
 std::string CheckWaitUntil(Command& c, const std::vector<std::string>& w) {
   c.op = Op::WaitUntilLog;
@@ -165,10 +173,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log|hash"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash")
-      return "print takes prefs, scene, log or hash, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|hash|notifications|analytics"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash" && w[1] != "notifications" &&
+        w[1] != "analytics")
+      return "print takes prefs, scene, log, hash, notifications or analytics, got '" + w[1] + "'";
     return "";
+  }
+  if (verb == "services") return CheckServices(c, w);
+  if (verb == "type") {
+    c.op = Op::Type;
+    return need(2, "type TEXT (quoted when it has blanks)");
   }
   if (verb == "screenshot") {
     c.op = Op::Screenshot;
@@ -221,7 +235,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 // How many leading words name the command (the rest are its arguments).
 std::size_t CommandWords(Op op) {
   switch (op) {
-    case Op::SetPref: return 2;
+    case Op::SetPref:
+    case Op::ServicesSignIn: return 2;
     case Op::WaitUntilLog: return 3;
     case Op::ExpectScene:
     case Op::ExpectPref:

@@ -79,3 +79,13 @@ bool GetButton(std::string_view layer, std::string_view button) { return GetInpu
 }  // namespace TouchControls
 
 }  // namespace ml
+
+namespace ml::TextInput {
+void Start() { GetInputSystem().SetTextInput(true); }
+void Stop() {
+  GetInputSystem().SetTextInput(false);
+  GetInputSystem().SetComposition("");
+}
+bool active() { return GetInputSystem().textInput(); }
+std::string composition() { return GetInputSystem().composition(); }
+}  // namespace ml::TextInput

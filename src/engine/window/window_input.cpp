@@ -84,9 +84,9 @@ void WindowInput::Key(const SDL_KeyboardEvent& e) {
   if (k != KeyCode::None) GetInputSystem().SetKey(k, down);
 }
 
-void WindowInput::Text(const SDL_TextInputEvent& e) {
-  if (GetUiEvents().focusedField()) GetUiEvents().TextInput(e.text);
-}
+void WindowInput::Text(const SDL_TextInputEvent& e) { GetUiEvents().TextInput(e.text); }
+
+void WindowInput::Editing(const SDL_TextEditingEvent& e) { GetUiEvents().Compose(e.text); }
 
 void WindowInput::PointerDown(int id, glm::vec2 pixels) {
   if (pointers_.count(id)) PointerUp(id, pixels, true);
