@@ -40,6 +40,7 @@ EngineHost::EngineHost(const Options& options) {
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.
   InitLogging(folderOk ? Files::Combine(dataDir_, "mudlark.log") : "", options.headless);
+  Log::Info("Data folder: " + dataDir_ + "; content folder: " + ContentDir());
   SetRuntimePlatform(ParseRuntimePlatform(options.platform).value_or(RuntimePlatform::Android));
   SetHeadless(options.headless);
   if (options.headless) audio::UseSilentBackend();
