@@ -9,7 +9,7 @@ namespace ml::keys {
 std::string Car(int index) { return "Car" + std::to_string(index); }
 
 std::optional<PrefKind> KindOf(std::string_view key) {
-  static constexpr std::array<std::pair<std::string_view, PrefKind>, 30> kTable{{
+  static constexpr std::array<std::pair<std::string_view, PrefKind>, 31> kTable{{
       {"Earning", PrefKind::Int},
       {"UnlockedLevel", PrefKind::Int},
       {"Level", PrefKind::Int},
@@ -29,6 +29,7 @@ std::optional<PrefKind> KindOf(std::string_view key) {
       {"ControlGravity", PrefKind::Float},
       {"FirstRunSet", PrefKind::Int},
       {"FirstSave", PrefKind::Int},
+      {"GhostHidden", PrefKind::Int},
       {"Privacy", PrefKind::Int},
       {"RateStatus", PrefKind::Int},
       {"RateUs", PrefKind::Int},

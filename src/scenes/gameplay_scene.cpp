@@ -17,6 +17,7 @@
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ghost_run.h"
 #include "gameplay/level_builder.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -25,6 +26,7 @@
 #include "platform/scene_loading.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/ghost_hud.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -34,6 +36,7 @@ namespace {
 // What the steps of one build hand each other.
 struct Build {
   GameManager* gm = nullptr;
+  GhostRun* ghost = nullptr;
   GameObject* splash = nullptr;
   int chosenLevel = 0;  // index into `levels` of the level that is built in full
   std::vector<LevelInfo> levels = std::vector<LevelInfo>(kLevelCount);
@@ -74,6 +77,8 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  // The best run's ghost: recorded and replayed beside the level controller.
+  build.ghost = build.gm->gameObject().AddComponent<GhostRun>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.
@@ -82,7 +87,11 @@ void StepSetUp(Scene& scene) {
   build.splash = BuildWaterSplashTemplate(scene);
 }
 
-void StepUi(Scene& scene) { BuildGameplayHud(scene, *g_builds[&scene].gm); }
+void StepUi(Scene& scene) {
+  Build& build = g_builds[&scene];
+  BuildGameplayHud(scene, *build.gm);
+  BuildGhostHud(*build.gm, *build.ghost);
+}
 
 void StepVehicles(Scene& scene) {
   Build& build = g_builds[&scene];

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/automation/addresses.h"
 #include "app/automation/pref_values.h"
@@ -11,6 +13,7 @@
 #include "engine/log/log_capture.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
+#include "gameplay/ghost_run.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
@@ -71,6 +74,7 @@ bool ScriptRunner::Execute(const Command& c) {
     case Op::ExpectText: return ExpectText(c);
     case Op::ExpectLog: return ExpectLog(c);
     case Op::ExpectField: return ExpectField(c);
+    case Op::ExpectGhost: return ExpectGhost(c);
     case Op::ExpectTimescale: {
       float ts = Time::timeScale();
       return std::abs(ts - c.number) <= 1e-6 * std::max(1.0, std::abs(c.number))
@@ -176,6 +180,31 @@ bool ScriptRunner::ExpectField(const Command& c) {
   return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
 }
 
+namespace {
+// The level and vehicle the ghost commands talk about: the ones being played, else the ones the
+// next level start would play.
+std::pair<int, int> GhostLevelAndVehicle() {
+  return {std::max(1, Prefs().GetInt(keys::Level)), std::max(0, Prefs().GetInt(keys::Vehicle))};
+}
+
+std::string GhostState() {
+  GhostRun* g = GhostRun::instance;
+  if (!g) return "ghost off (not in a level)";
+  if (g->ghostDriving()) return "ghost on";
+  if (g->replay()) return "ghost off (hidden by the player)";
+  auto [level, vehicle] = GhostLevelAndVehicle();
+  return "ghost off (no usable ghost of level " + std::to_string(level) + " with vehicle " + std::to_string(vehicle) +
+         ")";
+}
+}  // namespace
+
+bool ScriptRunner::ExpectGhost(const Command& c) {
+  const bool want = c.args[0] == "on";
+  GhostRun* g = GhostRun::instance;
+  const bool on = g && g->ghostDriving();
+  return on == want ? true : Fail(c, std::string("ghost ") + (want ? "on" : "off"), GhostState());
+}
+
 bool ScriptRunner::ExpectLog(const Command& c) {
   auto lines = CapturedLogLines();
   for (std::size_t i = logCursor_; i < lines.size(); ++i) {
@@ -196,6 +225,18 @@ void ScriptRunner::Print(const Command& c) {
     for (auto& e : entries) out << e.Describe() << "\n";
   } else if (c.args[0] == "scene") {
     PrintScene(out);
+  } else if (c.args[0] == "ghost") {
+    auto [level, vehicle] = GhostLevelAndVehicle();
+    std::string why;
+    const std::string which = "level " + std::to_string(level) + ", vehicle " + std::to_string(vehicle);
+    if (auto stored = GhostRun::Load(level, vehicle, why)) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f", stored->timeLeft());
+      out << "ghost: " << which << ", time " << time << ", frames " << stored->frames.size() << "\n";
+    } else {
+      out << "ghost: none for " << which << (why.empty() ? "" : " (" + why + ")") << "\n";
+    }
+    out << GhostState() << "\n";
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

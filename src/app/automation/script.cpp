@@ -144,9 +144,9 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log")
-      return "print takes prefs, scene or log, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|ghost"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "ghost")
+      return "print takes prefs, scene, log or ghost, got '" + w[1] + "'";
     return "";
   }
   if (verb == "screenshot") {
@@ -154,7 +154,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     return need(2, "screenshot FILE");
   }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|ghost ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -185,13 +185,19 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "ghost") {
+      c.op = Op::ExpectGhost;
+      if (auto e = need(3, "expect ghost on|off"); !e.empty()) return e;
+      if (w[2] != "on" && w[2] != "off") return "expect ghost takes on or off, got '" + w[2] + "'";
+      return "";
+    }
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field)";
+    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, ghost)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -207,7 +213,8 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectText:
     case Op::ExpectLog:
     case Op::ExpectTimescale:
-    case Op::ExpectField: return 2;
+    case Op::ExpectField:
+    case Op::ExpectGhost: return 2;
     default: return 1;
   }
 }

@@ -24,7 +24,8 @@ enum class Op {
   ExpectLog,        // expect log "TEXT"
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
-  Print,            // print prefs|scene|log
+  ExpectGhost,      // expect ghost on|off (the best run's ghost drives in this level)
+  Print,            // print prefs|scene|log|ghost
   Screenshot,       // screenshot FILE
 };
 
