@@ -171,7 +171,10 @@ void GhostRun::Record() {
   const int frame = recordedFrames - 1;
   if (auto gate = playerGates_.Step(ghost::Dequantise(sample).position); gate && replay_) {
     const int ghostFrame = ghostGateFrames_[*gate];
-    if (ghostFrame >= 0) ShowSplit(static_cast<float>(frame - ghostFrame) * Time::fixedDeltaTime());
+    if (ghostFrame >= 0) {
+      ShowSplit(static_cast<float>(frame - ghostFrame) * Time::fixedDeltaTime());
+      Log::Info("Ghost: checkpoint " + std::to_string(*gate + 1) + ": " + SplitText(lastSplit));
+    }
   }
 }
 
@@ -179,7 +182,11 @@ void GhostRun::Replay() {
   if (!replay_ || !GhostCar) return;
   const int last = static_cast<int>(replay_->frames.size()) - 1;
   const ghost::Pose pose = ghost::Dequantise(replay_->frames[std::min(replayFrame, last)]);
-  GhostCar->transform().SetPositionAndRotation(pose.position, pose.rotation);
+  // The ghost stands in the scene's root, so its own pose is its world pose: set as decoded, it
+  // is exactly the recorded one.
+  Transform& t = GhostCar->transform();
+  t.localPosition = pose.position;
+  t.localRotation = pose.rotation;
   PoseGhostWheels(ghostParts_, pose.steer, pose.spin);
   replayFrame = std::min(replayFrame + 1, last + 1);
 }
