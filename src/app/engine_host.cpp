@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/controls.h"
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/audio/audio_backend.h"
@@ -48,6 +49,8 @@ EngineHost::EngineHost(const Options& options) {
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
   OpenPreferenceStore(dataDir_);
+  // The player's keys and pad buttons, from the store (the Controls page).
+  controls::LoadAndApply();
 }
 
 EngineHost::~EngineHost() {

@@ -19,6 +19,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/ghost_run.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/player_keys.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -128,6 +129,8 @@ void StepWire(Scene& scene) {
   build.gm->Levels = std::move(build.levels);
   // The level autopilot waits switched off until the automation or the player turns it on.
   AddAutopilot(build.gm->gameObject());
+  // The keyboard and gamepad press the driving screen's buttons (the Controls page's keys).
+  build.gm->gameObject().AddComponent<PlayerKeys>();
   g_builds.erase(it);
 }
 

@@ -61,6 +61,7 @@ bool ScriptRunner::Execute(const Command& c) {
   switch (c.op) {
     case Op::Click: return Click(c);
     case Op::Key: return Key(c);
+    case Op::Pad: return Pad(c);
     case Op::Axis: GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number)); return true;
     case Op::Autopilot: return Autopilot(c);
     case Op::SetPref: return SetPref(c);
@@ -105,7 +106,7 @@ bool ScriptRunner::Click(const Command& c) {
 }
 
 namespace {
-KeyCode ScriptKey(const Command& c) { return c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape; }
+KeyCode ScriptKey(const Command& c) { return KeyCodeFromName(c.args[0]); }
 }  // namespace
 
 bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {
@@ -127,6 +128,25 @@ bool ScriptRunner::Key(const Command& c) {
     else
       held_.erase(static_cast<int>(key));
   }
+  return true;
+}
+
+// The script's gamepad, connected from its first press on: buttons as they are, triggers and
+// stick directions pushed all the way.
+bool ScriptRunner::Pad(const Command& c) {
+  const PadButton button = PadButtonFromName(c.args[0]);
+  const bool down = c.args[1] == "down";
+  const float v = down ? 1.0f : 0.0f;
+  switch (button) {
+    case PadButton::LeftTrigger: pad_.leftTrigger = v; break;
+    case PadButton::RightTrigger: pad_.rightTrigger = v; break;
+    case PadButton::StickLeft: pad_.stick.x = -v; break;
+    case PadButton::StickRight: pad_.stick.x = v; break;
+    case PadButton::StickUp: pad_.stick.y = v; break;
+    case PadButton::StickDown: pad_.stick.y = -v; break;
+    default: GetInputSystem().SetPadButton(button, down); break;
+  }
+  GetInputSystem().SetGamepad(true, pad_.stick, pad_.rightTrigger, pad_.leftTrigger);
   return true;
 }
 

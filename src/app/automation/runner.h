@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/automation/script.h"
 
 namespace ml::automation {
@@ -45,6 +47,7 @@ class ScriptRunner {
   bool SetPref(const Command& c);
   bool Click(const Command& c);
   bool Key(const Command& c);
+  bool Pad(const Command& c);
   bool NeedsKeyUpFirst(const Command& c) const;
   bool Autopilot(const Command& c);
   void Print(const Command& c);
@@ -55,6 +58,10 @@ class ScriptRunner {
   std::size_t logCursor_ = 0;
   bool failed_ = false;
   std::set<int> held_;  // keys the script holds down with `key NAME down`
+  struct ScriptPad {
+    glm::vec2 stick{0.0f};
+    float rightTrigger = 0.0f, leftTrigger = 0.0f;
+  } pad_;
 };
 
 }  // namespace ml::automation

@@ -1,6 +1,7 @@
 #include "app/automation/script.h"
 
 #include "app/automation/pref_values.h"
+#include "platform/input.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,7 +75,7 @@ bool ParseInt32(const std::string& s, long long& out) {
   return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
 }
 
-bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
+bool IsKeyName(const std::string& k) { return KeyCodeFromName(k) != KeyCode::None; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
 std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
@@ -120,8 +121,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "key") {
     c.op = Op::Key;
     if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
-    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape)";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, up, a .. z, 0 .. 9, f1 .. f12, ...)";
     if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "pad") {
+    c.op = Op::Pad;
+    if (auto e = need(3, "pad BUTTON down|up"); !e.empty()) return e;
+    if (PadButtonFromName(w[1]) == PadButton::None)
+      return "unknown pad button '" + w[1] + "' (known: a, b, x, y, start, back, righttrigger, stickleft, ...)";
+    if (w[2] != "down" && w[2] != "up") return "pad button state must be down or up, got '" + w[2] + "'";
     return "";
   }
   if (verb == "axis") {

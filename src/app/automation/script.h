@@ -13,6 +13,7 @@ enum class Op {
   Frames,           // frames N
   Click,            // click OPERATION [INT]
   Key,              // key NAME [down|up]
+  Pad,              // pad BUTTON down|up (a gamepad button, trigger or stick direction)
   Axis,             // axis NAME VALUE
   Autopilot,        // autopilot on|off
   SetPref,          // set pref KEY VALUE
