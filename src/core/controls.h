@@ -33,6 +33,7 @@ inline constexpr int kActionCount = static_cast<int>(Action::Count);
 struct Binding {
   KeyCode key = KeyCode::None;
   PadButton pad = PadButton::None;
+  bool operator==(const Binding&) const = default;
 };
 
 // "Throttle", "Hand brake", ... as the Controls page shows them.

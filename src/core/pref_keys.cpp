@@ -42,6 +42,8 @@ std::optional<PrefKind> KindOf(std::string_view key) {
       {"GamePlay", PrefKind::String},
       {"wasUserLogin", PrefKind::Int},
   }};
+  // The Controls page's keys: "ControlKeyThrottle" = "up", "ControlPadThrottle" = "righttrigger".
+  if (key.starts_with("ControlKey") || key.starts_with("ControlPad")) return PrefKind::String;
   if (key.size() > 3 && key.substr(0, 3) == "Car") {
     bool digits = true;
     for (char c : key.substr(3)) digits = digits && std::isdigit(static_cast<unsigned char>(c));
