@@ -64,22 +64,23 @@ TEST_P(MalformedLine, IsRejectedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLine,
-    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
-                      BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
-                      BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
-                      BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
-                      BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
-                      BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
-                      BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
-                      BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
-                      BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
-                      BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
-                      BadLine{"expect scene \"Garage", "unterminated quote"},
-                      BadLine{"expect timescale fast", "needs a number"},
-                      BadLine{"print everything", "prefs, scene or log"}, BadLine{"set pref Earning lots", "int key"},
-                      BadLine{"expect pref MusicChange \"x\"", "float key"},
-                      BadLine{"set pref Level 99999999999", "32-bit"},
-                      BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
+        BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
+        BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
+        BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
+        BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
+        BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
+        BadLine{"key hyperspace", "unknown key"}, BadLine{"pad turbo down", "unknown pad button"},
+        BadLine{"pad a sideways", "down or up"}, BadLine{"expect ghost maybe", "on or off"},
+        BadLine{"key space sideways", "down or up"}, BadLine{"axis Vertical 2", "from -1 to 1"},
+        BadLine{"axis Vertical", "axis NAME VALUE"}, BadLine{"autopilot maybe", "on or off"},
+        BadLine{"set Level 3", "set pref KEY VALUE"}, BadLine{"expect", "expect scene"},
+        BadLine{"expect colour red", "unknown expectation"}, BadLine{"expect scene \"Garage", "unterminated quote"},
+        BadLine{"expect timescale fast", "needs a number"}, BadLine{"print everything", "prefs, scene, log or ghost"},
+        BadLine{"set pref Earning lots", "int key"}, BadLine{"expect pref MusicChange \"x\"", "float key"},
+        BadLine{"set pref Level 99999999999", "32-bit"}, BadLine{"\"wait\" 1", "must start with a command"},
+        BadLine{"screenshot", "screenshot FILE"}));
 
 TEST(AutomationScript, ClickKeepsItsWholeNumber) {
   Script s;
