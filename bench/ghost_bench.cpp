@@ -115,10 +115,11 @@ void BM_GameplayFrameGhost(benchmark::State& state) {
     // A first run to the finish leaves the ghost the measured run races.
     session.Start();
     for (int i = 0; i < 5000 && session.Driving(); ++i) session.Frame();
+    session.Frame();  // the step that sees the finish keeps the run
   }
   session.Start();
   if ((GhostRun::instance && GhostRun::instance->ghostDriving()) != (state.range(0) == 1)) {
-    state.SkipWithError("the ghost is not as asked");
+    state.SkipWithError(GhostRun::instance ? "the ghost is not as asked" : "no level");
     return;
   }
   for (auto _ : state) {
