@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ads_loader.h"
+#include "core/controls.h"
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/ads/ad_service.h"
@@ -61,6 +62,7 @@ EngineHost::EngineHost(const Options& options) {
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.
   InitLogging(folderOk ? Files::Combine(dataDir_, "mudlark.log") : "", options.headless);
+  Log::Info("Data folder: " + dataDir_ + "; content folder: " + ContentDir());
   SetRuntimePlatform(ParseRuntimePlatform(options.platform).value_or(RuntimePlatform::Android));
   SetHeadless(options.headless);
   if (options.headless) audio::UseSilentBackend();
@@ -72,6 +74,8 @@ EngineHost::EngineHost(const Options& options) {
   StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
                       ConfiguredRemoteSettingsLimits());
   OpenLocalServices();
+  // The player's keys and pad buttons, from the store (the Controls page).
+  controls::LoadAndApply();
 }
 
 // The services a phone would provide, played by the game on this machine: each keeps its data in

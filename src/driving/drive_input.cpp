@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controls.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -61,7 +62,8 @@ bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer) {
     }
     default: return false;
   }
-  out.brake = Input::GetKey(KeyCode::Space);
+  // The space key of the phone build's desktop editor, or whichever key the player gave the hand brake.
+  out.brake = controls::Held(controls::Action::HandBrake);
   return true;
 }
 

@@ -24,7 +24,8 @@ enum class ControlScheme { Buttons = 0, Wheel = 1, Tilt = 2 };
 //    buttons (eased at "ArrowSensChange" units a second), 1 the on-screen wheel, 2 the tilt of the
 //    device times "TiltSensChange" (a gamepad stick where there is no accelerometer); any other
 //    value gives no steering;
-//  - on both, the space key held is the brake pedal.
+//  - on both, the space key held is the brake pedal (the hand brake's key of the Controls page,
+//    Space unless the player moved it).
 // Returns false on any other platform: the player has no controls there.
 // `buttonSteer` carries the eased button value from frame to frame (one per vehicle).
 bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer);

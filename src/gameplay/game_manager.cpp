@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ads_loader.h"
+#include "core/controls.h"
 #include "core/pref_keys.h"
 #include "driving/camera_math.h"
 #include "driving/camera_offroad_controller.h"
@@ -239,7 +240,7 @@ void GameManager::ObjectiveOk() {
 void GameManager::Update() {
   if (IsComplete || !isTime) return;
   gameCalculation();
-  if (Input::GetKeyDown(KeyCode::Escape)) HandleBackKey();
+  if (controls::Pressed(controls::Action::Back)) HandleBackKey();
 }
 
 void GameManager::gameCalculation() {

@@ -18,7 +18,9 @@
 #include "gameplay/autopilot.h"
 #include "gameplay/clean_run_report.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ghost_run.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/player_keys.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -27,6 +29,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/ghost_hud.h"
 #include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
@@ -37,6 +40,7 @@ namespace {
 // What the steps of one build hand each other.
 struct Build {
   GameManager* gm = nullptr;
+  GhostRun* ghost = nullptr;
   GameObject* splash = nullptr;
   int chosenLevel = 0;  // index into `levels` of the level that is built in full
   std::vector<LevelInfo> levels = std::vector<LevelInfo>(kLevelCount);
@@ -81,6 +85,8 @@ void StepSetUp(Scene& scene) {
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
   build.gm->gameObject().AddComponent<CleanRunReport>();
+  // The best run's ghost: recorded and replayed beside the level controller.
+  build.ghost = build.gm->gameObject().AddComponent<GhostRun>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.
@@ -89,7 +95,11 @@ void StepSetUp(Scene& scene) {
   build.splash = BuildWaterSplashTemplate(scene);
 }
 
-void StepUi(Scene& scene) { BuildGameplayHud(scene, *g_builds[&scene].gm); }
+void StepUi(Scene& scene) {
+  Build& build = g_builds[&scene];
+  BuildGameplayHud(scene, *build.gm);
+  BuildGhostHud(*build.gm, *build.ghost);
+}
 
 void StepVehicles(Scene& scene) {
   Build& build = g_builds[&scene];
@@ -126,6 +136,8 @@ void StepWire(Scene& scene) {
   build.gm->Levels = std::move(build.levels);
   // The level autopilot waits switched off until the automation or the player turns it on.
   AddAutopilot(build.gm->gameObject());
+  // The keyboard and gamepad press the driving screen's buttons (the Controls page's keys).
+  build.gm->gameObject().AddComponent<PlayerKeys>();
   g_builds.erase(it);
 }
 

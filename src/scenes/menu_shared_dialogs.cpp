@@ -5,6 +5,7 @@
 
 #include "ads/ads_loader.h"
 #include "menus/cash_text.h"
+#include "scenes/controls_dialog.h"
 #include "scenes/player_services.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_model.h"
@@ -122,6 +123,7 @@ CashText* BuildMenuSharedDialogs(GameObject* canvas, const ScreenSounds& sounds,
   auto* cash = MakeStretched(canvas, "CashText")->AddComponent<CashText>();
   cash->EarningTxt = cashLabel;
   cash->SettingDialoge = BuildSettingsDialog(canvas, sounds);
+  BuildControlsDialog(canvas, &cash->SettingDialoge->transform().GetChild(0)->gameObject(), sounds.click);
   cash->WatchVideo = BuildFreeCashDialog(canvas, sounds.click);
   cash->ExitDialoge = BuildExitDialog(canvas, sounds.click);
   return cash;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/automation/addresses.h"
 #include "app/automation/near_values.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
+#include "gameplay/ghost_run.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
@@ -68,6 +70,7 @@ bool ScriptRunner::Execute(const Command& c) {
   switch (c.op) {
     case Op::Click: return Click(c);
     case Op::Key: return Key(c);
+    case Op::Pad: return Pad(c);
     case Op::Axis: GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number)); return true;
     case Op::Autopilot: return Autopilot(c);
     case Op::SetPref: return SetPref(c);
@@ -82,6 +85,7 @@ bool ScriptRunner::Execute(const Command& c) {
     case Op::ExpectLog: return ExpectLog(c);
     case Op::ExpectField: return ExpectField(c);
     case Op::ExpectNear: return ExpectNear(c);
+    case Op::ExpectGhost: return ExpectGhost(c);
     case Op::ExpectTimescale: {
       float ts = Time::timeScale();
       return std::abs(ts - c.number) <= 1e-6 * std::max(1.0, std::abs(c.number))
@@ -115,11 +119,7 @@ bool ScriptRunner::Click(const Command& c) {
 }
 
 namespace {
-KeyCode ScriptKey(const Command& c) {
-  if (c.args[0] == "space") return KeyCode::Space;
-  if (c.args[0] == "f2") return KeyCode::F2;
-  return KeyCode::Escape;
-}
+KeyCode ScriptKey(const Command& c) { return KeyCodeFromName(c.args[0]); }
 }  // namespace
 
 bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {
@@ -147,6 +147,25 @@ bool ScriptRunner::Key(const Command& c) {
 bool ScriptRunner::Type(const Command& c) {
   std::string error;
   return TypeText(c.args[0], error) ? true : Error(c, "cannot type: " + error);
+}
+
+// The script's gamepad, connected from its first press on: buttons as they are, triggers and
+// stick directions pushed all the way.
+bool ScriptRunner::Pad(const Command& c) {
+  const PadButton button = PadButtonFromName(c.args[0]);
+  const bool down = c.args[1] == "down";
+  const float v = down ? 1.0f : 0.0f;
+  switch (button) {
+    case PadButton::LeftTrigger: pad_.leftTrigger = v; break;
+    case PadButton::RightTrigger: pad_.rightTrigger = v; break;
+    case PadButton::StickLeft: pad_.stick.x = -v; break;
+    case PadButton::StickRight: pad_.stick.x = v; break;
+    case PadButton::StickUp: pad_.stick.y = v; break;
+    case PadButton::StickDown: pad_.stick.y = -v; break;
+    default: GetInputSystem().SetPadButton(button, down); break;
+  }
+  GetInputSystem().SetGamepad(true, pad_.stick, pad_.rightTrigger, pad_.leftTrigger);
+  return true;
 }
 
 bool ScriptRunner::Autopilot(const Command& c) {
@@ -197,6 +216,31 @@ bool ScriptRunner::ExpectField(const Command& c) {
     return Fail(c, c.args[0] + " = " + c.args[1], r.error.empty() ? c.args[0] + " is not a field" : r.error);
   std::string want = c.quoted[1] ? "\"" + c.args[1] + "\"" : c.args[1];
   return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
+}
+
+namespace {
+// The level and vehicle the ghost commands talk about: the ones being played, else the ones the
+// next level start would play.
+std::pair<int, int> GhostLevelAndVehicle() {
+  return {std::max(1, Prefs().GetInt(keys::Level)), std::max(0, Prefs().GetInt(keys::Vehicle))};
+}
+
+std::string GhostState() {
+  GhostRun* g = GhostRun::instance;
+  if (!g) return "ghost off (not in a level)";
+  if (g->ghostDriving()) return "ghost on";
+  if (g->replay()) return "ghost off (hidden by the player)";
+  auto [level, vehicle] = GhostLevelAndVehicle();
+  return "ghost off (no usable ghost of level " + std::to_string(level) + " with vehicle " + std::to_string(vehicle) +
+         ")";
+}
+}  // namespace
+
+bool ScriptRunner::ExpectGhost(const Command& c) {
+  const bool want = c.args[0] == "on";
+  GhostRun* g = GhostRun::instance;
+  const bool on = g && g->ghostDriving();
+  return on == want ? true : Fail(c, std::string("ghost ") + (want ? "on" : "off"), GhostState());
 }
 
 bool ScriptRunner::ExpectNear(const Command& c) {
@@ -276,6 +320,18 @@ void ScriptRunner::Print(const Command& c) {
     PrintNotifications(out);
   } else if (c.args[0] == "analytics") {
     PrintAnalytics(out);
+  } else if (c.args[0] == "ghost") {
+    auto [level, vehicle] = GhostLevelAndVehicle();
+    std::string why;
+    const std::string which = "level " + std::to_string(level) + ", vehicle " + std::to_string(vehicle);
+    if (auto stored = GhostRun::Load(level, vehicle, why)) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f", stored->timeLeft());
+      out << "ghost: " << which << ", time " << time << ", frames " << stored->frames.size() << "\n";
+    } else {
+      out << "ghost: none for " << which << (why.empty() ? "" : " (" + why + ")") << "\n";
+    }
+    out << GhostState() << "\n";
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

@@ -2,6 +2,7 @@
 
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
+#include "platform/input.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,8 +76,8 @@ bool ParseInt32(const std::string& s, long long& out) {
   return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
 }
 
-// The device Back key, the space bar (the brake), and F2 (the vehicle tuning panel).
-bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape" || k == "f2"; }
+// Any key the input seam names: back (the device Back key), space, the letters, F1 .. F12 ...
+bool IsKeyName(const std::string& k) { return KeyCodeFromName(k) != KeyCode::None; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
 std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
@@ -149,8 +150,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "key") {
     c.op = Op::Key;
     if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
-    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape, f2)";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, up, a .. z, 0 .. 9, f1 .. f12, ...)";
     if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "pad") {
+    c.op = Op::Pad;
+    if (auto e = need(3, "pad BUTTON down|up"); !e.empty()) return e;
+    if (PadButtonFromName(w[1]) == PadButton::None)
+      return "unknown pad button '" + w[1] + "' (known: a, b, x, y, start, back, righttrigger, stickleft, ...)";
+    if (w[2] != "down" && w[2] != "up") return "pad button state must be down or up, got '" + w[2] + "'";
     return "";
   }
   if (verb == "axis") {
@@ -173,10 +182,10 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log|hash|notifications|analytics"); !e.empty()) return e;
+    if (auto e = need(2, "print prefs|scene|log|hash|notifications|analytics|ghost"); !e.empty()) return e;
     if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash" && w[1] != "notifications" &&
-        w[1] != "analytics")
-      return "print takes prefs, scene, log, hash, notifications or analytics, got '" + w[1] + "'";
+        w[1] != "analytics" && w[1] != "ghost")
+      return "print takes prefs, scene, log, hash, notifications, analytics or ghost, got '" + w[1] + "'";
     return "";
   }
   if (verb == "services") return CheckServices(c, w);
@@ -189,7 +198,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     return need(2, "screenshot FILE");
   }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near|ghost ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -221,13 +230,20 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       return need(4, "expect field ADDRESS VALUE");
     }
     if (what == "near") return CheckExpectNear(c, w);
+    if (what == "ghost") {
+      c.op = Op::ExpectGhost;
+      if (auto e = need(3, "expect ghost on|off"); !e.empty()) return e;
+      if (w[2] != "on" && w[2] != "off") return "expect ghost takes on or off, got '" + w[2] + "'";
+      return "";
+    }
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, near)";
+    return "unknown expectation '" + what +
+           "' (known: scene, pref, shown, hidden, text, log, timescale, field, near, ghost)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -247,6 +263,7 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectTimescale:
     case Op::ExpectField:
     case Op::ExpectNear: return 2;
+    case Op::ExpectGhost: return 2;
     default: return 1;
   }
 }

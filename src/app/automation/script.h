@@ -14,6 +14,7 @@ enum class Op {
   Frames,           // frames N
   Click,            // click OPERATION [INT]
   Key,              // key NAME [down|up]
+  Pad,              // pad BUTTON down|up (a gamepad button, trigger or stick direction)
   Axis,             // axis NAME VALUE
   Autopilot,        // autopilot on|off
   SetPref,          // set pref KEY VALUE
@@ -26,7 +27,8 @@ enum class Op {
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
   ExpectNear,       // expect near ADDRESS VALUE TOLERANCE (a number or a vector)
-  Print,            // print prefs|scene|log|hash|notifications|analytics
+  ExpectGhost,      // expect ghost on|off (the best run's ghost drives in this level)
+  Print,            // print prefs|scene|log|hash|notifications|analytics|ghost
   Screenshot,       // screenshot FILE
   ServicesSignIn,   // services signin ok|fail
   Type,             // type TEXT

@@ -116,6 +116,17 @@ void InputSystem::SetGamepad(bool connected, glm::vec2 leftStick, float rightTri
   leftTrigger_ = connected ? std::clamp(leftTrigger, 0.0f, 1.0f) : 0.0f;
 }
 
+void InputSystem::SetPadButton(PadButton button, bool down) {
+  if (button != PadButton::None) livePadButtons_[PadIndex(button)] = down;
+}
+
+void InputSystem::SetAxisBinding(std::string_view axis, KeyCode positive, KeyCode negative, PadButton padPositive,
+                                 PadButton padNegative) {
+  const int index = axis == "Vertical" ? 0 : axis == "Horizontal" ? 1 : -1;
+  if (index < 0) return;
+  axisBindings_[index] = AxisBinding{true, positive, negative, padPositive, padNegative};
+}
+
 void InputSystem::SetAcceleration(glm::vec3 g, bool available) {
   accelerometer_ = available;
   acceleration_ = available ? g : glm::vec3(0.0f, 0.0f, -1.0f);
@@ -137,6 +148,36 @@ float InputSystem::KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyC
   if (Key(plus1) || Key(plus2)) v += 1.0f;
   if (Key(minus1) || Key(minus2)) v -= 1.0f;
   return v;
+}
+
+float InputSystem::KeyAxis(int axis) const {
+  const AxisBinding& b = axisBindings_[axis];
+  if (b.set) return (Key(b.positive) ? 1.0f : 0.0f) - (Key(b.negative) ? 1.0f : 0.0f);
+  return axis == 0 ? KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S)
+                   : KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+}
+
+float InputSystem::PadAxis(int axis) const {
+  if (!gamepad_) return 0.0f;
+  const AxisBinding& b = axisBindings_[axis];
+  if (b.set) return PadValue(b.padPositive) - PadValue(b.padNegative);
+  if (axis == 1) return stick_.x;
+  const float triggers = rightTrigger_ - leftTrigger_;
+  return triggers != 0.0f ? triggers : stick_.y;
+}
+
+// The frame's pad: buttons 0 or 1, triggers and stick directions by how far they are pushed.
+void InputSystem::ReadPad() {
+  previousPad_ = pad_;
+  for (std::size_t i = 0; i < kPadButtons; ++i) pad_[i] = gamepad_ && livePadButtons_[i] ? 1.0f : 0.0f;
+  if (!gamepad_) return;
+  pad_[PadIndex(PadButton::LeftTrigger)] = leftTrigger_;
+  pad_[PadIndex(PadButton::RightTrigger)] = rightTrigger_;
+  pad_[PadIndex(PadButton::StickLeft)] = std::max(0.0f, -stick_.x);
+  pad_[PadIndex(PadButton::StickRight)] = std::max(0.0f, stick_.x);
+  pad_[PadIndex(PadButton::StickUp)] = std::max(0.0f, stick_.y);
+  pad_[PadIndex(PadButton::StickDown)] = std::max(0.0f, -stick_.y);
+  pad_[PadIndex(PadButton::None)] = 0.0f;
 }
 
 void InputSystem::BeginFrame(float realSeconds) {
@@ -178,8 +219,9 @@ void InputSystem::BeginFrame(float realSeconds) {
     t.framePosition = t.position;
   }
 
-  const float v = KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
-  const float h = KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+  ReadPad();
+  const float v = KeyAxis(0);
+  const float h = KeyAxis(1);
   vertical_ = Smooth(vertical_, v, dt);
   horizontal_ = Smooth(horizontal_, h, dt);
 
@@ -188,10 +230,9 @@ void InputSystem::BeginFrame(float realSeconds) {
   if (PhoneControls()) {
     float pedal = v, steer = h;
     if (gamepad_) {
-      const float triggers = rightTrigger_ - leftTrigger_;
-      const float padPedal = triggers != 0.0f ? triggers : stick_.y;
+      const float padPedal = PadAxis(0), padSteer = PadAxis(1);
       if (std::fabs(padPedal) > std::fabs(pedal)) pedal = padPedal;
-      if (std::fabs(stick_.x) > std::fabs(steer)) steer = stick_.x;
+      if (std::fabs(padSteer) > std::fabs(steer)) steer = padSteer;
     }
     auto& buttons = mappedLayers_[std::string(TouchControls::kButtonLayer)];
     buttons["Vertical"] = pedal;
@@ -213,14 +254,9 @@ float InputSystem::Axis(std::string_view name, bool raw) const {
   if (auto it = scriptAxes_.find(name); it != scriptAxes_.end()) return it->second;
   if (name == "Vertical" || name == "Horizontal") {
     const bool vertical = name == "Vertical";
-    float value = raw ? (vertical ? KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S)
-                                  : KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A))
-                      : (vertical ? vertical_ : horizontal_);
-    if (gamepad_) {
-      const float pad =
-          vertical ? (rightTrigger_ - leftTrigger_ != 0.0f ? rightTrigger_ - leftTrigger_ : stick_.y) : stick_.x;
-      if (std::fabs(pad) > std::fabs(value)) value = pad;
-    }
+    float value = raw ? KeyAxis(vertical ? 0 : 1) : (vertical ? vertical_ : horizontal_);
+    const float pad = PadAxis(vertical ? 0 : 1);
+    if (std::fabs(pad) > std::fabs(value)) value = pad;
     return value;
   }
   if (name == "Mouse X") return motion_.x * kMouseAxisScale;
@@ -240,6 +276,18 @@ bool InputSystem::AnyKeyDown() const {
   for (int b = 0; b < 3; ++b)
     if (MouseButtonDown(b)) return true;
   return false;
+}
+
+KeyCode InputSystem::FirstKeyDown() const {
+  for (std::size_t i = 1; i < kKeys; ++i)
+    if (keys_[i] && !previousKeys_[i]) return static_cast<KeyCode>(i);
+  return KeyCode::None;
+}
+
+PadButton InputSystem::FirstPadButtonDown() const {
+  for (std::size_t i = 1; i < kPadButtons; ++i)
+    if (PadDown(static_cast<PadButton>(i))) return static_cast<PadButton>(i);
+  return PadButton::None;
 }
 
 Touch InputSystem::GetTouch(int index) const {

@@ -57,6 +57,11 @@ class InputSystem {
 
   // Gamepad (SDL GameController): left stick x/y (-1..1, + right / + up), triggers (0..1).
   void SetGamepad(bool connected, glm::vec2 leftStick, float rightTrigger, float leftTrigger);
+  // A gamepad button (not the triggers or stick directions, which come from SetGamepad).
+  void SetPadButton(PadButton button, bool down);
+  // Input::SetAxisBinding: "Vertical" or "Horizontal"; other names are ignored.
+  void SetAxisBinding(std::string_view axis, KeyCode positive, KeyCode negative, PadButton padPositive,
+                      PadButton padNegative);
   // Device tilt in g; `available` false when the device has no accelerometer.
   void SetAcceleration(glm::vec3 g, bool available);
 
@@ -77,6 +82,12 @@ class InputSystem {
   bool KeyUp(KeyCode k) const { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
   bool AnyKey() const;
   bool AnyKeyDown() const;
+  KeyCode FirstKeyDown() const;
+  float PadValue(PadButton b) const { return pad_[PadIndex(b)]; }
+  bool PadHeld(PadButton b) const { return pad_[PadIndex(b)] > kPadPressed; }
+  bool PadDown(PadButton b) const { return PadHeld(b) && previousPad_[PadIndex(b)] <= kPadPressed; }
+  bool PadUp(PadButton b) const { return !PadHeld(b) && previousPad_[PadIndex(b)] > kPadPressed; }
+  PadButton FirstPadButtonDown() const;
   int TouchCount() const { return int(touches_.size()); }
   Touch GetTouch(int index) const;
   glm::vec2 MousePosition() const { return mouse_; }
@@ -98,7 +109,22 @@ class InputSystem {
     const auto i = static_cast<std::size_t>(k);
     return i < kKeys ? i : 0;
   }
+  static constexpr std::size_t kPadButtons = static_cast<std::size_t>(PadButton::Count);
+  static constexpr float kPadPressed = 0.5f;  // a trigger or stick direction past this is pressed
+  static std::size_t PadIndex(PadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < kPadButtons ? i : 0;
+  }
+  // Keys and pad buttons of "Vertical" (0) and "Horizontal" (1); unset: the engine's own.
+  struct AxisBinding {
+    bool set = false;
+    KeyCode positive = KeyCode::None, negative = KeyCode::None;
+    PadButton padPositive = PadButton::None, padNegative = PadButton::None;
+  };
   float KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyCode minus2) const;
+  float KeyAxis(int axis) const;  // -1, 0 or 1 from the keys
+  float PadAxis(int axis) const;  // -1..1 from the gamepad (0 without one)
+  void ReadPad();
   static float Smooth(float current, float target, float dt);
   using LayerMap = std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>>;
   static float Lookup(const LayerMap& m, std::string_view layer, std::string_view axis);
@@ -120,6 +146,9 @@ class InputSystem {
   std::map<std::string, float, std::less<>> scriptAxes_;  // held by the automation elsewhere
   LayerMap buttons_layers_;                               // virtual buttons (1 = down)
   bool gamepad_ = false;
+  std::array<bool, kPadButtons> livePadButtons_{};
+  std::array<float, kPadButtons> pad_{}, previousPad_{};  // the frame's view, 0..1
+  std::array<AxisBinding, 2> axisBindings_{};
   glm::vec2 stick_{0.0f};
   float rightTrigger_ = 0.0f, leftTrigger_ = 0.0f;
 
