@@ -8,6 +8,7 @@
 #include "ads/on_rewarded_complete.h"
 #include "ads/vireo_ads_helper.h"
 #include "platform/content.h"
+#include "scenes/ad_screen_builder.h"
 
 namespace ml {
 
@@ -44,6 +45,7 @@ void BuildAdObjects(Scene& scene) {
   scene.CreateObject("ApplovinController", root)->AddComponent<ApplovinController>()->SdkKey = Id("network1_sdk_key");
   scene.CreateObject("VireoAdsHelper", root)->AddComponent<VireoAdsHelper>();
   scene.CreateObject("FilesAdsManager", root)->AddComponent<FilesAdsManager>();
+  BuildAdScreen(scene, root);
 }
 
 }  // namespace ml

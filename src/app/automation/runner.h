@@ -41,6 +41,7 @@ class ScriptRunner {
   bool ExpectShown(const Command& c, bool shown);
   bool ExpectLog(const Command& c);
   bool ExpectField(const Command& c);
+  bool ExpectAd(const Command& c);
   bool SetPref(const Command& c);
   bool Click(const Command& c);
   bool Key(const Command& c);

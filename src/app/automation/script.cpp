@@ -1,5 +1,6 @@
 #include "app/automation/script.h"
 
+#include "app/automation/ads_commands.h"
 #include "app/automation/pref_values.h"
 
 #include <charconv>
@@ -153,8 +154,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     c.op = Op::Screenshot;
     return need(2, "screenshot FILE");
   }
+  if (verb == "ads") {
+    c.op = Op::Ads;
+    return CheckAdsCommand(w);
+  }
+  if (verb == "network") {
+    c.op = Op::Network;
+    return CheckNetworkCommand(w);
+  }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|ad ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -185,13 +194,17 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "ad") {
+      c.op = Op::ExpectAd;
+      return CheckExpectAd(w);
+    }
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field)";
+    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, ad)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -208,6 +221,7 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectLog:
     case Op::ExpectTimescale:
     case Op::ExpectField: return 2;
+    case Op::ExpectAd: return 3;
     default: return 1;
   }
 }

@@ -26,6 +26,9 @@ enum class Op {
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
   Print,            // print prefs|scene|log
   Screenshot,       // screenshot FILE
+  Ads,              // ads N fill|ends|reward ..., ads close (ads_commands.h)
+  ExpectAd,         // expect ad showing interstitial|rewarded|banner|none
+  Network,          // network online|offline
 };
 
 // The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.
