@@ -1,14 +1,17 @@
 # Runs one scenario script headless on a fresh data folder; optional first-line directive
-# "# args: ..." adds command-line flags; "# data: keep" keeps the folder from a previous scenario.
+# "# args: ..." adds command-line flags ("{here}" in them is the scenarios folder, for the files a
+# scenario hands the game); "# data: keep" keeps the folder from a previous scenario.
 # "# data: keep NAME" plays the story on: scenario NAME.mls (beside this one) first runs on the
 # fresh folder, then this script on what it left, so a "second launch" scenario does not depend on
 # the order CTest runs tests in.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
+get_filename_component(here ${SCRIPT} DIRECTORY)
 set(extra "")
 if(first MATCHES "^# args: (.*)$")
-  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+  string(REPLACE "{here}" "${here}" args "${CMAKE_MATCH_1}")
+  separate_arguments(extra UNIX_COMMAND "${args}")
 endif()
 if(first MATCHES "^# data: keep ([A-Za-z0-9_]+)$")
   get_filename_component(dir ${SCRIPT} DIRECTORY)

@@ -65,6 +65,8 @@ void AdService::End(AdShowResult result) {
 void AdService::LateFrame() {
   const double now = Now();
   for (auto& n : networks_) n->PublishClock(now);
+  if (frameLocked_)
+    for (auto& n : networks_) n->WaitUntilDueServed(std::chrono::milliseconds(500));
   if (!current_) return;
   current_->ad.elapsed += runtime_.unscaledDeltaTime();
   if (GetInputSystem().TakeWithheldBack() && current_->ad.elapsed + 1e-4f >= current_->ad.closableAfter) {
@@ -89,12 +91,6 @@ std::vector<ShownBanner> AdService::Banners() const {
 std::size_t AdService::pendingJobs() const {
   std::size_t n = 0;
   for (auto& net : networks_) n += net->pendingJobs();
-  return n;
-}
-
-std::size_t AdService::dueJobs() const {
-  std::size_t n = 0;
-  for (auto& net : networks_) n += net->dueJobs();
   return n;
 }
 

@@ -72,7 +72,7 @@ class SimulatedNetwork final : public AdNetwork {
   std::vector<ShownBanner> VisibleBanners() const;
   void PublishClock(double realNow) { thread_.SetClock(realNow); }
   std::size_t pendingJobs() const { return thread_.pending(); }
-  std::size_t dueJobs() const { return thread_.due(); }
+  void WaitUntilDueServed(std::chrono::milliseconds limit) { thread_.WaitUntilDueServed(limit); }
   bool appPaused() const { return appPaused_; }
   const std::string& userName() const { return userName_; }
 
