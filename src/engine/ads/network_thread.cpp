@@ -17,12 +17,11 @@ NetworkThread::~NetworkThread() {
 }
 
 void NetworkThread::Submit(double now, double minDelay, double maxDelay, Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    incoming_.push_back(Entry{now, minDelay, maxDelay, std::move(job)});
-    ++unserved_;
-  }
-  wake_.notify_one();
+  // No wake-up here: nothing can come due before the clock moves on, and SetClock wakes the thread
+  // for what has arrived. A request costs the main thread one uncontended lock.
+  std::lock_guard lock(mutex_);
+  incoming_.push_back(Entry{now, minDelay, maxDelay, std::move(job)});
+  ++unserved_;
 }
 
 void NetworkThread::SetClock(double realNow) {
