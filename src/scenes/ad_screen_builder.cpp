@@ -120,10 +120,10 @@ void BuildBanner(GameObject* canvas, AdScreen* screen) {
   card.Backdrop = strip;
   card.Picture = MakeIcon(banner, "Picture", IconShape::Play, kLeft, {55, 0}, 64);
   card.Headline =
-      MakeLabel(banner, "Headline", "", kLeft, {310, -20}, {400, 44}, 30, colour::kText, TextAnchor::MiddleLeft);
+      MakeLabel(banner, "Headline", "", kLeft, {290, -20}, {360, 44}, 30, colour::kText, TextAnchor::MiddleLeft);
   card.Headline->bold = true;
-  card.Line = MakeLabel(banner, "Line", "", kLeft, {310, 22}, {400, 36}, 17, colour::kText, TextAnchor::MiddleLeft);
-  card.Detail = MakeLabel(banner, "Detail", "", kRight, {-95, 22}, {180, 36}, 19, colour::kGold);
+  card.Line = MakeLabel(banner, "Line", "", kLeft, {280, 22}, {340, 40}, 16, colour::kText, TextAnchor::MiddleLeft);
+  card.Detail = MakeLabel(banner, "Detail", "", kRight, {-95, 24}, {170, 36}, 17, colour::kGold);
   MakePanel(banner, "Badge", kTopRight, {-36, 18}, {48, 24}, colour::kGold, 6);
   card.Sponsor = MakeLabel(banner, "Sponsor", "AD", kTopRight, {-36, 18}, {48, 24}, 16, {0.1f, 0.1f, 0.1f, 1});
   screen->Banner = banner;
