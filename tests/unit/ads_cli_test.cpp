@@ -1,35 +1,18 @@
 // The game binary's ad flags: --scene starts in any registered scene and refuses an unknown one,
 // --remote-settings takes an http(s) address or a file, and --ads-debug turns the developer log on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "game_binary.h"
 #include "services_test_helpers.h"
 
 namespace ml {
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string output;
-};
-
-Result RunGame(const std::string& args) {
-  Result r;
-  FILE* p = popen((std::string(MUDLARK_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using testing::RunGame;
+using Result = testing::RunResult;
 
 TEST(AdFlags, BadValuesAreUsageErrors) {
   testing::ScratchDir dir;
@@ -57,7 +40,7 @@ TEST(AdFlags, TheSceneTheSettingsAndTheDebugLogAreTaken) {
                            "click TestCalling.MainMenu_Ads\n"
                            "print scene\n";
   Result r = RunGame("--headless --scene Pause --ads-debug --remote-settings " + settings + " --data-dir " +
-                 dir.file("data") + " --script " + script);
+                     dir.file("data") + " --script " + script);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("MainMenu_Ads counter: 0"), std::string::npos) << "the panel shows the developer log";
   Result quiet = RunGame("--headless --scene Test --data-dir " + dir.file("data2") + " --script " + script);
