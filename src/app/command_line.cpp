@@ -34,6 +34,14 @@ CLI::Validator NotEmpty() {
   return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "DIR");
 }
 
+// The most worker threads any pool of the process may start (engine/threads/worker_threads.h).
+void AddThreadsOption(CLI::App& cli, Options& out) {
+  cli.add_option("--threads", out.threads,
+                 "worker threads each pool may start beside the main thread: the software renderer's, the font "
+                 "bake's, the downloads' (0 = as many as each wants)")
+      ->check(CLI::Range(0, 256));
+}
+
 // "" when `value` names an http(s) address or a readable file.
 std::string RemoteSettingsSourceProblem(const std::string& value) {
   if (value.find("://") != std::string::npos)
@@ -67,6 +75,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")
       ->check(FiniteRange(1, kMaxBenchFrames));
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  AddThreadsOption(cli, out);
 
   // Remote settings from an address or a file instead of content/app.toml's source.
   cli.add_option("--remote-settings", out.remoteSettings,

@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs_setup.h"
 #include "engine/remote/remote_settings_engine.h"
 #include "engine/scene/runtime.h"
+#include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
 #include "menus/level_selection_rules.h"
 #include "platform/content.h"
@@ -52,6 +53,7 @@ int StartValue(const char* flag, int given, int first, int last, const char* wha
 }  // namespace
 
 EngineHost::EngineHost(const Options& options) {
+  SetWorkerThreadLimit(options.threads);
   dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.

@@ -110,6 +110,9 @@ class Component : public Object {
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   // Public fields, in declaration order (see fields.h).
   virtual void Fields(FieldVisitor&) {}
+  // Read-only state worth watching beside the fields (a body's velocity, a wheel's spin), for
+  // `print scene` and scripts. The visitor is handed copies: what it writes goes nowhere.
+  virtual void StateFields(FieldVisitor&) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

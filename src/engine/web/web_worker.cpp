@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
 
 namespace ml {
 
 namespace {
-// Enough for the few promotion files a scene fetches at once, without a thread per download.
+// Enough for the few promotion files a scene fetches at once, without a thread per download
+// (fewer with `--threads`).
 constexpr int kWorkers = 4;
 
 struct TransferContext {
@@ -119,7 +121,8 @@ class WorkerPool {
       return;
     }
     queue_.push_back(std::move(t));
-    if (threads_.size() < static_cast<std::size_t>(kWorkers) && idle_ == 0) threads_.emplace_back([this] { Loop(); });
+    if (threads_.size() < static_cast<std::size_t>(WorkerThreads(kWorkers)) && idle_ == 0)
+      threads_.emplace_back([this] { Loop(); });
     cv_.notify_one();
   }
 
