@@ -26,11 +26,13 @@ enum class Op {
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
   ExpectNear,       // expect near ADDRESS VALUE TOLERANCE (a number or a vector)
-  Print,            // print prefs|scene|log|hash
+  Print,            // print prefs|scene|log|hash|notifications|analytics
   Screenshot,       // screenshot FILE
   Ads,              // ads N fill|ends|reward ..., ads close (ads_commands.h)
   ExpectAd,         // expect ad showing interstitial|rewarded|banner|none
   Network,          // network online|offline
+  ServicesSignIn,   // services signin ok|fail
+  Type,             // type TEXT
 };
 
 // The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.
