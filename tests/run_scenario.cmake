@@ -1,5 +1,6 @@
 # Runs one scenario script headless on a fresh data folder. Directives on its first two lines:
-# "# args: ..." adds command-line flags; "# data: keep" keeps the folder from a previous scenario.
+# "# args: ..." adds command-line flags ("{here}" in them is the scenarios folder, for the files a
+# scenario hands the game); "# data: keep" keeps the folder from a previous scenario.
 # "# data: keep NAME" plays the story on: scenario NAME.mls (beside this one) first runs on the
 # fresh folder, then this script on what it left, so a "second launch" scenario does not depend on
 # the order CTest runs tests in. "# data: files NAME" starts from the files of data/NAME beside the
@@ -21,8 +22,10 @@ endfunction()
 
 directive(${SCRIPT} "^# args: " argsLine)
 set(extra "")
+get_filename_component(here ${SCRIPT} DIRECTORY)
 if(argsLine MATCHES "^# args: (.*)$")
-  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+  string(REPLACE "{here}" "${here}" args "${CMAKE_MATCH_1}")
+  separate_arguments(extra UNIX_COMMAND "${args}")
 endif()
 directive(${SCRIPT} "^# data: " first)
 if(first MATCHES "^# data: files ([A-Za-z0-9_]+)$")
@@ -42,7 +45,8 @@ if(first MATCHES "^# data: keep ([A-Za-z0-9_]+)$")
   directive(${before} "^# args: " beforeFirst)
   set(beforeExtra "")
   if(beforeFirst MATCHES "^# args: (.*)$")
-    separate_arguments(beforeExtra UNIX_COMMAND "${CMAKE_MATCH_1}")
+    string(REPLACE "{here}" "${here}" beforeArgs "${CMAKE_MATCH_1}")
+    separate_arguments(beforeExtra UNIX_COMMAND "${beforeArgs}")
   endif()
   execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${before} ${beforeExtra}
     RESULT_VARIABLE rc)

@@ -70,6 +70,7 @@ EngineHost::EngineHost(const Options& options) {
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
   ads_ = std::make_unique<adsim::AdService>(*runtime_);
+  ads_->SetFrameLocked(options.headless);
   OpenPreferenceStore(dataDir_);
   StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
                       ConfiguredRemoteSettingsLimits());

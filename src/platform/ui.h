@@ -170,6 +170,12 @@ class Canvas : public Component {
   bool WantsFrameCalls() const override { return false; }
 };
 
+// Bands along the top and bottom edge of the screen that a view of their own covers (an ad
+// banner): every canvas whose sortingOrder is below `coveringOrder` is laid out in the rest of the
+// screen, so nothing of the game's own UI hides behind the band (elements anchored to that edge
+// move in by the band; stretched ones shrink). Design units; 0 for no band. The last call holds.
+void SetCoveredScreenBands(float top, float bottom, int coveringOrder);
+
 // Alpha and input switches for a whole subtree (fades, disabled panels).
 class CanvasGroup : public Component {
   ML_COMPONENT(CanvasGroup)

@@ -14,27 +14,12 @@
 #include <vector>
 
 #include "driving/vehicle_catalog.h"
+#include "game_binary.h"
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// `stderrToo` false keeps only what the game writes to stdout.
-RunResult RunGame(const std::string& args, bool stderrToo = true) {
-  std::string cmd = std::string(MUDLARK_BINARY) + " " + args + (stderrToo ? " 2>&1" : " 2>/dev/null");
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using ml::testing::RunGame;
+using ml::testing::RunResult;
 
 class GameBinary : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/web/url_scheme.h"
 #include "engine/web/web_engine.h"
+#include "loopback_server.h"
 #include "platform/scene.h"
 #include "platform/web.h"
 #include "services_test_helpers.h"
@@ -19,34 +20,22 @@
 namespace ml {
 namespace {
 
-class LoopbackServer {
+class LoopbackServer : public testing::HttpOnLoopback {
  public:
-  LoopbackServer() {
-    server_.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"Version": 3})", "application/json");
-    });
-    server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
-    });
-    server_.Get("/moved",
-                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
-    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  LoopbackServer()
+      : HttpOnLoopback([](httplib::Server& server) {
+          server.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"Version": 3})", "application/json");
+          });
+          server.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
+          });
+          server.Get("/moved",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
+          server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
+          });
+        }) {}
 };
 
 // Runs frames until the request is done (or 10 s of wall time pass).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/automation/addresses.h"
+#include "app/automation/ads_commands.h"
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
 #include "app/automation/services_commands.h"
@@ -93,6 +94,12 @@ bool ScriptRunner::Execute(const Command& c) {
                  : Fail(c, "timescale " + FormatFloat(c.number), "timescale " + FormatFloat(ts));
     }
     case Op::Print: Print(c); return true;
+    case Op::Ads: {
+      std::string error;
+      return RunAdsCommand(c, error) ? true : Error(c, error);
+    }
+    case Op::Network: RunNetworkCommand(c); return true;
+    case Op::ExpectAd: return ExpectAd(c);
     case Op::Screenshot: {
       if (!hooks_.screenshot) {
         *hooks_.err << script_.file << ":" << c.line << ": screenshot skipped (no window in a headless run)\n";
@@ -276,6 +283,15 @@ bool ScriptRunner::ExpectLog(const Command& c) {
   auto lines = CapturedLogLines();
   std::string last = lines.empty() ? "(no log lines)" : "last line: \"" + lines.back().text + "\"";
   return Fail(c, "a log line containing \"" + c.args[0] + "\" since the last expect log", last);
+}
+
+bool ScriptRunner::ExpectAd(const Command& c) {
+  const std::vector<std::string> showing = AdsShowing();
+  for (const std::string& s : showing)
+    if (s == c.args[0]) return true;
+  std::string found;
+  for (const std::string& s : showing) found += (found.empty() ? "" : " and ") + s;
+  return Fail(c, "ad showing " + c.args[0], "ad showing " + found);
 }
 
 bool ScriptRunner::LogArrived(const Command& c) {

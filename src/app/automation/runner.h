@@ -43,6 +43,7 @@ class ScriptRunner {
   bool ExpectShown(const Command& c, bool shown);
   bool ExpectLog(const Command& c);
   bool ExpectField(const Command& c);
+  bool ExpectAd(const Command& c);
   bool ExpectNear(const Command& c);
   // wait until log: whether the line has come (true), or the run must go on waiting (false with
   // `failed_` unset) or has failed.

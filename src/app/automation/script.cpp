@@ -1,5 +1,6 @@
 #include "app/automation/script.h"
 
+#include "app/automation/ads_commands.h"
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
 #include "platform/input.h"
@@ -197,8 +198,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     c.op = Op::Screenshot;
     return need(2, "screenshot FILE");
   }
+  if (verb == "ads") {
+    c.op = Op::Ads;
+    return CheckAdsCommand(w);
+  }
+  if (verb == "network") {
+    c.op = Op::Network;
+    return CheckNetworkCommand(w);
+  }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near|ghost ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near|ghost|ad ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -229,6 +238,10 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "ad") {
+      c.op = Op::ExpectAd;
+      return CheckExpectAd(w);
+    }
     if (what == "near") return CheckExpectNear(c, w);
     if (what == "ghost") {
       c.op = Op::ExpectGhost;
@@ -243,7 +256,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       return "";
     }
     return "unknown expectation '" + what +
-           "' (known: scene, pref, shown, hidden, text, log, timescale, field, near, ghost)";
+           "' (known: scene, pref, shown, hidden, text, log, timescale, field, near, ghost, ad)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -264,6 +277,7 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectField:
     case Op::ExpectNear: return 2;
     case Op::ExpectGhost: return 2;
+    case Op::ExpectAd: return 3;
     default: return 1;
   }
 }

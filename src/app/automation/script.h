@@ -30,6 +30,9 @@ enum class Op {
   ExpectGhost,      // expect ghost on|off (the best run's ghost drives in this level)
   Print,            // print prefs|scene|log|hash|notifications|analytics|ghost
   Screenshot,       // screenshot FILE
+  Ads,              // ads N fill|ends|reward ..., ads close (ads_commands.h)
+  ExpectAd,         // expect ad showing interstitial|rewarded|banner|none
+  Network,          // network online|offline
   ServicesSignIn,   // services signin ok|fail
   Type,             // type TEXT
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/device.h"
 
@@ -41,6 +42,14 @@ void InputSystem::SetKey(KeyCode key, bool down) { liveKeys_[Index(key)] = down 
 void InputSystem::PressKey(KeyCode key) {
   if (key != KeyCode::None) pressed_[Index(key)] = true;
 }
+
+void InputSystem::WithholdKeys(bool withheld) {
+  keysWithheld_ = withheld;
+  withheldBack_ = false;
+  withheldBackHeld_ = false;
+}
+
+bool InputSystem::TakeWithheldBack() { return std::exchange(withheldBack_, false); }
 
 void InputSystem::ReleaseAllKeys() {
   liveKeys_.fill(false);
@@ -185,6 +194,14 @@ void InputSystem::BeginFrame(float realSeconds) {
   previousKeys_ = keys_;
   for (std::size_t i = 0; i < kKeys; ++i) keys_[i] = liveKeys_[i] || pressed_[i];
   pressed_.fill(false);
+  if (keysWithheld_) {
+    // Another screen has the keys: the game sees none, and the Back press is kept for that screen.
+    const std::size_t back = Index(KeyCode::Escape);
+    if (keys_[back] && !withheldBackHeld_) withheldBack_ = true;
+    withheldBackHeld_ = keys_[back];
+    keys_.fill(false);
+    previousKeys_.fill(false);
+  }
   previousButtons_ = buttons_;
   buttons_ = liveButtons_;
   mouse_ = liveMouse_;

@@ -34,6 +34,12 @@ class InputSystem {
   void SetKey(KeyCode key, bool down);
   void PressKey(KeyCode key);  // down this frame, released at the next BeginFrame
   void ReleaseAllKeys();
+  // While withheld, the frame's view has no key down (a full-screen ad has the keys, as the ad's
+  // own screen has them on a phone); a press of the Back key meanwhile is kept for TakeWithheldBack.
+  void WithholdKeys(bool withheld);
+  bool keysWithheld() const { return keysWithheld_; }
+  // Whether Back was pressed while the keys were withheld (once per press).
+  bool TakeWithheldBack();
 
   // The automation's axis: routed by platform (see above). Value clamped to -1..1.
   void HoldScriptAxis(std::string_view name, float value);
@@ -162,6 +168,8 @@ class InputSystem {
   LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;
+  bool keysWithheld_ = false;
+  bool withheldBack_ = false, withheldBackHeld_ = false;
   bool textInput_ = false;
   std::string composition_;
 };
