@@ -95,6 +95,8 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
   for (long i = 0; i < maxFrames && run.InGameplay() && !gm->IsComplete; ++i) run.Frame();
   ASSERT_TRUE(run.InGameplay()) << "left the level: " << Prefs().GetString("GameOver");
   ASSERT_TRUE(gm->IsComplete) << "not at the finish with " << gm->mytime << " s left";
+  // The bumps of the road and the landing of the final jump leave the windows whole.
+  EXPECT_FALSE(gm->ActiveSuv()->Glass->activeSelf()) << "the windows broke on the way";
   const float left = gm->mytime;
   std::printf("level %2d vehicle %d: %.2f s of %.0f s left (%.0f %%)\n", c.level, c.vehicle, left, levelTime,
               100.0f * left / levelTime);
@@ -132,6 +134,73 @@ std::vector<RunCase> AcceptanceRuns() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Acceptance, AutopilotLevelTest, ::testing::ValuesIn(AcceptanceRuns()), Name);
+
+// A knock that hurts: the vehicle rolling into a rock of level 1 at `speed` m/s, or dropped onto
+// its wheels from `height` m above the ground. The windows break in a crash or a fall, not in a
+// nudge or a bump.
+struct KnockCase {
+  const char* what;
+  float speed;   // m/s towards a rock (0: no rock)
+  float height;  // m dropped
+  bool breaks;
+};
+
+GameObject* BigRock(GameManager& gm) {
+  for (auto* s : gm.CurrentLevel()->LevelParent->GetComponentsInChildren<SphereCollider>())
+    if (s->gameObject().name == "Rock" && s->radius > 0.8f) return &s->gameObject();
+  return nullptr;
+}
+
+void Place(GameObject& car, glm::vec3 at, const glm::vec3& velocity) {
+  auto* body = car.GetComponent<Rigidbody>();
+  car.transform().SetPositionAndRotation(at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body->MovePosition(at);
+  body->MoveRotation(car.transform().rotation());
+  body->SetAngularVelocity(glm::vec3(0.0f));
+  body->SetVelocity(velocity);
+}
+
+TEST(LevelRunTest, CrashesAndFallsBreakTheWindowsNudgesAndBumpsDoNot) {
+  const KnockCase cases[] = {
+      {"nudging a rock", 4.0f, 0.0f, false},
+      {"crashing into a rock", 10.0f, 0.0f, true},
+      {"dropping onto the wheels from 2 m", 0.0f, 2.0f, false},
+      {"falling 12 m", 0.0f, 12.0f, true},
+  };
+  for (const KnockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelRun run(1, 0);
+    GameManager* gm = run.gm();
+    ASSERT_NE(gm, nullptr);
+    gm->ObjectiveOk();
+    run.Seconds(1.0);  // settled on its wheels at the start
+    GameObject* car = gm->ActiveVehicle.get();
+    GameObject* glass = gm->ActiveSuv()->Glass.get();
+    ASSERT_FALSE(glass->activeSelf());
+    if (c.speed > 0.0f) {
+      GameObject* rock = BigRock(*gm);
+      ASSERT_NE(rock, nullptr) << "level 1 has no rock";
+      // On the ground 6 m short of the rock, facing it (+z) and rolling at it.
+      glm::vec3 at = rock->transform().position() - glm::vec3(0.0f, 0.0f, 6.0f);
+      RaycastHit ground;
+      ASSERT_TRUE(Physics::Raycast({at.x, 200.0f, at.z}, {0, -1, 0}, ground, 400.0f));
+      at.y = ground.point.y + 0.8f;
+      Place(*car, at, {0.0f, 0.0f, c.speed});
+      float nearest = 1e9f;
+      for (int i = 0; i < 100; ++i) {
+        run.Frame();
+        nearest = std::min(nearest, glm::distance(car->transform().position(), rock->transform().position()));
+      }
+      ASSERT_LT(nearest, 4.0f) << "never reached the rock";
+    } else {
+      const glm::vec3 at = car->transform().position() + glm::vec3(0.0f, c.height, 0.0f);
+      Place(*car, at, glm::vec3(0.0f));
+      run.Seconds(3.0);
+      ASSERT_LT(car->transform().position().y, at.y - c.height + 1.0f) << "never came down";
+    }
+    EXPECT_EQ(glass->activeSelf(), c.breaks);
+  }
+}
 
 // The first "Fail" volume of the level that is being played.
 Collider* FailVolume(GameManager& gm) {
