@@ -14,16 +14,14 @@ namespace {
 TEST(ScreensRules, StarsFromTimeLeft) {
   struct Case {
     int secondsLeft;
-    int previous;
     int stars;
   };
+  // The bands meet: 11 s (still in the red warning) is one star, 30 s two.
   const Case cases[] = {
-      {0, 3, 1},  {5, 3, 1},  {10, 3, 1}, {11, 2, 2}, {11, 3, 3}, {12, 1, 2}, {20, 1, 2},
-      {29, 1, 2}, {30, 1, 1}, {30, 3, 3}, {31, 1, 3}, {45, 1, 3}, {-4, 3, 1}, {INT_MAX, 1, 3},
+      {0, 1},  {5, 1},  {10, 1}, {11, 1}, {12, 2},      {20, 2},      {29, 2},
+      {30, 2}, {31, 3}, {45, 3}, {-4, 1}, {INT_MIN, 1}, {INT_MAX, 3},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft, c.previous), c.stars)
-        << "time " << c.secondsLeft << " previous " << c.previous;
+  for (const Case& c : cases) EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft), c.stars) << "time " << c.secondsLeft;
 }
 
 TEST(ScreensRules, UnlockAfterComplete) {
