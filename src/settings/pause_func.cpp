@@ -139,6 +139,8 @@ void PauseFunc::SaveSettings() {
 void PauseFunc::CancelSetting() {
   ReloadSliders();
   RestoreInEffect();
+  // The highlight shows what a save would store: the stored scheme again.
+  HighlightScheme(controlsGlow, controlsValue);
 }
 
 void PauseFunc::ReloadSliders() {

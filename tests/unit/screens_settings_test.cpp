@@ -213,6 +213,21 @@ TEST_F(PauseTest, CancelAndClosingWithoutSaveUndoTheLivePreview) {
   EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, kSceneDashboard);
 }
 
+TEST_F(PauseTest, AfterCancelTheHighlightShowsTheSchemeSaveWouldStore) {
+  P().SetInt("FirstRunSet", 1);
+  P().SetInt("Controls", 0);
+  Build();
+  OpenPause();
+  Click("PauseFunc.SetControls", 1);
+  EXPECT_TRUE(F().controlsGlow[1]->activeSelf());
+  Click("PauseFunc.CancelSetting");
+  EXPECT_EQ(F().schemeToSave(), 0);
+  EXPECT_TRUE(F().controlsGlow[0]->activeSelf());
+  EXPECT_FALSE(F().controlsGlow[1]->activeSelf());
+  Click("PauseFunc.SaveSettings");
+  EXPECT_EQ(P().GetInt("Controls"), 0);
+}
+
 TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   Build();
   OpenPause();
