@@ -48,6 +48,11 @@ float MusicVolume();
 int GraphicsLevel();
 int ControlScheme();
 
+// Whether the player has saved the in-game settings once: a save from the pause menu writes every
+// in-game key, while the first opening of the pause menu only captures the scene's own view
+// distance and dashboard size (the sensitivity and gravity keys stay absent until a save).
+bool InGameSettingsSaved();
+
 // What the in-game screens start from before the in-game defaults exist ("FirstSave" 0): on a
 // game that never showed its menu first run, the first-run music volume and scheme are written
 // first. `scheme` is the stored scheme, absent on that first run (the screens keep their own).
