@@ -72,13 +72,47 @@ TEST_F(SettingsDialogTest, CancelByBackRestoresWhatWasLoadedAndStoresNothing) {
   EXPECT_FLOAT_EQ(P().GetFloat("MusicChange"), 0.3f);
 }
 
-TEST_F(SettingsDialogTest, TheCloseButtonKeepsThePreview) {
-  OpenSettings();
-  Click("GameSettingsManager.SetGfxRight");
-  Click("CashText.SettingFuncBack");
-  EXPECT_FALSE(Shown(CashText::instance->SettingDialoge));
-  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);  // no cancel on the dialog's own back button
-  EXPECT_FALSE(CashText::instance->issetting);
+// Whatever closes the dialog (Cancel, Back, the corner button): after a Save the live values are
+// the saved ones; without a Save they are what was live before the dialog opened.
+TEST_F(SettingsDialogTest, EveryWayOutKeepsTheSavedValuesAndDropsTheUnsavedOnes) {
+  const char* closers[] = {"GameSettingsManager.CancelSettings", "CashText.SettingFuncBack", "back key"};
+  for (const char* close : closers) {
+    SCOPED_TRACE(close);
+    UseInMemoryPreferenceStore();
+    P().SetInt("Privacy", 1);
+    P().SetInt("FirstRunSet", 1);
+    P().SetFloat("ClickChange", 0.8f);
+    P().SetFloat("MusicChange", 0.3f);
+    QualitySettings::SetQualityLevel(0);
+    auto closeDialog = [&] {
+      if (std::string(close) == "back key")
+        Back();
+      else
+        Click(close);
+      EXPECT_FALSE(Shown(CashText::instance->SettingDialoge));
+      EXPECT_FALSE(CashText::instance->issetting);
+    };
+
+    // Browsed and slid, not saved.
+    OpenSettings();
+    Click("GameSettingsManager.SetGfxRight");
+    S().GameMusicSlider->SetValue(0.9f);
+    closeDialog();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_FLOAT_EQ(S().GameMusicAudioSource->volume, 0.3f);
+
+    // Saved, then closed.
+    Click("CashText.SettingFunc");
+    Click("GameSettingsManager.SetGfxRight");
+    S().GameMusicSlider->SetValue(0.9f);
+    S().ClickSlider->SetValue(0.4f);
+    Click("GameSettingsManager.SaveSettings");
+    closeDialog();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_FLOAT_EQ(S().GameMusicAudioSource->volume, 0.9f);
+    EXPECT_FLOAT_EQ(S().ClickSoundAudioSource->volume, 0.4f);
+    EXPECT_EQ(P().GetInt("Graphics"), 1);
+  }
 }
 
 TEST_F(SettingsDialogTest, SaveStoresTheLevelTheSchemeAndTheVolumes) {
