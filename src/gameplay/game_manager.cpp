@@ -340,8 +340,12 @@ void GameManager::RestartFun() {
 
 void GameManager::LeaveThroughLoader(const char* sceneName) {
   // The level is over for the player: the old scene keeps running under the loading panel until
-  // the player taps continue, and neither the countdown nor the Back key may end it from there.
+  // the player taps continue, and neither the countdown, the Back key nor a crash or finish on
+  // its way to the result screen may end it from there.
   isTime = false;
+  leaving_ = true;
+  CancelInvoke("LoadGameOver");
+  if (SuvController* suv = ActiveSuv()) suv->CancelLevelEnd();
   Show(loading, true);
   if (LoadingManager::instance) {
     LoadingManager::instance->LoadLevel(sceneName);
@@ -450,6 +454,7 @@ void GameManager::LevelCompleteFunc() { EndLevel(kTotalEarning, "LevelComplete",
 void GameManager::LevelFailedFunc() { EndLevel(0, "Crash", 2.0f); }
 
 void GameManager::EndLevel(int totalEarning, const char* result, float loadDelay) {
+  if (leaving_) return;  // the player has already left for another screen
   if (Ads()) Ads()->HideBanner();
   Time::SetTimeScale(1.0f);
   Show(AllControls, false);

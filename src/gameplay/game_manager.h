@@ -159,6 +159,7 @@ class GameManager : public Component {
   bool gameOver = false;
   bool Istimewarn = false;
   bool levelMissing_ = false;  // the chosen level could not be built; nothing runs
+  bool leaving_ = false;       // left through the loader: the level can no longer end
 };
 
 }  // namespace ml

@@ -194,7 +194,7 @@ void SuvController::Crash() {
     if (gm->FollowCam()) gm->FollowCam()->SetEnabled(false);
     if (gm->CameraController()) gm->CameraController()->SetEnabled(false);
   }
-  StartCoroutine(FailLater());
+  failRoutine_ = StartCoroutine(FailLater());
   Log::Info("Game Fail");
 }
 
@@ -218,7 +218,14 @@ void SuvController::Finish(Collider& volume) {
   Show(EndPointParticles, true);
   if (gm) Show(gm->AllControls, false);
   if (OffroadCarController* car = Car()) car->IsFinish = true;
-  StartCoroutine(CompleteLater());
+  completeRoutine_ = StartCoroutine(CompleteLater());
+}
+
+void SuvController::CancelLevelEnd() {
+  for (RoutineId* id : {&failRoutine_, &completeRoutine_}) {
+    if (*id) StopCoroutine(*id);
+    *id = RoutineId{};
+  }
 }
 
 Routine SuvController::CompleteLater() {

@@ -289,6 +289,38 @@ TEST_F(GameManagerTest, LeavingThroughTheLoaderStopsTheLevel) {
   EXPECT_NE(Prefs().GetString("GameOver"), "TimeUp");
 }
 
+// Yes in the exit dialog while a crash or a finish is still on its way to the result screen: the
+// loader takes the player to the main menu, and none of the level's pending end steps (the 2 s
+// before the result is stored, the delay before "Game Over" loads) may load anything under it.
+TEST_F(GameManagerTest, LeavingAfterACrashOrAFinishCancelsTheWayToTheResult) {
+  struct Case {
+    const char* end;
+    double secondsBeforeYes;  // after the trigger
+  };
+  const Case cases[] = {{"Fail", 0.5}, {"Fail", 2.5}, {"Finish", 0.5}, {"Finish", 2.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.end) + " then Yes after " + std::to_string(c.secondsBeforeYes) + " s");
+    UseInMemoryPreferenceStore();
+    Start();
+    Drive();
+    GameObject* volume = CurrentScene().CreateObject("EndVolume");
+    volume->tag = c.end;
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    Suv()->OnTriggerEnter(*box);
+    Seconds(c.secondsBeforeYes);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), kMiniScene);
+    gm->ExitYes();
+    EXPECT_TRUE(gm->loading->activeSelf());
+    EXPECT_FALSE(gm->IsInvoking("LoadGameOver"));
+    Seconds(6.0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), kMiniScene) << "something loaded under the loading panel";
+    EXPECT_EQ(LogCount("Game Over", logStart), 0);
+    // The result is stored only when the level had already got that far; nothing is added after.
+    EXPECT_EQ(Prefs().GetString("GameOver").empty(), c.secondsBeforeYes < 2.0);
+  }
+}
+
 struct BadIndexCase {
   int level;
   int vehicle;
