@@ -164,8 +164,9 @@ void SuvController::FinalJumpShot(GameObject& volume) {
 
 Routine SuvController::EndOfShot() {
   co_await WaitForSecondsRealtime{kShotSeconds};
-  Time::SetTimeScale(1.0f);
   GameManager* gm = GameManager::instance;
+  // A game stopped by the pause or the exit dialog stays stopped: resuming sets it going again.
+  if (!gm || (!gm->isPaused() && !gm->isExitOpen())) Time::SetTimeScale(1.0f);
   if (gm && gm->MainCam)
     if (auto* view = gm->MainCam->GetComponent<Camera>()) view->SetEnabled(true);
   Show(tempcam, false);
