@@ -36,7 +36,12 @@ bool InputSystem::PhoneControls() {
 
 // ---- feeding ----
 
-void InputSystem::SetKey(KeyCode key, bool down) { liveKeys_[Index(key)] = down && key != KeyCode::None; }
+void InputSystem::SetKey(KeyCode key, bool down) {
+  if (key == KeyCode::None) return;
+  liveKeys_[Index(key)] = down;
+  // Latched for the next frame: a tap pressed and released before it starts is still seen.
+  if (down) pressed_[Index(key)] = true;
+}
 
 void InputSystem::PressKey(KeyCode key) {
   if (key != KeyCode::None) pressed_[Index(key)] = true;

@@ -30,7 +30,8 @@ class InputSystem {
   // Starts a frame: advances edges, touches, mouse motion, smoothing and the layer mapping.
   void BeginFrame(float realSeconds);
 
-  // Keys.
+  // Keys. A key set down is down in at least the next frame, even when it is released before
+  // that frame starts (a quick tap between two frames).
   void SetKey(KeyCode key, bool down);
   void PressKey(KeyCode key);  // down this frame, released at the next BeginFrame
   void ReleaseAllKeys();
