@@ -157,6 +157,33 @@ TEST_F(InputSystemTest, PhoneModeKeyboardAndGamepadPressTheVirtualControls) {
   EXPECT_FALSE(TouchControls::GetButton(TouchControls::kButtonLayer, "Other"));
 }
 
+// In phone mode the arrow keys turn the on-screen steering wheel as a hand would: a short tap
+// turns it a little, holding reaches full lock in half a second, and letting go it comes back.
+TEST_F(InputSystemTest, KeysTurnTheWheelLayerLikeAHand) {
+  SetRuntimePlatform(RuntimePlatform::Android);
+  auto wheel = [] { return TouchControls::GetAxis(TouchControls::kWheelLayer, "Horizontal"); };
+  in.SetKey(KeyCode::RightArrow, true);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.0f);
+  EXPECT_LE(wheel(), 0.15f) << "a 50 ms tap is a nudge, not full lock";
+  // The steering buttons' layer keeps the key's value: the drive input eases it itself.
+  EXPECT_EQ(TouchControls::GetAxis(TouchControls::kButtonLayer, "Horizontal"), 1.0f);
+  for (int i = 0; i < 10; ++i) in.BeginFrame(0.05f);
+  EXPECT_FLOAT_EQ(wheel(), 1.0f);
+  in.SetKey(KeyCode::RightArrow, false);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.5f);
+  for (int i = 0; i < 10; ++i) in.BeginFrame(0.05f);
+  EXPECT_FLOAT_EQ(wheel(), 0.0f);
+  // Straight from right to left it turns through the centre, not in one jump.
+  in.SetKey(KeyCode::RightArrow, true);
+  for (int i = 0; i < 12; ++i) in.BeginFrame(0.05f);
+  in.SetKey(KeyCode::RightArrow, false);
+  in.SetKey(KeyCode::LeftArrow, true);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.5f);
+}
+
 TEST_F(InputSystemTest, TouchPhasesAndDeltas) {
   in.TouchBegan(3, {10, 10});
   in.BeginFrame(0.02f);

@@ -94,6 +94,7 @@ class InputSystem {
   }
   float KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyCode minus2) const;
   static float Smooth(float current, float target, float dt);
+  static float TurnWheel(float current, float target, float dt);
   using LayerMap = std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>>;
   static float Lookup(const LayerMap& m, std::string_view layer, std::string_view axis);
 
@@ -124,6 +125,7 @@ class InputSystem {
   float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   float vertical_ = 0.0f, horizontal_ = 0.0f;  // smoothed keyboard axes
+  float wheelKeys_ = 0.0f;                     // the steering wheel as the arrow keys turn it
   LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;
