@@ -65,6 +65,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   std::optional<automation::ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), hooks);
   ScriptWait wait;
+  bool away = false;  // the window lost the focus and the game waits in the background
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -79,6 +80,12 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
         wait.realUntil = rt.realTime() + next.amount;
     }
     if (!window->PumpEvents()) break;
+    // As a phone app on a call: going to the background tells the game (a level pauses), and so
+    // does coming back.
+    if (window->suspended() != away) {
+      away = window->suspended();
+      rt.ApplicationPause(away);
+    }
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;

@@ -290,6 +290,15 @@ void GameManager::HandleBackKey() {
 
 // ---- pause and the dialogs ----
 
+void GameManager::OnApplicationPause(bool paused) {
+  // Only where the player could press pause: driving, with the controls (and the pause button)
+  // on screen. The briefing, a dialog, the finish and a crash stay as they are; coming back
+  // leaves the pause dialog up until the player resumes.
+  if (!paused || !isTime || isPause || isExit || gameOver || leaving_) return;
+  if (!AllControls || !AllControls->activeInHierarchy()) return;
+  pauseFunction();
+}
+
 void GameManager::pauseFunction() {
   if (timeWarning && timeWarning->activeSelf()) {
     Istimewarn = true;

@@ -102,6 +102,8 @@ class GameManager : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Going to the background while driving pauses the level, as the pause button does.
+  void OnApplicationPause(bool paused) override;
 
   // Buttons.
   void ObjectiveOk();

@@ -1,6 +1,7 @@
 // The level controller: set-up from the stored keys, briefing, countdown and warning, lives,
 // pause, the camera cycle, the end of a level and bad stored values.
 #include <cmath>
+#include <functional>
 
 #include "gameplay_fixture.h"
 
@@ -157,6 +158,42 @@ TEST_F(GameManagerTest, PauseHidesTheWarningAndResumeBringsItBack) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(gm->PauseDialoge->activeSelf());
   EXPECT_TRUE(gm->AllControls->activeSelf());
+}
+
+// The app going to the background (a call, another window taking the focus) pauses a level being
+// driven, as the pause button does; coming back leaves the pause dialog up until resumed.
+TEST_F(GameManagerTest, GoingToTheBackgroundWhileDrivingPausesTheLevel) {
+  struct Case {
+    const char* when;
+    std::function<void(GameManager&)> before;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"driving", [](GameManager& g) { g.ObjectiveOk(); }, true},
+      {"in the briefing", [](GameManager&) {}, false},
+      {"after the finish",
+       [](GameManager& g) {
+         g.ObjectiveOk();
+         g.IsComplete = true;
+         g.AllControls->SetActive(false);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    UseInMemoryPreferenceStore();
+    Start();
+    c.before(*gm);
+    rt.ApplicationPause(true);
+    EXPECT_EQ(gm->isPaused(), c.pauses);
+    EXPECT_EQ(gm->PauseDialoge->activeSelf(), c.pauses);
+    rt.ApplicationPause(false);
+    Seconds(1.0);
+    EXPECT_EQ(gm->isPaused(), c.pauses) << "coming back does not resume by itself";
+    if (c.pauses) {
+      EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    }
+  }
 }
 
 TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {

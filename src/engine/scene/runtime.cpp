@@ -387,6 +387,14 @@ const std::vector<Component*>& Runtime::FindComponentsCached(const std::type_inf
   return it->second;
 }
 
+void Runtime::ApplicationPause(bool paused) {
+  // Gathered first: a component may show or hide objects (a pause dialog) while it is told.
+  const std::vector<Component*> told = FindComponents(false, [](Component* c) { return c->enabled(); });
+  std::vector<Ref<Component>> alive(told.begin(), told.end());
+  for (const Ref<Component>& c : alive)
+    if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
 void Runtime::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(work));

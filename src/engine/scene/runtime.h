@@ -67,6 +67,10 @@ class Runtime {
   // just freed a lot (the renderer after it uploaded a scene's ground and built its programs).
   void ReturnFreedHeapSoon() { heapTrimDue_ = true; }
 
+  // Tells every enabled component of an active object that the app went to the background or
+  // came back (Component::OnApplicationPause). Called between frames by the window loop.
+  void ApplicationPause(bool paused);
+
   void AddSystem(RuntimeSystem* system);
   void RemoveSystem(RuntimeSystem* system);
 
