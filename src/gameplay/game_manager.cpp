@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ads/ads_loader.h"
 #include "core/pref_keys.h"
@@ -13,6 +14,7 @@
 #include "gameplay/countdown_label.h"
 #include "gameplay/level_route.h"
 #include "gameplay/loading_manager.h"
+#include "gameplay/respawn_place.h"
 #include "gameplay/suv_controller.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -20,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "platform/time.h"
 
 namespace ml {
 
@@ -369,14 +372,26 @@ void GameManager::LeaveThroughLoader(const char* sceneName) {
 void GameManager::Respawn() {
   // The last life cannot be spent: the button is already off, and a stray call changes nothing.
   if (lifes <= 1 || !ActiveVehicle) return;
+  // One respawn at a time: presses while the vehicle is still being set down spend nothing.
+  const float now = Time::realtimeSinceStartup();
+  if (now < respawnUnderWayUntil_) return;
+  respawnUnderWayUntil_ = now + kRespawnSeconds;
+
   Transform& t = ActiveVehicle->transform();
   if (auto* body = ActiveVehicle->GetComponent<Rigidbody>()) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
   }
-  const glm::quat upright = cam::Euler(0.0f, t.eulerAngles().y, 0.0f);
-  const glm::vec3 position = t.position() + glm::vec3(0.0f, 3.0f, -3.0f);
-  TeleportVehicle(*ActiveVehicle, position, upright);
+  // Back on the road behind where the vehicle left it, facing along it. Where the level has no
+  // route: upright, with its heading, a little above and behind where it is.
+  const LevelInfo* level = CurrentLevel();
+  std::optional<RespawnPose> onRoute;
+  if (level && level->LevelParent) onRoute = RouteRespawnPose(*level->LevelParent, t.position());
+  if (onRoute)
+    TeleportVehicle(*ActiveVehicle, onRoute->position, onRoute->rotation);
+  else
+    TeleportVehicle(*ActiveVehicle, t.position() + glm::vec3(0.0f, 3.0f, -3.0f),
+                    cam::Euler(0.0f, t.eulerAngles().y, 0.0f));
 
   lifes -= 1;
   const int icon = lifes - 1;

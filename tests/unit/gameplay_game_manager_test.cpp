@@ -211,7 +211,8 @@ TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {
   EXPECT_FALSE(gm->LifeImages[1]->activeSelf());
   EXPECT_TRUE(gm->LifeImages[0]->activeSelf());
   EXPECT_TRUE(m->respawnButton->interactable);
-  // Upright with its heading kept, a little above and behind in world axes, standing still.
+  // Without a route: upright with its heading kept, a little above and behind in world axes,
+  // standing still.
   const glm::vec3 p = car->transform().position();
   EXPECT_NEAR(glm::distance(p, glm::vec3(5, 5, 37)), 0.0f, 1e-3f);
   const glm::vec3 up = car->transform().up();
@@ -220,12 +221,14 @@ TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {
   EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
   EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
 
+  Seconds(GameManager::kRespawnSeconds + 0.1);  // set down: the button works again
   gm->Respawn();
   EXPECT_EQ(gm->LifesText->text, "1 /3");
   EXPECT_FALSE(gm->LifeImages[0]->activeSelf());
   EXPECT_FALSE(m->respawnButton->interactable);
 
   // A stray third call (the button is off) spends nothing and hides nothing more.
+  Seconds(GameManager::kRespawnSeconds + 0.1);
   gm->Respawn();
   EXPECT_EQ(gm->lifes, 1);
   EXPECT_EQ(gm->LifesText->text, "1 /3");

@@ -289,8 +289,7 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
     EXPECT_LE(p.z, kMapSize);
     EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
   }
-  // The last run left the vehicle against the wall at z = 0; a respawn moves it 3 m further that
-  // way, into the wall, which must hand it back to the map.
+  // The last run left the vehicle against the wall at z = 0; a respawn hands it back to the map.
   gm->Respawn();
   run.Seconds(3.0);
   const glm::vec3 p = car->transform().position();
@@ -298,6 +297,80 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   RaycastHit below;
   EXPECT_TRUE(Physics::Raycast(p + glm::vec3(0, 50, 0), {0, -1, 0}, below, 200.0f));
   EXPECT_GT(p.y, below.point.y - 3.0f) << "respawned into the void";
+}
+
+// The distance along the route of the point of the route nearest to `p` (on the ground plane),
+// and how far off the route `p` is.
+struct OnRoute {
+  float along = 0.0f;
+  float off = 1e9f;
+  glm::vec2 direction{0.0f};
+};
+OnRoute NearestOnRoute(const LevelRoute& route, const glm::vec3& p) {
+  OnRoute best;
+  float start = 0.0f;
+  for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
+    const glm::vec2 a(route.points[i].x, route.points[i].z), b(route.points[i + 1].x, route.points[i + 1].z);
+    const glm::vec2 ab = b - a, q(p.x, p.z);
+    const float len = glm::length(ab);
+    const float u = std::clamp(glm::dot(q - a, ab) / std::max(len * len, 1e-6f), 0.0f, 1.0f);
+    const float off = glm::length(q - (a + ab * u));
+    if (off < best.off) best = {start + u * len, off, ab / std::max(len, 1e-6f)};
+    start += len;
+  }
+  return best;
+}
+
+// A respawn puts the vehicle back on the road, a little behind the nearest point of the route and
+// facing along it, wherever it was and whichever way it faced; it lands on its wheels there.
+TEST(LevelRunTest, RespawnPutsTheVehicleBackOnTheRouteBehindItFacingAlongIt) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  const LevelRoute* route = gm->CurrentLevel()->LevelParent->GetComponent<LevelRoute>();
+  ASSERT_NE(route, nullptr);
+  GameObject* car = gm->ActiveVehicle.get();
+  // 25 m to the side of the road's tenth point, on the ground, facing the edge of the map (-z).
+  glm::vec3 at = route->points[10] + glm::vec3(0.0f, 0.0f, -25.0f);
+  RaycastHit ground;
+  ASSERT_TRUE(Physics::Raycast({at.x, 200.0f, at.z}, {0, -1, 0}, ground, 400.0f));
+  at.y = ground.point.y + 1.0f;
+  Place(*car, at, glm::vec3(0.0f));
+  car->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+  car->GetComponent<Rigidbody>()->MoveRotation(car->transform().rotation());
+  run.Seconds(1.0);
+  const OnRoute before = NearestOnRoute(*route, car->transform().position());
+
+  gm->Respawn();
+  const glm::vec3 p = car->transform().position();
+  const OnRoute after = NearestOnRoute(*route, p);
+  EXPECT_LT(after.off, 1.0f) << "not on the road";
+  EXPECT_LT(after.along, before.along) << "not behind the nearest point";
+  EXPECT_GT(after.along, before.along - 15.0f) << "too far back";
+  const glm::vec3 f = car->transform().forward();
+  EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), after.direction), 0.98f) << "not facing along the road";
+  run.Seconds(2.0);
+  EXPECT_GT(car->transform().up().y, 0.95f) << "not on its wheels";
+  EXPECT_LT(NearestOnRoute(*route, car->transform().position()).off, 2.0f);
+  EXPECT_EQ(gm->lifes, 2);
+}
+
+// Quick presses of the respawn button while one respawn is under way spend no more lives.
+TEST(LevelRunTest, QuickRespawnPressesSpendOneLife) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  for (int press = 0; press < 5; ++press) {
+    gm->Respawn();
+    run.Seconds(0.04);
+  }
+  EXPECT_EQ(gm->lifes, 2);
+  EXPECT_EQ(gm->LifesText->text, "2 /3");
+  run.Seconds(2.0);
+  gm->Respawn();
+  EXPECT_EQ(gm->lifes, 1) << "a later press respawns again";
 }
 
 // The life icons empty the row from its right end: after each respawn every icon still shown
@@ -310,7 +383,7 @@ TEST(LevelRunTest, LifeIconsDisappearFromTheRightOfTheRow) {
   ASSERT_EQ(gm->LifeImages.size(), 3u);
   for (int respawn = 1; respawn <= 2; ++respawn) {
     gm->Respawn();
-    run.Frame();
+    run.Seconds(GameManager::kRespawnSeconds + 0.1);
     float rightmostShown = -1e9f, leftmostHidden = 1e9f;
     int shown = 0;
     for (const auto& icon : gm->LifeImages) {
