@@ -7,6 +7,7 @@
 #include "app/bench_report.h"
 #include "app/loops.h"
 #include "art/sounds.h"
+#include "driving/drive_input.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
@@ -25,6 +26,16 @@ bool WindowCanOpen(std::string& why) {
 }
 
 namespace {
+// Said once, when the window opens: a platform without controls shows every screen, but no key,
+// touch or gamepad drives a vehicle there (see the README's table of platforms).
+void WarnIfThePlatformCannotDrive(const Options& options) {
+  if (PlatformTakesDriveInput(Application::platform())) return;
+  Log::Warning("--platform " + options.platform +
+               " takes no driving input: the vehicles do not move. Use --platform android (the default), ios or "
+               "editor to drive.");
+  ShowToast("No driving controls on --platform " + options.platform);
+}
+
 // What a running script waits for before its next command.
 struct ScriptWait {
   long frames = 0;
@@ -55,6 +66,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   if (options.bench) return RunWindowBench(host, *window, options, ProcessStartTime());
   Runtime& rt = host.runtime();
   host.LoadFirstScene(options);
+  WarnIfThePlatformCannotDrive(options);
 
   automation::RunnerHooks hooks;
   hooks.screenshot = [&window](const std::string& path, std::string& err) {
