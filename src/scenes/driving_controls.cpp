@@ -76,6 +76,8 @@ TouchAxisButton* AxisControl(Button* button, std::string_view layer, const std::
 DrivingControls BuildDrivingControls(GameObject* canvasParent) {
   DrivingControls c;
   c.allControls = MakeStretched(canvasParent, "AllControls");
+  // The screen around the controls: a drag there turns the orbit views.
+  c.allControls->AddComponent<TouchLookArea>();
 
   c.leftAndRight = MakeStretched(c.allControls, "LeftAndRightButton");
   c.left = ControlButton(c.leftAndRight, "Left", kBottomLeft, {115, -115}, {150, 150}, IconShape::ArrowLeft, "");

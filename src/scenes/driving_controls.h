@@ -1,7 +1,7 @@
 // The on-screen driving controls, built with the widget kit: the left and right buttons, the
-// steering wheel, the pedals and the hold buttons, each carrying its touch component
-// (driving/touch_controls.h). The gameplay screen builds them and shows `leftAndRight` or
-// `steering` by the control scheme; the render test scene shows them too.
+// steering wheel, the pedals and the hold buttons, each carrying its touch component, and the
+// look area (a drag anywhere else turns the orbit views) on their root (driving/touch_controls.h). The gameplay screen
+// builds them and shows `leftAndRight` or `steering` by the control scheme; the render test scene shows them too.
 #pragma once
 
 #include "driving/touch_controls.h"

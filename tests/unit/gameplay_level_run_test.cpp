@@ -13,10 +13,13 @@
 
 #include "app/command_line.h"
 #include "app/engine_host.h"
+#include "driving/camera_offroad_controller.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/window/window_input.h"
 #include "gameplay/autopilot.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
@@ -371,6 +374,87 @@ TEST(LevelRunTest, QuickRespawnPressesSpendOneLife) {
   run.Seconds(2.0);
   gm->Respawn();
   EXPECT_EQ(gm->lifes, 1) << "a later press respawns again";
+}
+
+// The free view on a phone: a drag on the screen where no control is turns it, with a finger or,
+// in the window, with the mouse; a finger holding the gas pedal meanwhile still drives.
+TEST(LevelRunTest, ADragOffTheControlsTurnsTheFreeViewWhileAnotherFingerDrives) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "fingers");
+    LevelRun run(1, 0);
+    GameManager* gm = run.gm();
+    ASSERT_NE(gm, nullptr);
+    gm->ObjectiveOk();
+    gm->SwitchCam();  // from the follow camera to the free orbit
+    auto* orbit = gm->MainCam->GetComponent<OffroadCameraController>();
+    ASSERT_EQ(orbit->camType, CamType::Free);
+    run.Seconds(0.5);
+
+    const glm::ivec2 screen{1280, 720};
+    SetUiCanvasSize({static_cast<float>(screen.x), kCanvasDesignHeight});
+    WindowInput window;
+    window.SetGeometry({1.0f, 1.0f}, screen, screen.y / kCanvasDesignHeight);
+    auto finger = [&](Uint32 type, SDL_FingerID id, glm::vec2 pixels) {
+      SDL_TouchFingerEvent e{};
+      e.type = type;
+      e.fingerId = id;
+      e.x = pixels.x / screen.x;
+      e.y = pixels.y / screen.y;
+      window.Finger(e);
+    };
+    auto mouseAt = [&](Uint32 type, glm::vec2 pixels) {
+      if (type == SDL_MOUSEMOTION) {
+        SDL_MouseMotionEvent e{};
+        e.type = type;
+        e.x = static_cast<int>(pixels.x);
+        e.y = static_cast<int>(pixels.y);
+        e.state = SDL_BUTTON_LMASK;
+        window.MouseMotion(e, false);
+      } else {
+        SDL_MouseButtonEvent e{};
+        e.type = type;
+        e.button = SDL_BUTTON_LEFT;
+        e.x = static_cast<int>(pixels.x);
+        e.y = static_cast<int>(pixels.y);
+        window.MouseButton(e, false);
+      }
+    };
+    // A finger on the gas pedal, held throughout.
+    UiNode pedal;
+    Transform* race = gm->AllControls->transform().Find("Race");
+    ASSERT_TRUE(race && LayoutOf(race->gameObject(), pedal));
+    finger(SDL_FINGERDOWN, 7, pedal.bounds.center());
+    // The look drag starts in the middle of the screen, where no control is.
+    glm::vec2 at{640.0f, 420.0f};
+    if (mouse)
+      mouseAt(SDL_MOUSEBUTTONDOWN, at);
+    else
+      finger(SDL_FINGERDOWN, 8, at);
+    run.Frame();
+    const float yaw = orbit->yaw();
+    const glm::vec3 start = gm->ActiveVehicle->transform().position();
+    for (int i = 0; i < 20; ++i) {
+      at.x += 10.0f;
+      if (mouse)
+        mouseAt(SDL_MOUSEMOTION, at);
+      else
+        finger(SDL_FINGERMOTION, 8, at);
+      run.Frame();
+      EXPECT_EQ(TouchControls::GetAxis(TouchControls::kButtonLayer, "Vertical"), 1.0f) << "the pedal let go";
+    }
+    EXPECT_GT(orbit->yaw() - yaw, 20.0f) << "the drag did not turn the view";
+    if (mouse)
+      mouseAt(SDL_MOUSEBUTTONUP, at);
+    else
+      finger(SDL_FINGERUP, 8, at);
+    run.Frame();
+    const float after = orbit->yaw();
+    run.Seconds(0.5);
+    EXPECT_FLOAT_EQ(orbit->yaw(), after) << "the view turns on after the drag";
+    EXPECT_GT(glm::distance(gm->ActiveVehicle->transform().position(), start), 1.0f) << "the vehicle did not drive";
+    finger(SDL_FINGERUP, 7, pedal.bounds.center());
+    run.Frame();
+  }
 }
 
 // The life icons empty the row from its right end: after each respawn every icon still shown
