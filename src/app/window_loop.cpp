@@ -77,7 +77,8 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   std::optional<automation::ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), hooks);
   ScriptWait wait;
-  bool away = false;  // the window lost the focus and the game waits in the background
+  bool away = false;             // the window lost the focus and the game waits in the background
+  bool pausedWhileAway = false;  // the app pause is the focus loss's own
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -92,11 +93,17 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
         wait.realUntil = rt.realTime() + next.amount;
     }
     if (!window->PumpEvents()) break;
-    // As a phone app on a call: going to the background tells the game (a level pauses), and so
-    // does coming back.
+    // As a phone app on a call: going to the background pauses the app (a level opens its pause
+    // dialog), and coming back resumes it, unless something else (a full-screen ad) paused it.
     if (window->suspended() != away) {
       away = window->suspended();
-      rt.ApplicationPause(away);
+      if (away && !rt.applicationPaused()) {
+        rt.SetApplicationPaused(true);
+        pausedWhileAway = true;
+      } else if (!away && pausedWhileAway) {
+        rt.SetApplicationPaused(false);
+        pausedWhileAway = false;
+      }
     }
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();

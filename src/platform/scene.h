@@ -110,6 +110,9 @@ class Component : public Object {
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   // Public fields, in declaration order (see fields.h).
   virtual void Fields(FieldVisitor&) {}
+  // Read-only state worth watching beside the fields (a body's velocity, a wheel's spin), for
+  // `print scene` and scripts. The visitor is handed copies: what it writes goes nowhere.
+  virtual void StateFields(FieldVisitor&) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -123,8 +126,9 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnCollisionEnter(const Collision& collision) {}
-  // The app went to the background (`paused`: a phone call, another window took the focus) or
-  // came back; delivered between frames to every enabled component of an active object.
+  // The app was paused (true) or resumed (false), as on a phone when another screen, such as a
+  // full-screen ad, covers the game. While paused the game clock stands and game sound holds;
+  // frames still run on real time.
   virtual void OnApplicationPause(bool paused) {}
   // Whether this kind of component takes the per-frame calls at all (saves walking it).
   virtual bool WantsFrameCalls() const { return true; }

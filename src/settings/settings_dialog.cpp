@@ -114,6 +114,7 @@ void GameSettingsManager::SaveSettings() {
   prefs.SetInt(keys::Controls, controlsFinal_Values);
   if (ClickSlider) prefs.SetFloat(keys::ClickChange, settings::ClampVolume(ClickSlider->value()));
   if (GameMusicSlider) prefs.SetFloat(keys::MusicChange, settings::ClampVolume(GameMusicSlider->value()));
+  prefs.Flush();  // a save the player asked for
   // What is saved is what a later Cancel or Back goes back to: the values loaded at opening are
   // stale now, and re-applying them would undo the save on screen while the store keeps it.
   gfxValue = graphicsFinal_Value;

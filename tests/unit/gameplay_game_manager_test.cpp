@@ -184,10 +184,10 @@ TEST_F(GameManagerTest, GoingToTheBackgroundWhileDrivingPausesTheLevel) {
     UseInMemoryPreferenceStore();
     Start();
     c.before(*gm);
-    rt.ApplicationPause(true);
+    rt.SetApplicationPaused(true);
     EXPECT_EQ(gm->isPaused(), c.pauses);
     EXPECT_EQ(gm->PauseDialoge->activeSelf(), c.pauses);
-    rt.ApplicationPause(false);
+    rt.SetApplicationPaused(false);
     Seconds(1.0);
     EXPECT_EQ(gm->isPaused(), c.pauses) << "coming back does not resume by itself";
     if (c.pauses) {

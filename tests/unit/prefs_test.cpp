@@ -1,6 +1,7 @@
 // The preference contract: typed values, defaults, type mismatches, odd keys, and that what is
 // written is what a new process reads.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -181,6 +182,25 @@ TEST(PrefsFlush, FlushedValuesAreInTheDatabaseFileItself) {
   std::filesystem::copy_file(dir.file("prefs.sqlite"), dir.path() / "copy" / "prefs.sqlite");
   auto copy = OpenSqlitePreferenceStore((dir.path() / "copy").string());
   for (int i = 0; i < 50; ++i) EXPECT_EQ(copy->GetInt(NumberedKey(i), -1), i);
+}
+
+// A power cut right after the first start must not leave a file that is ours but has no table:
+// the new store is in the file itself, not only in its journal.
+TEST(PrefsFlush, ANewStoreIsInItsFileBeforeTheFirstValue) {
+  ScratchDir dir;
+  auto store = OpenSqlitePreferenceStore(dir.str());
+  // Read the file without its journal, as a disk that lost the journal would.
+  ScratchDir copy;
+  std::filesystem::copy_file(dir.file("prefs.sqlite"), copy.file("prefs.sqlite"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &s, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
 }
 
 }  // namespace

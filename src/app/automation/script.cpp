@@ -1,14 +1,18 @@
 #include "app/automation/script.h"
 
+#include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 namespace ml::automation {
 
-std::string ParseError::Describe() const { return file + ":" + std::to_string(line) + ": " + message; }
+std::string ParseError::Describe() const {
+  return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+}
 
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
                 std::string& error) {
@@ -66,6 +70,11 @@ bool ParseInt(const std::string& s, long long& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A whole number that fits an int, as the operations bound to buttons take.
+bool ParseInt32(const std::string& s, long long& out) {
+  return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
+}
+
 bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
@@ -75,23 +84,45 @@ std::string CheckPrefValue(const std::string& key, const std::string& text, bool
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
 }
 
+// wait until log "TEXT" SECONDS: frames until such a log line appears, failing after SECONDS.
+std::string CheckWaitUntil(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::WaitUntilLog;
+  if (w.size() != 5 || w[2] != "log") return "expected: wait until log \"TEXT\" SECONDS";
+  if (!ParseNumber(w[4], c.number) || c.number < 0)
+    return "wait until needs a number of seconds >= 0, got '" + w[4] + "'";
+  return "";
+}
+
+// expect near ADDRESS VALUE TOLERANCE: VALUE a number or a vector "(x, y, z)".
+std::string CheckExpectNear(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ExpectNear;
+  if (w.size() != 5) return "expected: expect near ADDRESS VALUE TOLERANCE";
+  if (!ReadNearValue(w[3])) return "expect near needs a number or a vector such as \"(1, 2, 3)\", got '" + w[3] + "'";
+  if (!ParseNumber(w[4], c.number) || c.number < 0) return "expect near needs a tolerance >= 0, got '" + w[4] + "'";
+  return "";
+}
+
 // Checks one command's words; returns an error message, or "" when it is well formed.
 std::string Check(Command& c, const std::vector<std::string>& w, const std::vector<bool>& quoted) {
   const std::string& verb = w[0];
   auto need = [&](std::size_t n, const char* usage) -> std::string {
     return w.size() == n ? "" : std::string("expected: ") + usage;
   };
+  if (verb == "wait" && w.size() > 1 && w[1] == "until") return CheckWaitUntil(c, w);
   if (verb == "wait") {
     c.op = Op::Wait;
     if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
-    if (!ParseNumber(w[1], c.number) || c.number < 0) return "wait needs a number of seconds >= 0, got '" + w[1] + "'";
+    if (!ParseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
+      return "wait needs a number of seconds >= 0 and at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) +
+             ", got '" + w[1] + "'";
     return "";
   }
   if (verb == "frames") {
     c.op = Op::Frames;
     if (auto e = need(2, "frames N"); !e.empty()) return e;
     long long n = 0;
-    if (!ParseInt(w[1], n) || n < 0) return "frames needs a whole number >= 0, got '" + w[1] + "'";
+    if (!ParseInt(w[1], n) || n < 0 || n > kMaxWaitFrames)
+      return "frames needs a whole number >= 0 and at most " + std::to_string(kMaxWaitFrames) + ", got '" + w[1] + "'";
     c.number = static_cast<double>(n);
     return "";
   }
@@ -101,7 +132,9 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     if (w[1].find('.') == std::string::npos)
       return "click needs an operation as Component.Operation, got '" + w[1] + "'";
     long long n = 0;
-    if (w.size() == 3 && !ParseInt(w[2], n)) return "click argument must be a whole number, got '" + w[2] + "'";
+    if (w.size() == 3 && !ParseInt32(w[2], n))
+      return "click argument must be a 32-bit whole number, got '" + w[2] + "'";
+    c.number = static_cast<double>(n);
     return "";
   }
   if (verb == "key") {
@@ -131,9 +164,9 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log")
-      return "print takes prefs, scene or log, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|hash"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash")
+      return "print takes prefs, scene, log or hash, got '" + w[1] + "'";
     return "";
   }
   if (verb == "screenshot") {
@@ -141,7 +174,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     return need(2, "screenshot FILE");
   }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -172,13 +205,14 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "near") return CheckExpectNear(c, w);
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field)";
+    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, near)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -187,6 +221,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 std::size_t CommandWords(Op op) {
   switch (op) {
     case Op::SetPref: return 2;
+    case Op::WaitUntilLog: return 3;
     case Op::ExpectScene:
     case Op::ExpectPref:
     case Op::ExpectShown:
@@ -194,12 +229,35 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectText:
     case Op::ExpectLog:
     case Op::ExpectTimescale:
-    case Op::ExpectField: return 2;
+    case Op::ExpectField:
+    case Op::ExpectNear: return 2;
     default: return 1;
   }
 }
 
 }  // namespace
+
+std::optional<ParseError> ParseLine(const std::string& line, int number, Script& out) {
+  std::vector<std::string> words;
+  std::vector<bool> quoted;
+  std::string error;
+  if (!SplitWords(line, words, quoted, error)) return ParseError{out.file, number, error};
+  if (words.empty()) return std::nullopt;
+  if (quoted[0]) return ParseError{out.file, number, "a line must start with a command, not a quoted text"};
+  Command c{};
+  c.line = number;
+  c.source = line;
+  if (std::string msg = Check(c, words, quoted); !msg.empty()) return ParseError{out.file, number, msg};
+  std::size_t skip = CommandWords(c.op);
+  c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
+  c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());
+  out.commands.push_back(std::move(c));
+  return std::nullopt;
+}
+
+void SkipByteOrderMark(std::string& firstLine) {
+  if (firstLine.rfind(kUtf8ByteOrderMark, 0) == 0) firstLine.erase(0, sizeof kUtf8ByteOrderMark - 1);
+}
 
 std::optional<ParseError> ParseScript(const std::string& text, const std::string& fileName, Script& out) {
   out.file = fileName;
@@ -208,21 +266,8 @@ std::optional<ParseError> ParseScript(const std::string& text, const std::string
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
-    ++number;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    std::string error;
-    if (!SplitWords(line, words, quoted, error)) return ParseError{fileName, number, error};
-    if (words.empty()) continue;
-    if (quoted[0]) return ParseError{fileName, number, "a line must start with a command, not a quoted text"};
-    Command c{};
-    c.line = number;
-    c.source = line;
-    if (std::string msg = Check(c, words, quoted); !msg.empty()) return ParseError{fileName, number, msg};
-    std::size_t skip = CommandWords(c.op);
-    c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
-    c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());
-    out.commands.push_back(std::move(c));
+    if (++number == 1) SkipByteOrderMark(line);
+    if (auto error = ParseLine(line, number, out)) return error;
   }
   return std::nullopt;
 }

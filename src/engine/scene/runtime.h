@@ -67,10 +67,6 @@ class Runtime {
   // just freed a lot (the renderer after it uploaded a scene's ground and built its programs).
   void ReturnFreedHeapSoon() { heapTrimDue_ = true; }
 
-  // Tells every enabled component of an active object that the app went to the background or
-  // came back (Component::OnApplicationPause). Called between frames by the window loop.
-  void ApplicationPause(bool paused);
-
   void AddSystem(RuntimeSystem* system);
   void RemoveSystem(RuntimeSystem* system);
 
@@ -94,6 +90,11 @@ class Runtime {
   static constexpr float kMaximumDeltaTime = 0.333f;
 
   const FrameProfile& lastProfile() const { return profile_; }
+
+  // The app is paused (a full-screen ad covers it): game time and fixed steps stand still, game
+  // audio holds, and every component hears OnApplicationPause. Frames go on on real time.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
   // --- used by the seam implementation ---
   void Awaken(GameObject& object);  // lifecycle when an object/component enters a running scene
@@ -194,6 +195,7 @@ class Runtime {
 
   double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  bool applicationPaused_ = false;
   std::int64_t frameCount_ = 0;
 
   std::vector<Invocation> invokes_;

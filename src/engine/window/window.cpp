@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/imgui/imgui_layer.h"
 #include "engine/render/frame_targets.h"
@@ -17,6 +17,8 @@
 #include "engine/render/shader_program.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/texture/png_file.h"
+#include "engine/threads/worker_threads.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/window/window_input.h"
@@ -55,6 +57,13 @@ std::string ProbeFallbackContext(SDL_Window* window) {
   std::string found = DescribeContext();
   SDL_GL_DeleteContext(context);
   return found;
+}
+
+// Mesa's software renderer starts a rasteriser thread per core unless told otherwise; with
+// `--threads N` it gets N, as every other pool does.
+void LimitDriverThreads() {
+  const int limit = WorkerThreadLimit();
+  if (limit > 0) setenv("LP_NUM_THREADS", std::to_string(limit).c_str(), 1);
 }
 
 }  // namespace
@@ -121,6 +130,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  LimitDriverThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
     return nullptr;
@@ -337,19 +347,9 @@ bool WritePng(const std::string& path, int width, int height, std::string& error
     std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
                 &flipped[static_cast<std::size_t>(y) * row]);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the picture is opaque
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
-                                                            SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return ok;
+  // Through memory and a temporary file: a full disk fails the screenshot, it never leaves half
+  // a picture that was reported as saved.
+  return SavePng(path, flipped.data(), width, height, error);
 }
 }  // namespace
 
