@@ -135,6 +135,7 @@ void PauseFunc::SaveSettings() {
   settings::ApplyDashboardSize(ControlBtns, dashboard);
   settings::ApplyGravity(gravity);
   RecordInEffect();
+  ShowToast(settings::kSavedToast);
 }
 
 void PauseFunc::CancelSetting() {

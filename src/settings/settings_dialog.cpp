@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/pref_keys.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "settings/settings_model.h"
@@ -121,6 +122,7 @@ void GameSettingsManager::SaveSettings() {
   if (ClickSlider) ClickSoundsValue = settings::ClampVolume(ClickSlider->value());
   if (GameMusicSlider) GameMusicValue = settings::ClampVolume(GameMusicSlider->value());
   CheckBeforeSavingSettings();
+  ShowToast(settings::kSavedToast);
 }
 
 void GameSettingsManager::CheckBeforeSavingSettings() {

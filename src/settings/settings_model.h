@@ -27,6 +27,9 @@ inline constexpr Range kArrowSensitivity{3.0f, 6.0f};
 inline constexpr Range kGravity{5.0f, 7.0f};  // m/s^2 pulling the world down
 inline constexpr Range kVolume{0.0f, 1.0f};
 
+// The word the settings screens give back when Save has stored the choices.
+inline constexpr const char* kSavedToast = "Settings saved";
+
 // First-run values of the menus.
 inline constexpr float kDefaultClickVolume = 1.0f;
 inline constexpr float kDefaultMusicVolume = 0.5f;

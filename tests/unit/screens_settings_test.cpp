@@ -124,6 +124,7 @@ TEST_F(SettingsDialogTest, SaveStoresTheLevelTheSchemeAndTheVolumes) {
   EXPECT_EQ(P().GetInt("Graphics"), 1);
   EXPECT_EQ(P().GetInt("Controls"), 1);
   EXPECT_FLOAT_EQ(P().GetFloat("ClickChange"), 0.25f);
+  EXPECT_EQ(PendingToasts(), std::vector<std::string>{"Settings saved"}) << "Save says it saved";
   EXPECT_TRUE(S().controlsGlow[1]->activeSelf());
   EXPECT_FALSE(S().controlsGlow[0]->activeSelf());
   // Reopening shows what was saved.
@@ -283,7 +284,9 @@ TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   F().arrowSensitivity->SetValue(6.0f);
   F().ControlsGranvity->SetValue(7.0f);
   F().Dashboardsize->SetValue(1.2f);
+  ClearToasts();
   Click("PauseFunc.SaveSettings");
+  EXPECT_EQ(PendingToasts(), std::vector<std::string>{"Settings saved"}) << "Save says it saved";
   EXPECT_EQ(P().GetInt("Controls"), 1);
   EXPECT_FLOAT_EQ(P().GetFloat("MusicChange"), 0.2f);
   EXPECT_FLOAT_EQ(P().GetFloat("TiltSensChange"), 4.0f);
