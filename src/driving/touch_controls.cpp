@@ -148,6 +148,34 @@ void TouchSteeringWheel::Fields(FieldVisitor& v) {
   v.Field("litColor", litColor);
 }
 
+// ---- KeyHoldButton ----
+
+void KeyHoldButton::Update() {
+  Button* button = GetComponent<Button>();
+  if (!button) return;
+  const bool held = Input::GetKey(key);
+  if (held != keyDown_) {
+    keyDown_ = held;
+    // A finger already holding the button has pressed it; the key neither presses it twice nor
+    // lets go under the finger.
+    if (!button->isPressed()) held ? button->onDown.Invoke() : button->onUp.Invoke();
+  }
+  lit_ = keyDown_ || button->isPressed();
+  SetImageColour(gameObject(), lit_ ? litColor : normalColor);
+}
+
+void KeyHoldButton::OnDisable() {
+  // Hidden with the controls: a held key lets go of what it held.
+  if (keyDown_)
+    if (Button* button = GetComponent<Button>(); button && !button->isPressed()) button->onUp.Invoke();
+  keyDown_ = lit_ = false;
+}
+
+void KeyHoldButton::Fields(FieldVisitor& v) {
+  v.Field("normalColor", normalColor);
+  v.Field("litColor", litColor);
+}
+
 // ---- TouchLookArea ----
 
 void TouchLookArea::Update() {

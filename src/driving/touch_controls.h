@@ -5,6 +5,9 @@
 //    give 0).
 //  - `TouchSteeringWheel`: a wheel the finger turns round its centre; its angle, as a share of
 //    `maxAngle`, is "Horizontal" of the wheel layer. Let go, it returns to the centre.
+//  - `KeyHoldButton`: a hold button a key holds too (the hand brake on Space, which the gamepad's
+//    A button also presses): the key presses and releases it as a finger would, and its face
+//    lights while either holds it.
 //  - `TouchLookArea`: the rest of the screen. A finger dragged where no control is (or the mouse
 //    with its left button, in phone mode) gives the button layer's "Mouse X" / "Mouse Y" its
 //    movement, which turns the orbit views. One finger looks; the others still drive.
@@ -19,6 +22,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/input.h"
 #include "platform/pointer_handler.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -82,6 +86,24 @@ class TouchSteeringWheel : public Selectable, public PointerHandler {
   int finger_ = kNoFinger;
   float angle_ = 0.0f;
   float lastFingerAngle_ = 0.0f;
+};
+
+class KeyHoldButton : public Component {
+  ML_COMPONENT(KeyHoldButton)
+ public:
+  KeyCode key = KeyCode::Space;
+  glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 0.78f};
+  glm::vec4 litColor{1.0f, 0.82f, 0.35f, 1.0f};
+
+  bool lit() const { return lit_; }
+
+  void Update() override;
+  void OnDisable() override;
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  bool keyDown_ = false;
+  bool lit_ = false;
 };
 
 class TouchLookArea : public Component {

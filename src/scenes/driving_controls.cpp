@@ -100,6 +100,7 @@ DrivingControls BuildDrivingControls(GameObject* canvasParent) {
 
   c.handBrake =
       ControlButton(c.allControls, "HandBrake", kBottomRight, {-420, -90}, {120, 110}, IconShape::Pause, "HAND");
+  c.handBrake->gameObject().AddComponent<KeyHoldButton>()->key = KeyCode::Space;
   c.reverse =
       ControlButton(c.allControls, "Reverse", kBottomRight, {-265, -275}, {120, 110}, IconShape::Restart, "REV");
   c.waterSplash =

@@ -17,7 +17,7 @@ struct DrivingControls {
   Button* right = nullptr;
   Button* gas = nullptr;        // "Race" pedal, Vertical +1
   Button* brake = nullptr;      // "Brake" pedal, Vertical -1
-  Button* handBrake = nullptr;  // hold buttons for the level controller to bind
+  Button* handBrake = nullptr;  // hold buttons for the level controller to bind (Space holds this one too)
   Button* reverse = nullptr;
   Button* waterSplash = nullptr;
   Button* camera = nullptr;

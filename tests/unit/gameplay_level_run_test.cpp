@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/engine_host.h"
 #include "driving/camera_offroad_controller.h"
+#include "driving/touch_controls.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
@@ -455,6 +456,36 @@ TEST(LevelRunTest, ADragOffTheControlsTurnsTheFreeViewWhileAnotherFingerDrives) 
     finger(SDL_FINGERUP, 7, pedal.bounds.center());
     run.Frame();
   }
+}
+
+// Space (and the gamepad's A button, which the window maps onto it) is the hand brake: held, it
+// lights the HAND button and the vehicle's hand-brake light as a finger on the button does.
+TEST(LevelRunTest, TheHandBrakeKeyLightsTheButtonAndTheBrakeLight) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  run.Frame();
+  Transform* button = gm->AllControls->transform().Find("HandBrake");
+  ASSERT_NE(button, nullptr);
+  auto* face = button->gameObject().GetComponent<Image>();
+  auto* key = button->gameObject().GetComponent<KeyHoldButton>();
+  ASSERT_TRUE(face && key);
+  GameObject* light = gm->ActiveSuv()->HandBackLight.get();
+  ASSERT_FALSE(light->activeSelf());
+  const glm::vec4 unlit = face->color;
+
+  GetInputSystem().SetKey(KeyCode::Space, true);
+  run.Frame();
+  run.Frame();
+  EXPECT_TRUE(light->activeSelf());
+  EXPECT_EQ(face->color, key->litColor);
+  EXPECT_NE(face->color, unlit);
+  GetInputSystem().SetKey(KeyCode::Space, false);
+  run.Frame();
+  run.Frame();
+  EXPECT_FALSE(light->activeSelf());
+  EXPECT_EQ(face->color, key->normalColor);
 }
 
 // The life icons empty the row from its right end: after each respawn every icon still shown
