@@ -96,6 +96,20 @@ TEST_F(LevelSelectionTest, ANewTapTypesOnlyItsOwnObjective) {
   EXPECT_EQ(L().MissionDescription->textComp->text, texts[shorter - 1]);
 }
 
+// The objective under the pages names its level, whichever page is on show.
+TEST_F(LevelSelectionTest, TheObjectiveNamesItsLevel) {
+  P().SetInt("UnlockedLevel", 6);
+  Open("Level Selection");
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 6");
+  L().LeftFun();
+  Click("LevelSelection.LevelNo", 2);
+  L().RightFun();
+  EXPECT_EQ(L().count, 1);
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 2");
+  Click("LevelSelection.LevelNo", 9);  // locked: the choice and its caption stay
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 2");
+}
+
 TEST_F(LevelSelectionTest, ArrowsPageAndStopAtTheEnds) {
   P().SetInt("UnlockedLevel", 1);
   Open("Level Selection");
