@@ -488,6 +488,19 @@ TEST(LevelRunTest, TheHandBrakeKeyLightsTheButtonAndTheBrakeLight) {
   EXPECT_EQ(face->color, key->normalColor);
 }
 
+// The "How to drive" card names the keyboard's and the gamepad's controls beside the touch ones.
+TEST(LevelRunTest, TheHowToDriveCardNamesTheKeysAndTheGamepad) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  std::string card;
+  for (Text* t : gm->Tutorial->GetComponentsInChildren<Text>(true)) card += t->text + "\n";
+  ASSERT_NE(card.find("How to drive"), std::string::npos);
+  for (const char* control : {"W / S", "Up / Down", "A / D", "Left / Right", "Space", "Esc", "right trigger",
+                              "left trigger", "left stick", "A hand brake", "drag the screen"})
+    EXPECT_NE(card.find(control), std::string::npos) << control;
+}
+
 // The life icons empty the row from its right end: after each respawn every icon still shown
 // stands left of every hidden one, so no gap opens in the middle of the row.
 TEST(LevelRunTest, LifeIconsDisappearFromTheRightOfTheRow) {
