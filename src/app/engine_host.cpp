@@ -6,10 +6,13 @@
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/ads/ad_service.h"
+#include "engine/analytics/analytics_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
 #include "engine/files/files_setup.h"
+#include "engine/game_services/local_game_services.h"
 #include "engine/log/log_capture.h"
+#include "engine/notifications/notification_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/remote/remote_settings_engine.h"
@@ -68,6 +71,18 @@ EngineHost::EngineHost(const Options& options) {
   OpenPreferenceStore(dataDir_);
   StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
                       ConfiguredRemoteSettingsLimits());
+  OpenLocalServices();
+}
+
+// The services a phone would provide, played by the game on this machine: each keeps its data in
+// the data folder and answers at the end of a frame.
+void EngineHost::OpenLocalServices() {
+  InstallNotificationService(NotificationService::Open(dataDir_));
+  InstallGameServices(
+      LocalGameServices::Open(dataDir_, GameServicesCatalog::FromContent(AppConfig()["game_services"])));
+  InitializeAnalytics(dataDir_);
+  runtime_->AddSystem(&GetNotificationService());
+  runtime_->AddSystem(&GetGameServices());
 }
 
 EngineHost::~EngineHost() {
@@ -79,6 +94,12 @@ EngineHost::~EngineHost() {
   // The ad networks after the scenes (whose adapters unsubscribe from them), before the runtime
   // their threads deliver to.
   ads_.reset();
+  // After the scenes: the quit event is sent as they end.
+  ShutdownAnalytics();
+  runtime_->RemoveSystem(&GetNotificationService());
+  runtime_->RemoveSystem(&GetGameServices());
+  InstallNotificationService(nullptr);  // closes the files and stops desktop notifications
+  InstallGameServices(nullptr);
   physics_.reset();
   runtime_.reset();
 }

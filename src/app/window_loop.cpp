@@ -9,6 +9,7 @@
 #include "art/sounds.h"
 #include "driving/drive_input.h"
 #include "engine/input/input_system.h"
+#include "engine/notifications/notification_service.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
 #include "engine/window/window.h"
@@ -60,6 +61,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
     return 2;
   }
   SetHeadless(false);
+  GetNotificationService().SetDesktopDelivery(true);
   Log::Info("Window: " + window->glDescription());
   // Synthesising the sounds takes a moment: do it now rather than as a hitch on the first play.
   PrepareGeneratedClips();

@@ -8,12 +8,12 @@
 namespace ml {
 
 namespace {
-// How hard a knock must be to hurt a vehicle (m/s of jolt, see platform/deform.h). A crash into
-// a rock at about 30 km/h dents the body and breaks the windows; a graze or a bump does not. The
-// ground is what a vehicle is built for: the landing of a final jump (about 7.5 m/s down, of
-// which the springs leave at most 6.5 to the body) and the island's rim stopping it are no
-// damage; a fall from about 5 m up is.
-constexpr float kCrashJolt = 5.0f;
+// How hard a knock must be to hurt a vehicle (m/s of jolt, see platform/deform.h). The wheels and
+// springs take part of any knock, so the body feels less than the speed of the hit: a rock met at
+// about 30 km/h (8 m/s) jolts it by some 3.5 m/s and breaks the windows; a nudge at walking pace
+// (1.5) or the road's bumps (under 1) do not. The ground is what a vehicle is built for: the
+// landing of a final jump jolts the body upwards by at most 3.5 m/s, a fall from 6 m by 9.
+constexpr float kCrashJolt = 3.0f;
 constexpr float kFallJolt = 8.0f;
 }  // namespace
 

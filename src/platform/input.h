@@ -28,6 +28,7 @@
 // layer as a hand turns a wheel (full lock in half a second, back to the centre when let go).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -53,6 +54,7 @@ enum class KeyCode {
   H,  // hand brake
   R,
   F1,
+  F2,  // the vehicle tuning panel
   F11,
   F12,
   LeftShift,
@@ -99,6 +101,20 @@ float GetMouseScroll();  // wheel notches this frame (+ away from the player)
 glm::vec3 acceleration();
 bool accelerometerAvailable();
 }  // namespace Input
+
+// Text entry. While it is on, what the player types arrives as text (UTF-8) for the focused input
+// field of the UI instead of as keys that drive: the window switches on the system's text input
+// (an input method with its candidate window on a desktop, the on-screen keyboard on a phone),
+// and what an input method is still composing shows in the field until it is committed. The UI's
+// InputField switches it on when it takes focus and off when it loses it. Off at start, so the
+// driving keys never reach an input method.
+namespace TextInput {
+void Start();
+void Stop();
+bool active();
+// What an input method is composing and has not committed yet ("" when nothing).
+std::string composition();
+}  // namespace TextInput
 
 // The two touch-control layers of the driving screen.
 namespace TouchControls {

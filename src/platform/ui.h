@@ -345,7 +345,9 @@ class Toggle : public Selectable {
   bool on_ = false;
 };
 
-// A one-line text entry. A click focuses it; typed text goes to the focused field.
+// A one-line text entry. A click focuses it (or ActivateInputField); while focused it switches
+// the system's text input on (input.h, TextInput) and typed text goes to it. Its label shows the
+// text, then what an input method is composing, then a caret while focused.
 class InputField : public Selectable {
   ML_COMPONENT(InputField)
  public:
@@ -355,8 +357,12 @@ class InputField : public Selectable {
   Ref<Text> placeholder;    // shown while the text is empty
   int characterLimit = 0;   // 0: no limit (counted in UTF-8 characters)
   const std::string& text() const { return text_; }
-  void SetText(const std::string& t);  // cut to characterLimit; fires onValueChanged on change
+  // Takes `t` without its control characters (one line: no tabs or line breaks), cut to
+  // characterLimit; fires onValueChanged on change.
+  void SetText(const std::string& t);
   bool isFocused() const { return focused_; }
+  // Takes the focus, as a tap on it does (the phone's keyboard comes up).
+  void ActivateInputField();
   void Fields(FieldVisitor& v) override;
 
  private:

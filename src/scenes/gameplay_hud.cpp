@@ -1,12 +1,16 @@
 #include "scenes/gameplay_hud.h"
 
+#include "ads/ads_loader.h"
+#include "core/pref_keys.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/loading_manager.h"
 #include "gameplay/tutorial.h"
+#include "platform/prefs.h"
 #include "scenes/driving_controls.h"
 #include "scenes/loading_panel.h"
 #include "scenes/pause_dialog.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -80,8 +84,10 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
   AudioSource* click = gm.ClickSound.get();
   Bind(driving.camera, "GameManager.SwitchCam", click, Call(&gm, &GameManager::SwitchCam));
   gm.CamButton = &driving.camera->gameObject();
-  Bind(MakeIconButton(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, 84, colour::kHudButton),
-       "GameManager.pauseFunction", click, Call(&gm, &GameManager::pauseFunction));
+  Button* pause =
+      MakeIconButton(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, 84, colour::kHudButton);
+  Bind(pause, "GameManager.pauseFunction", click, Call(&gm, &GameManager::pauseFunction));
+  player_services::ReportOnPress(pause, [](AdsLoader& a) { a.PauseEventLog(); });
   Button* respawn =
       MakeIconButton(controls, "RespawnButton", IconShape::Restart, kTopRight, {-160, 60}, 84, colour::kHudButton);
   Bind(respawn, "GameManager.Respawn", click, Call(&gm, &GameManager::Respawn));
@@ -98,8 +104,11 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
 void BuildObjective(GameObject* canvas, GameManager& gm) {
   Dialog dialog = MakeDialog(canvas, "ObjectiveDialoge", {760, 420}, "Mission");
   gm.Objectivetext = MakeLabel(dialog.card, "Objectivetext", "", kCentre, {0, -10}, {680, 200}, 28);
-  Bind(MakeButton(dialog.card, "OkButton", "OK", kBottom, {0, -64}, {240, 80}), "GameManager.ObjectiveOk",
-       gm.ClickSound.get(), Call(&gm, &GameManager::ObjectiveOk));
+  Button* ok = MakeButton(dialog.card, "OkButton", "OK", kBottom, {0, -64}, {240, 80});
+  Bind(ok, "GameManager.ObjectiveOk", gm.ClickSound.get(), Call(&gm, &GameManager::ObjectiveOk));
+  // Acknowledging the objective starts the level's clock: the mission has started.
+  player_services::ReportOnPress(ok,
+                                 [](AdsLoader& a) { a.MissionOrLevelStartedEventLog(Prefs().GetInt(keys::Level)); });
   gm.ObjectiveDialoge = dialog.root;
 }
 

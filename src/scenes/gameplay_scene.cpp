@@ -16,6 +16,7 @@
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/clean_run_report.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
 #include "platform/audio.h"
@@ -26,6 +27,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -58,7 +60,10 @@ void BuildMainCamera(Scene& scene, GameManager& gm) {
   view->nearClipPlane = 0.3f;
   view->farClipPlane = 800.0f;  // the ramp warning opens it to 1000
   camera->AddComponent<OffroadCameraController>()->SetEnabled(false);
-  camera->AddComponent<FollowCamera>();
+  // Low and a little back: the lifted vehicles' wheels and suspension show as they work.
+  auto* follow = camera->AddComponent<FollowCamera>();
+  follow->distance = 7.5f;
+  follow->height = 2.3f;
   // The level's music plays from the camera, and stops with it at the finish.
   auto* music = camera->AddComponent<AudioSource>();
   music->clip = GeneratedClip("music");
@@ -75,6 +80,7 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  build.gm->gameObject().AddComponent<CleanRunReport>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.
@@ -124,7 +130,7 @@ void StepWire(Scene& scene) {
 }
 
 std::vector<SceneBuildStep> GameplaySteps() {
-  std::vector<SceneBuildStep> steps{BuildAdObjects, StepSetUp, StepUi, StepVehicles};
+  std::vector<SceneBuildStep> steps{BuildAdObjects, player_services::Build, StepSetUp, StepUi, StepVehicles};
   for (int n = 1; n <= kLevelCount; ++n) steps.push_back(StepLevel(n));
   steps.push_back(StepWire);
   return steps;

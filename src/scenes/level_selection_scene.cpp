@@ -17,6 +17,8 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -117,6 +119,7 @@ void BuildLevelSelection(Scene& scene) {
   Bind(MakeIconButton(canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
        "LevelSelection.Back", sounds.click, CallInstance(&LevelSelection::Back));
   screen->LevelCashText = BuildMenuTopBar(canvas, sounds, "LevelCashText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
 
   Dialog locked = MakeDialog(canvas, "LockDialoge", {600, 330}, "LOCKED");
   screen->LockDialoge = locked.root;
@@ -132,4 +135,5 @@ void BuildLevelSelection(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildAdObjects, ml::BuildLevelSelection});
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection",
+                  {ml::BuildAdObjects, ml::player_services::Build, ml::BuildLevelSelection});

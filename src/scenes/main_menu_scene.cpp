@@ -1,16 +1,23 @@
 // The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
+#include "ads/ads_loader.h"
 #include "core/cash_rules.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
+#include "menus/login_script.h"
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
+#include "menus/menu_prompts.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
+#include "scenes/rate_dialog.h"
 #include "scenes/widgets.h"
+#include "services/rate_us.h"
 
 namespace ml {
 
@@ -30,8 +37,9 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   auto* intro = buttons->AddComponent<MenuIntro>();
   intro->offsetY = 400.0f;
   intro->SetEnabled(false);
-  Bind(MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48), "MainMenu.Play", click,
-       CallInstance(&MainMenu::Play));
+  Button* play = MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48);
+  Bind(play, "MainMenu.Play", click, CallInstance(&MainMenu::Play));
+  player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
   Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-310, 80}, {190, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
   Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt),
@@ -68,6 +76,25 @@ void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) 
   menu->Reward_Added = reward.root;
 }
 
+// The player's badge at the top left, with the game services' two screens beside it.
+profile_widgets::Badge BuildProfileCorner(GameObject* canvas, AudioSource* click) {
+  profile_widgets::Badge badge = profile_widgets::BuildBadge(canvas, kTopLeft, {170, 50});
+  Bind(MakeIconButton(canvas, "LeaderboardButton", IconShape::Trophy, kTopLeft, {370, 50}, 64, colour::kButtonAlt),
+       "AdsLoader.ShowLeaderboardUI", click, CallInstance(&AdsLoader::ShowLeaderboardUI));
+  Bind(MakeIconButton(canvas, "AchievementsButton", IconShape::Star, kTopLeft, {450, 50}, 64, colour::kButtonAlt),
+       "AdsLoader.ShowAchievementsUI", click, CallInstance(&AdsLoader::ShowAchievementsUI));
+  return badge;
+}
+
+// The profile dialog and the rating dialog, and what opens them.
+void BuildPrompts(Scene& scene, GameObject* canvas, const profile_widgets::Badge& badge, AudioSource* click) {
+  auto* prompts = scene.CreateObject("MenuPrompts")->AddComponent<MenuPrompts>();
+  loginScript* login = profile_widgets::BuildProfileDialog(canvas, badge, click);
+  prompts->Login = login;
+  prompts->Profile = &login->gameObject();
+  prompts->Rating = BuildRateDialog(canvas, click);
+}
+
 void BuildMainMenu(Scene& scene) {
   MakeScreenCamera(scene, colour::kBackdrop);
   GameObject* canvas = MakeCanvas(scene, "Canvas");
@@ -79,7 +106,9 @@ void BuildMainMenu(Scene& scene) {
 
   BuildMenu(canvas, menu, sounds.click);
   menu->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  const profile_widgets::Badge badge = BuildProfileCorner(canvas, sounds.click);
   BuildPrivacyPanels(canvas, menu, sounds.click);
+  BuildPrompts(scene, canvas, badge, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
   menu->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
 }
@@ -88,4 +117,4 @@ void BuildMainMenu(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::BuildMainMenu});
+ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildMainMenu});

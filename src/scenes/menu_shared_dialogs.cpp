@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "menus/cash_text.h"
+#include "scenes/player_services.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_model.h"
 
@@ -109,8 +111,10 @@ Text* BuildMenuTopBar(GameObject* canvas, const ScreenSounds& sounds, const std:
   MakeIcon(bar, "Coin", IconShape::Coin, kLeft, {40, 0}, 48, colour::kGold);
   Text* cash =
       MakeLabel(bar, cashLabelName, "0 xp", kLeft, {150, 0}, {170, 56}, 30, colour::kGold, TextAnchor::MiddleLeft);
-  Bind(MakeIconButton(bar, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56), "CashText.WatchVideoFuncShow",
-       sounds.click, CallInstance(&CashText::WatchVideoFuncShow));
+  Button* freeCash = MakeIconButton(bar, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56);
+  Bind(freeCash, "CashText.WatchVideoFuncShow", sounds.click, CallInstance(&CashText::WatchVideoFuncShow));
+  // The cash offer is the game's shop.
+  player_services::ReportOnPress(freeCash, [](AdsLoader& a) { a.OpenShopEventLog(); });
   Bind(MakeIconButton(bar, "SettingsButton", IconShape::Gear, kRight, {-45, 0}, 56, colour::kButtonAlt),
        "CashText.SettingFunc", sounds.click, CallInstance(&CashText::SettingFunc));
   return cash;

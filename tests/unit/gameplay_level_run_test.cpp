@@ -120,7 +120,7 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
 }
 
 // The line-up in content/vehicles.toml; the cases are made before any content is read.
-constexpr int kLineUp = 7;
+constexpr int kLineUp = 8;
 
 TEST(LevelRunTest, AcceptanceRunsCoverTheWholeLineUp) {
   EXPECT_EQ(VehicleCatalog::Get().count(), kLineUp) << "change kLineUp so every vehicle is driven";

@@ -8,6 +8,7 @@
 #include "app/automation/addresses.h"
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
+#include "app/automation/services_commands.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
@@ -96,6 +97,8 @@ bool ScriptRunner::Execute(const Command& c) {
       std::string error;
       return hooks_.screenshot(c.args[0], error) ? true : Error(c, "screenshot failed: " + error);
     }
+    case Op::ServicesSignIn: SetNextSignIn(c.args[0] == "ok"); return true;
+    case Op::Type: return Type(c);
     case Op::Wait:
     case Op::WaitUntilLog:
     case Op::Frames: return true;
@@ -112,7 +115,11 @@ bool ScriptRunner::Click(const Command& c) {
 }
 
 namespace {
-KeyCode ScriptKey(const Command& c) { return c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape; }
+KeyCode ScriptKey(const Command& c) {
+  if (c.args[0] == "space") return KeyCode::Space;
+  if (c.args[0] == "f2") return KeyCode::F2;
+  return KeyCode::Escape;
+}
 }  // namespace
 
 bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {
@@ -135,6 +142,11 @@ bool ScriptRunner::Key(const Command& c) {
       held_.erase(static_cast<int>(key));
   }
   return true;
+}
+
+bool ScriptRunner::Type(const Command& c) {
+  std::string error;
+  return TypeText(c.args[0], error) ? true : Error(c, "cannot type: " + error);
 }
 
 bool ScriptRunner::Autopilot(const Command& c) {
@@ -260,6 +272,10 @@ void ScriptRunner::Print(const Command& c) {
     PrintScene(out);
   } else if (c.args[0] == "hash") {
     PrintHash(out);
+  } else if (c.args[0] == "notifications") {
+    PrintNotifications(out);
+  } else if (c.args[0] == "analytics") {
+    PrintAnalytics(out);
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

@@ -52,6 +52,7 @@ class ScriptRunner {
   bool Key(const Command& c);
   bool NeedsKeyUpFirst(const Command& c) const;
   bool Autopilot(const Command& c);
+  bool Type(const Command& c);
   void Print(const Command& c);
 
   Script script_;

@@ -75,13 +75,22 @@ bool ParseInt32(const std::string& s, long long& out) {
   return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
 }
 
-bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
+// The device Back key, the space bar (the brake), and F2 (the vehicle tuning panel).
+bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape" || k == "f2"; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
 std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
   PrefValue v;
   std::string error;
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
+}
+
+// `services signin ok|fail`.
+std::string CheckServices(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ServicesSignIn;
+  if (w.size() != 3 || w[1] != "signin") return "expected: services signin ok|fail";
+  if (w[2] != "ok" && w[2] != "fail") return "services signin takes ok or fail, got '" + w[2] + "'";
+  return "";
 }
 
 // wait until log "TEXT" SECONDS: frames until such a log line appears, failing after SECONDS.
@@ -140,7 +149,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "key") {
     c.op = Op::Key;
     if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
-    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape)";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape, f2)";
     if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
     return "";
   }
@@ -164,10 +173,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log|hash"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash")
-      return "print takes prefs, scene, log or hash, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|hash|notifications|analytics"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash" && w[1] != "notifications" &&
+        w[1] != "analytics")
+      return "print takes prefs, scene, log, hash, notifications or analytics, got '" + w[1] + "'";
     return "";
+  }
+  if (verb == "services") return CheckServices(c, w);
+  if (verb == "type") {
+    c.op = Op::Type;
+    return need(2, "type TEXT (quoted when it has blanks)");
   }
   if (verb == "screenshot") {
     c.op = Op::Screenshot;
@@ -220,7 +235,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 // How many leading words name the command (the rest are its arguments).
 std::size_t CommandWords(Op op) {
   switch (op) {
-    case Op::SetPref: return 2;
+    case Op::SetPref:
+    case Op::ServicesSignIn: return 2;
     case Op::WaitUntilLog: return 3;
     case Op::ExpectScene:
     case Op::ExpectPref:

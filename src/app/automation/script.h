@@ -26,8 +26,10 @@ enum class Op {
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
   ExpectNear,       // expect near ADDRESS VALUE TOLERANCE (a number or a vector)
-  Print,            // print prefs|scene|log|hash
+  Print,            // print prefs|scene|log|hash|notifications|analytics
   Screenshot,       // screenshot FILE
+  ServicesSignIn,   // services signin ok|fail
+  Type,             // type TEXT
 };
 
 // The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.

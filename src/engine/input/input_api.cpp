@@ -33,6 +33,7 @@ constexpr KeyName kKeyNames[] = {
     {KeyCode::H, "h"},
     {KeyCode::R, "r"},
     {KeyCode::F1, "f1"},
+    {KeyCode::F2, "f2"},
     {KeyCode::F11, "f11"},
     {KeyCode::F12, "f12"},
     {KeyCode::LeftShift, "shift"},
@@ -78,3 +79,13 @@ bool GetButton(std::string_view layer, std::string_view button) { return GetInpu
 }  // namespace TouchControls
 
 }  // namespace ml
+
+namespace ml::TextInput {
+void Start() { GetInputSystem().SetTextInput(true); }
+void Stop() {
+  GetInputSystem().SetTextInput(false);
+  GetInputSystem().SetComposition("");
+}
+bool active() { return GetInputSystem().textInput(); }
+std::string composition() { return GetInputSystem().composition(); }
+}  // namespace ml::TextInput

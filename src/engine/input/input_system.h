@@ -61,6 +61,13 @@ class InputSystem {
   // Device tilt in g; `available` false when the device has no accelerometer.
   void SetAcceleration(glm::vec3 g, bool available);
 
+  // Text entry (TextInput:: of the seam): whether it is on, and an input method's composition.
+  // The window follows `textInput()` with the system's text input.
+  void SetTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+  void SetComposition(std::string text) { composition_ = std::move(text); }
+  const std::string& composition() const { return composition_; }
+
   // Forgets everything (tests, scene restarts by the automation).
   void Reset();
 
@@ -129,6 +136,8 @@ class InputSystem {
   LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;
+  bool textInput_ = false;
+  std::string composition_;
 };
 
 InputSystem& GetInputSystem();

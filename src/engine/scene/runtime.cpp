@@ -52,6 +52,15 @@ void Runtime::Shutdown() {
     applicationPaused_ = false;
     AudioListener::pause = false;
   }
+  // The app is ending: every awoken component hears it while everything still exists.
+  for (Scene* scene : {active_.get(), persistent_.get()}) {
+    if (!scene) continue;
+    for (GameObject* g : scene->AllObjects())
+      for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        Component& c = *g->components_[i];
+        if (c.awoken_ && !c.DestroyRequested()) c.OnApplicationQuit();
+      }
+  }
   for (auto& slot : routines_) DestroyRoutineChain(*slot);
   routines_.clear();
   invokes_.clear();

@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/imgui/imgui_layer.h"
+#include "engine/input/input_system.h"
 #include "engine/render/frame_targets.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_world.h"
@@ -106,6 +107,7 @@ struct Window::Impl {
   void DrawFrame(Runtime& runtime);
   void HandleEvent(const SDL_Event& e);
   void ApplyFullscreen(bool on);
+  void FollowTextInput();
   void SaveF12Screenshot();
 };
 
@@ -201,6 +203,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   impl->imgui.Attach(impl->window, impl->context);  // ImGui itself starts when a panel first shows
+  // SDL starts with text input on; the game's keys must not reach an input method until a field
+  // asks for text (FollowTextInput).
+  SDL_StopTextInput();
   for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
   Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs + " ms, UI " +
             uiMs + " ms, ready " + since() + " ms)");
@@ -247,6 +252,9 @@ void Window::Impl::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (!panel) input.Text(e.text);
       break;
+    case SDL_TEXTEDITING:
+      if (!panel) input.Editing(e.edit);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: input.MouseButton(e.button, panel); break;
     case SDL_MOUSEMOTION: input.MouseMotion(e.motion, panel); break;
@@ -270,7 +278,31 @@ bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) w.HandleEvent(e);
   w.input.PollGamepad();
+  w.FollowTextInput();
   return !w.closed;
+}
+
+// The system's text input is on while a field of the game or a panel's text box takes text, with
+// an input method's candidate window placed under the field.
+void Window::Impl::FollowTextInput() {
+  InputField* field = GetUiEvents().focusedField();
+  bool want = GetInputSystem().textInput() || imgui.wantsTextInput();
+  if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (want)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  if (!field) return;
+  UiNode node;
+  if (!LayoutOf(field->gameObject(), node)) return;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  // The canvas spans the window's height (as WindowInput maps presses): canvas units to points.
+  float scale = static_cast<float>(wh) / kCanvasDesignHeight;
+  SDL_Rect area{static_cast<int>(node.bounds.x * scale), static_cast<int>(node.bounds.y * scale),
+                static_cast<int>(node.bounds.width * scale), static_cast<int>(node.bounds.height * scale)};
+  SDL_SetTextInputRect(&area);
 }
 
 void Window::Idle() { SDL_WaitEventTimeout(nullptr, 50); }

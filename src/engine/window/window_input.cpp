@@ -50,6 +50,7 @@ KeyCode WindowInput::MapKey(SDL_Scancode code, SDL_Keycode sym) {
     case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
     case SDL_SCANCODE_F1: return KeyCode::F1;
+    case SDL_SCANCODE_F2: return KeyCode::F2;
     case SDL_SCANCODE_F11: return KeyCode::F11;
     case SDL_SCANCODE_F12: return KeyCode::F12;
     default: break;
@@ -83,9 +84,9 @@ void WindowInput::Key(const SDL_KeyboardEvent& e) {
   if (k != KeyCode::None) GetInputSystem().SetKey(k, down);
 }
 
-void WindowInput::Text(const SDL_TextInputEvent& e) {
-  if (GetUiEvents().focusedField()) GetUiEvents().TextInput(e.text);
-}
+void WindowInput::Text(const SDL_TextInputEvent& e) { GetUiEvents().TextInput(e.text); }
+
+void WindowInput::Editing(const SDL_TextEditingEvent& e) { GetUiEvents().Compose(e.text); }
 
 void WindowInput::PointerDown(int id, glm::vec2 pixels) {
   if (pointers_.count(id)) PointerUp(id, pixels, true);
