@@ -1,9 +1,9 @@
 // The main menu's first run, the privacy step with its bonus, and its Back key.
+#include "engine/ui/ui_layout.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
-#include "engine/ui/ui_layout.h"
 #include "platform/render.h"
 #include "screens_test_support.h"
 
