@@ -22,11 +22,15 @@ using namespace widgets;
 // Banners wait above the top edge until the mission triggers slide them to (0, 0).
 constexpr glm::vec2 kBannerParked{0.0f, -900.0f};
 
+// The controls of the README's table, touch first, then the keyboard and a gamepad. The label
+// wraps the lines; each line here is one paragraph.
 const char* kTutorialText =
-    "Drive with the pedals on the right and steer with the buttons or the wheel on the left.\n"
-    "Hold the hand brake to stop quickly, the splash button to throw up spray in water.\n"
-    "The camera button changes the view; respawn puts you back on your wheels (twice a level).\n"
-    "Reach the finish before the time runs out.";
+    "Drive with the pedals on the right and steer with the buttons or the wheel on the left. Hold HAND to stop "
+    "quickly, SPLASH to throw up spray in water.\n"
+    "The camera button changes the view; in the free views drag the screen to look around. Respawn puts you back "
+    "on the road (twice a level). Reach the finish before the time runs out.\n"
+    "Keyboard: W / S or Up / Down gas and brake, A / D or Left / Right steer, Space hand brake, Esc back.\n"
+    "Gamepad: right trigger gas, left trigger brake, left stick steers, A hand brake.";
 
 void BuildTopBar(GameObject* canvas, GameManager& gm) {
   GameObject* clock = &MakePanel(canvas, "Clock", kTop, {0, 48}, {230, 70}, colour::kHudPanel, 20)->gameObject();
@@ -109,9 +113,10 @@ void BuildObjective(GameObject* canvas, GameManager& gm) {
 }
 
 void BuildTutorial(GameObject* canvas, GameManager& gm) {
-  Dialog dialog = MakeDialog(canvas, "Tutorial", {900, 480}, "How to drive");
+  // 920 units wide: whole on a 4:3 screen (960 units wide) too.
+  Dialog dialog = MakeDialog(canvas, "Tutorial", {920, 560}, "How to drive");
   auto* tutorial = dialog.root->AddComponent<Tutorial>();
-  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -10}, {840, 260}, 26);
+  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -5}, {860, 350}, 24);
   Bind(MakeButton(dialog.card, "CloseButton", "Got it", kBottom, {0, -64}, {240, 80}), "Tutorial.TutorialOff",
        gm.ClickSound.get(), Call(tutorial, &Tutorial::TutorialOff));
   gm.Tutorial = dialog.root;

@@ -77,6 +77,7 @@ void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
     if (Transform* arrow = shown->transform().Find("Arrow")) arrow->gameObject().SetActive(false);
     car->SetActive(i == garage->carindex);
     garage->Cars.push_back(car);
+    garage->Names.push_back(vehicle.name);
   }
   garage->Price = catalog.Prices();
   garage->SpeedValue = catalog.SpeedValues();
@@ -110,6 +111,9 @@ void BuildStats(GameObject* canvas, VehicleSelection* garage) {
 
 void BuildGarageUi(GameObject* canvas, VehicleSelection* garage, AudioSource* click) {
   MakeLabel(canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
+  Text* name = MakeLabel(canvas, "NameText", "", kTop, {0, 140}, {520, 64}, 46);
+  name->bold = true;
+  garage->NameText = name;
   BuildStats(canvas, garage);
 
   Image* priceBox = MakePanel(canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);

@@ -106,7 +106,10 @@ void BuildLevelSelection(Scene& scene) {
   BuildPages(canvas, screen, sounds.click);
 
   Image* objective = MakePanel(canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
-  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
+  Text* caption = MakeLabel(&objective->gameObject(), "LevelCaption", "", kLeft, {95, 0}, {150, 60}, 30, colour::kGold);
+  caption->bold = true;
+  screen->LevelCaption = caption;
+  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {75, 0}, {820, 100}, 28);
   auto* typer = description->gameObject().AddComponent<Typing1>();
   typer->textComp = description;
   screen->MissionDescription = typer;

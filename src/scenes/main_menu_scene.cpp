@@ -32,26 +32,27 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   header->AddComponent<MenuIntro>()->SetEnabled(false);
   menu->Header = header;
 
-  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {1100, 300});
+  // The row of small buttons is 810 units wide: whole on a 4:3 screen too (960 units wide).
+  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {840, 300});
   auto* intro = buttons->AddComponent<MenuIntro>();
   intro->offsetY = 400.0f;
   intro->SetEnabled(false);
   Button* play = MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48);
   Bind(play, "MainMenu.Play", click, CallInstance(&MainMenu::Play));
   player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
-  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
+  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-310, 80}, {190, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
-  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt),
+  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.MoreApp", click, CallInstance(&MainMenu::MoreApp));
-  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {130, 80}, {230, 76}, colour::kButtonAlt),
+  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.PrivacyPolicyOpen", click, CallInstance(&MainMenu::PrivacyPolicyOpen));
-  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {390, 80}, {230, 76}, colour::kButtonAlt), "CashText.ExitFunc",
+  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {310, 80}, {190, 76}, colour::kButtonAlt), "CashText.ExitFunc",
        click, CallInstance(&CashText::ExitFunc));
   menu->Buttons = buttons;
 
   // Points at the privacy button until the privacy step is done.
   menu->HandImage =
-      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40, colour::kGold)->gameObject();
+      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {103, 170}, 40, colour::kGold)->gameObject();
 }
 
 void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) {
