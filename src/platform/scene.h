@@ -141,6 +141,10 @@ class Component : public Object {
   // the runtime walks only the components that do something in a pass.
   enum FrameCall : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCalls = 7 };
   virtual unsigned FrameCallMask() const { return kAllFrameCalls; }
+  // Likewise whether it overrides the trigger calls or OnCollisionEnter, so the physics step hands
+  // its events only to components that do something with them.
+  enum EventCall : unsigned { kTriggerCalls = 1, kCollisionCalls = 2, kAllEventCalls = 3 };
+  virtual unsigned EventCallMask() const { return kAllEventCalls; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -191,6 +195,14 @@ class Component : public Object {
     return (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0u : 1u) |                                  \
            (std::is_same_v<decltype(&Type::Update), Base> ? 0u : 2u) |                                       \
            (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0u : 4u);                                    \
+  }                                                                                                          \
+  unsigned EventCallMask() const override {                                                                  \
+    using Trigger = void (::ml::Component::*)(::ml::Collider&);                                              \
+    using Hit = void (::ml::Component::*)(const ::ml::Collision&);                                           \
+    const bool triggers = !std::is_same_v<decltype(&Type::OnTriggerEnter), Trigger> ||                       \
+                          !std::is_same_v<decltype(&Type::OnTriggerStay), Trigger> ||                        \
+                          !std::is_same_v<decltype(&Type::OnTriggerExit), Trigger>;                          \
+    return (triggers ? 1u : 0u) | (std::is_same_v<decltype(&Type::OnCollisionEnter), Hit> ? 0u : 2u);        \
   }
 
 class GameObject : public Object {

@@ -9,10 +9,18 @@ namespace ml {
 namespace {
 
 // Bit for bit: cheaper than comparing floats, and a zero that changes sign only costs one more
-// placement.
+// placement. Word by word in line (a call to memcmp per field was most of the cost of a collider
+// that did not move, which is nearly every collider of a level, every step).
 template <class T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+  constexpr std::size_t kWords = sizeof(T) / sizeof(std::uint32_t);
+  std::uint32_t x[kWords], y[kWords];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
 }
 
 }  // namespace
