@@ -87,16 +87,44 @@ glm::vec3 RigPoses::InverseTransformPoint(const Transform& t, const glm::vec3& w
   return glm::inverse(f.basis) * (world - f.origin);
 }
 
-void RigPoses::LookAt(Transform& part, const glm::vec3& target, const glm::vec3& up) {
-  const Frame parent = FrameOf(part.parent());
-  glm::vec3 dir = target - (parent.origin + parent.basis * part.localPosition);
+bool RigPoses::LookRotation(glm::vec3 dir, const glm::vec3& up, glm::quat& rotation) {
   // As Transform::LookAt: no turn onto a point it stands on, another up when looking along it.
-  if (glm::dot(dir, dir) < 1e-12f) return;
+  if (glm::dot(dir, dir) < 1e-12f) return false;
   dir = glm::normalize(dir);
   glm::vec3 worldUp = up;
   if (std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f) worldUp = glm::vec3(0, 0, 1);
-  part.localRotation = glm::normalize(glm::inverse(parent.rotation) * glm::quatLookAtLH(dir, worldUp));
+  rotation = glm::quatLookAtLH(dir, worldUp);
+  return true;
+}
+
+void RigPoses::SetWorldRotation(Transform& part, const glm::quat& parentRotation, const glm::quat& world) {
+  part.localRotation = glm::normalize(glm::inverse(parentRotation) * world);
   Changed(part);
+}
+
+void RigPoses::LookAt(Transform& part, const glm::vec3& target, const glm::vec3& up) {
+  const Frame parent = FrameOf(part.parent());
+  glm::quat world;
+  if (LookRotation(target - (parent.origin + parent.basis * part.localPosition), up, world))
+    SetWorldRotation(part, parent.rotation, world);
+}
+
+void RigPoses::LookAtEachOther(Transform& a, Transform& b, const glm::vec3& up) {
+  for (const Transform* t = b.parent(); t; t = t->parent())
+    if (t == &a) {  // turning `a` moves `b`: one after the other
+      LookAt(a, Position(b), up);
+      LookAt(b, Position(a), up);
+      return;
+    }
+  const Frame parentA = FrameOf(a.parent());
+  const glm::vec3 atA = parentA.origin + parentA.basis * a.localPosition;
+  const Frame parentB = FrameOf(b.parent());
+  const glm::vec3 atB = parentB.origin + parentB.basis * b.localPosition;
+  glm::quat world;
+  if (!LookRotation(atB - atA, up, world)) return;
+  SetWorldRotation(a, parentA.rotation, world);
+  // Forward and right reversed, up kept: the first rotation times half a turn about its y axis.
+  SetWorldRotation(b, parentB.rotation, glm::quat(-world.y, -world.z, world.w, world.x));
 }
 
 void RigPoses::SpinZ(Transform& part, float degrees) {

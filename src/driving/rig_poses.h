@@ -38,6 +38,9 @@ class RigPoses {
   // Transform::LookAt through the kept poses: turns `part` so its forward axis points at the world
   // point `target`, with `up` as the world up direction.
   void LookAt(Transform& part, const glm::vec3& target, const glm::vec3& up);
+  // `a` looks at `b`, then `b` looks at `a`, both with `up`: the second turn is the first's turned
+  // about its up by half a circle (looking back along the same line), so it is not worked out anew.
+  void LookAtEachOther(Transform& a, Transform& b, const glm::vec3& up);
   // Spins `part` about its own z axis by `degrees` (Transform::Rotate about z alone).
   void SpinZ(Transform& part, float degrees);
   // The local values of `t` were changed: forget its pose and those of everything below it.
@@ -55,6 +58,11 @@ class RigPoses {
     std::uint32_t stamp = 0;  // the frame holds for the update with this stamp
     Frame frame;
   };
+  // The world rotation that points forward along `dir` (not normalised) with `up`, as
+  // Transform::LookAt makes it; false when `dir` is too short to point anywhere.
+  static bool LookRotation(glm::vec3 dir, const glm::vec3& up, glm::quat& rotation);
+  // Gives `part` the world rotation `world` under its parent's frame.
+  void SetWorldRotation(Transform& part, const glm::quat& parentRotation, const glm::quat& world);
   // The frame of `t`, or the world's for nullptr.
   const Frame& FrameOf(const Transform* t);
   Slot& SlotOf(const Transform& t);

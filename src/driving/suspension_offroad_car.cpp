@@ -39,6 +39,12 @@ glm::vec3 ParentUp(RigPoses& poses, const GameObject& part) {
   return parent ? poses.Up(*parent) : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
+// `a` looks at `b` and then `b` at `a`, with the same up.
+void LookBothWays(RigPoses& poses, const Ref<GameObject>& a, const Ref<GameObject>& b,
+                  const glm::vec3& up = {0.0f, 1.0f, 0.0f}) {
+  if (GameObject* pa = Get(a); pa && b) poses.LookAtEachOther(pa->transform(), b->transform(), up);
+}
+
 void Spin(RigPoses& poses, const Ref<GameObject>& part, float degrees) {
   if (GameObject* p = Get(part)) poses.SpinZ(p->transform(), degrees);
 }
@@ -268,9 +274,7 @@ void SuspensionOffroadCar::WheelParts(OffroadWheel& w) {
 }
 
 void SuspensionOffroadCar::Absorbers(OffroadWheel& w) {
-  const glm::vec3 forward = poses_.Forward(transform());
-  Look(poses_, w.AbsorberUp, w.AbsorberDown, forward);
-  Look(poses_, w.AbsorberDown, w.AbsorberUp, forward);
+  LookBothWays(poses_, w.AbsorberUp, w.AbsorberDown, poses_.Forward(transform()));
 }
 
 void SuspensionOffroadCar::Arms(OffroadWheel& w) {
@@ -293,10 +297,8 @@ void SuspensionOffroadCar::SpringScale(OffroadWheel& w) {
 
 void SuspensionOffroadCar::PropellerShafts(bool spin) {
   OtherOffroadElements& o = otherElements;
-  Look(poses_, o.FrontCardan2, o.FrontCardan3, UpOf(poses_, o.FrontCardan4));
-  Look(poses_, o.FrontCardan3, o.FrontCardan2, UpOf(poses_, o.FrontCardan4));
-  Look(poses_, o.RearCardan2, o.RearCardan3, UpOf(poses_, o.RearCardan4));
-  Look(poses_, o.RearCardan3, o.RearCardan2, UpOf(poses_, o.RearCardan4));
+  LookBothWays(poses_, o.FrontCardan2, o.FrontCardan3, UpOf(poses_, o.FrontCardan4));
+  LookBothWays(poses_, o.RearCardan2, o.RearCardan3, UpOf(poses_, o.RearCardan4));
   const bool rearRear = o.RearRearCardan1 && o.RearRearCardan2 && o.RearRearCardan3 && o.RearRearCardan4;
   if (rearRear) {
     Look(poses_, o.RearRearCardan2, o.RearRearCardan3, UpOf(poses_, o.RearRearCardan1));
@@ -320,10 +322,8 @@ void SuspensionOffroadCar::SteeringWheelAim() {
 
 void SuspensionOffroadCar::TieRods() {
   OtherOffroadElements& o = otherElements;
-  Look(poses_, o.TieRod1, o.TieRod2);
-  Look(poses_, o.TieRod2, o.TieRod1);
-  Look(poses_, o.TieRod3, o.TieRod4);
-  Look(poses_, o.TieRod4, o.TieRod3);
+  LookBothWays(poses_, o.TieRod1, o.TieRod2);
+  LookBothWays(poses_, o.TieRod3, o.TieRod4);
 }
 
 void SuspensionOffroadCar::SteeringLinkage() {

@@ -9,18 +9,17 @@ namespace ml {
 namespace {
 
 // Bit for bit: cheaper than comparing floats, and a zero that changes sign only costs one more
-// placement. Word by word in line (a call to memcmp per field was most of the cost of a collider
-// that did not move, which is nearly every collider of a level, every step).
+// placement.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
-  constexpr std::size_t kWords = sizeof(T) / sizeof(std::uint32_t);
-  std::uint32_t x[kWords], y[kWords];
-  std::memcpy(x, &a, sizeof(T));
-  std::memcpy(y, &b, sizeof(T));
-  std::uint32_t differ = 0;
-  for (std::size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
-  return differ == 0;
+  // Two loads a side rather than a call to memcmp: every fixed collider is looked at every step.
+  static_assert(sizeof(T) > 8 && sizeof(T) <= 16);
+  std::uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+  std::memcpy(&a0, &a, 8);
+  std::memcpy(&b0, &b, 8);
+  std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, sizeof(T) - 8);
+  std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, sizeof(T) - 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace
