@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "art/ground_textures.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ground_materials.h"
 #include "gameplay/level_definition.h"
 #include "gameplay/level_props.h"
 #include "gameplay/level_route.h"
@@ -88,6 +90,14 @@ struct Builder {
     auto* t = g->AddComponent<ml::Terrain>();
     t->terrainData = ground.data;
     t->waterLevel = level.terrain.waterLevel - ground.minHeight;
+    PaintedGround painted = PaintGround(level, ground);
+    t->paint = painted.paint;
+    t->detailTexture = GroundDetailTexture();
+    t->detailTiling = 4.0f;
+    auto* materials = g->AddComponent<GroundMaterials>();
+    materials->resolution = ground.resolution;
+    materials->size = ground.size;
+    materials->weights = std::move(painted.weights);
     g->AddComponent<TerrainCollider>()->SetTerrainData(ground.data);
   }
 

@@ -13,7 +13,8 @@
 //  - `ScreenOverlay`: a full-screen effect shown while its object is active: lines over frosted
 //    glass (the game hands in its own crack pattern) or a tint.
 //  - `QualitySettings`: the graphics level by index, 0 "Low", 1 "Medium", 2 "High". It changes
-//    shadows, draw distance, particle counts and anti-aliasing.
+//    shadows, draw distance, particle counts, anti-aliasing, the ground's texturing, how many
+//    plants are drawn and how far, the water's ripples and the tyre marks.
 //
 // Units: metres, seconds, colours linear RGBA 0..1.
 #pragma once
@@ -219,7 +220,14 @@ struct QualityPreset {
   int msaaSamples;        // multisampling of the 3D view, 0 = none
   bool postAntiAliasing;  // edge smoothing pass over the 3D view (cheap where multisampling is not)
   float terrainDetail;    // 1 = every heightfield sample, 0.5 = every other one
-  bool groundGrain;       // fine grain texture on the ground (its broad patches are always there)
+  // Texture reads per ground pixel: 0 only the painted colours, 1 the materials' detail patterns,
+  // 2 also the same patterns at a larger scale, which hides their repeat in the distance.
+  int groundDetail;
+  float vegetationShare;     // share of the scattered plants and boulders that is drawn
+  float vegetationDistance;  // metres; plants shrink away into the ground towards it
+  bool waterRipples;         // a moving ripple texture on the water (else the waves' own shading)
+  bool contactShadows;       // soft dark patches under vehicles and props (where no shadow map is)
+  int groundMarks;           // tyre-mark pieces kept on the ground at once
 };
 
 namespace QualitySettings {

@@ -41,6 +41,6 @@ class GpuMeshCache {
 };
 
 // Vertex attribute slots shared by every 3D shader.
-enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3 };
+enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3, kLayers = 4 };
 
 }  // namespace ml::render

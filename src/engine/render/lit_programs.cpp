@@ -21,16 +21,19 @@ int LitPrograms::Resolve(int features, bool shadows) {
   return shadows ? features | kShadows : features & ~kShadows;
 }
 
-bool LitPrograms::Provide(const std::vector<int>& wanted, std::string& error) {
+bool LitPrograms::Provide(const std::vector<int>& wanted, int detailReads, std::string& error) {
   auto isWanted = [&](int f) { return std::find(wanted.begin(), wanted.end(), f) != wanted.end(); };
+  detailReads = std::clamp(detailReads, 1, 2);
+  const bool detailChanged = detailReads != detailReads_;
+  detailReads_ = detailReads;
   // Let go first, so that a change of quality never holds both sets at once.
   for (int f = 0; f < kVariants; ++f)
-    if (!isWanted(f)) programs_[f].Release();
+    if (!isWanted(f) || (detailChanged && (f & kDetail))) programs_[f].Release();
   for (int f : wanted) {
     if (f < 0 || f >= kVariants || built(f)) continue;
     std::string defines;
     if (f & kTexture) defines += "#define LIT_TEXTURE 1\n";
-    if (f & kDetail) defines += "#define LIT_DETAIL 1\n";
+    if (f & kDetail) defines += "#define LIT_DETAIL " + std::to_string(detailReads_) + "\n";
     if (f & kShadows) defines += "#define LIT_SHADOWS 1\n";
     if (f & kPoints) defines += "#define LIT_POINTS 1\n";
     if (f & kEmissive) defines += "#define LIT_EMISSIVE 1\n";

@@ -22,12 +22,15 @@ class LitPrograms {
   static int Resolve(int features, bool shadows);
   // Builds the wanted variants that are missing and lets go of the others. False with the first
   // driver error when one fails; the ones that built stay usable.
-  bool Provide(const std::vector<int>& wanted, std::string& error);
+  // `detailReads` (1 or 2) is how many detail texture reads the ground's variants make; a change
+  // rebuilds them.
+  bool Provide(const std::vector<int>& wanted, int detailReads, std::string& error);
   bool built(int features) const { return features >= 0 && features < kVariants && programs_[features].built(); }
   ShaderProgram& operator[](int features) { return programs_[features]; }
 
  private:
   ShaderProgram programs_[kVariants];
+  int detailReads_ = 1;
 };
 
 }  // namespace ml::render

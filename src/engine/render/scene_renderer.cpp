@@ -59,7 +59,10 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
       // Only the ground on show: a scene that holds every level shows one of them, and the
       // others' ground would only take memory (a hidden one is made when it first appears).
-      if (t->terrainData && t->gameObject().activeInHierarchy()) terrains.push_back(t);
+      if (t->terrainData && t->gameObject().activeInHierarchy()) {
+        terrains.push_back(t);
+        if (t->detailTexture) textures_.Get(t->detailTexture, TextureUse::World);
+      }
     } else if (auto* i = dynamic_cast<Image*>(c)) {
       if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture, TextureUse::Ui);
     } else if (auto* r = dynamic_cast<RawImage*>(c)) {
@@ -92,7 +95,7 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   }
   if (worldProgramsFailed_) return false;
   const QualityPreset& q = QualitySettings::current();
-  if (lit_.Provide(q.groundGrain, q.shadows && world.sun.shadows)) warmUpPending_ = true;
+  if (lit_.Provide(q.groundDetail, q.shadows && world.sun.shadows)) warmUpPending_ = true;
   return true;
 }
 

@@ -65,7 +65,7 @@ class SceneRenderer {
   GLuint repeatSampler_ = 0, clampSampler_ = 0;
   LitShading lit_;
   ShadowMap shadow_{meshes_};
-  TerrainRenderer terrain_{meshes_};
+  TerrainRenderer terrain_{meshes_, textures_};
   ObjectRenderer objects_{meshes_, textures_};
   SkyRenderer sky_;
   WaterRenderer water_{meshes_};

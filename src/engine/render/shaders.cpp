@@ -7,6 +7,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aLayers;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -21,6 +22,9 @@ out float vFog;                  // 0 clear .. 1 all haze; by vertex, as haze ch
 #ifdef LIT_SHADOWS
 out vec4 vLightClip;
 #endif
+#ifdef LIT_DETAIL
+out vec4 vLayers;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -29,6 +33,9 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vColour = aColour;
   vUv = aUv;
+#ifdef LIT_DETAIL
+  vLayers = aLayers;
+#endif
 #ifdef LIT_SHADOWS
   vLightClip = uLightViewProjection * world;
 #endif
@@ -44,6 +51,11 @@ in vec2 vUv;
 in float vFog;
 #ifdef LIT_SHADOWS
 in vec4 vLightClip;
+#endif
+#ifdef LIT_DETAIL
+in vec4 vLayers;                 // weights of the detail texture's four patterns
+uniform float uDetailScale;      // repeats of the detail texture per metre
+uniform vec3 uEye;               // the camera, for the detail's fade with distance
 #endif
 uniform vec4 uMaterial;
 uniform sampler2D uTexture;
@@ -89,8 +101,19 @@ void main() {
   base *= texture(uTexture, vUv * uTextureScale);
 #endif
 #ifdef LIT_DETAIL
-  // Fine grain only: the broad patches are in the ground's vertex colours, which saves a fetch.
-  base.rgb *= 0.87 + 0.26 * texture(uDetail, vWorld.xz * 0.19).r;
+  // The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
+  // the detail texture: one read gives all four, weighted by how much of each the ground shows.
+  // The broad colours are in the vertices, which saves reading a texture for them.
+  vec2 groundUv = vWorld.xz * uDetailScale;
+  float detail = dot(texture(uDetail, groundUv), vLayers);
+#if LIT_DETAIL > 1
+  // The same patterns five times larger and turned, so no repeat shows far off; the fine ones
+  // give way to them with distance.
+  float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * groundUv * 0.2 + 0.37), vLayers);
+  float near = clamp(1.0 - length(vWorld - uEye) / 70.0, 0.35, 1.0);
+  detail = mix(broad, detail, near);
+#endif
+  base.rgb *= 0.35 + 1.3 * detail;
 #endif
 #ifdef LIT_EMISSIVE
   vec3 colour = base.rgb;
