@@ -131,10 +131,11 @@ std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width, int length) {
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(width);  // square texels
       const float wobble = 0.02f * noise::Perlin(0.0f, v * 2.0f, 0.5f, 0, 2 * periodsAlong, 0, 51);
       const float across = u + wobble;
-      // Ruts a wheel width wide at a quarter and three quarters of the way across.
-      const float rutDepth = std::max(1.0f - std::abs(across - 0.3f) / 0.09f, 1.0f - std::abs(across - 0.7f) / 0.09f);
+      // Two ruts a wheel wide, a vehicle's track apart in a ribbon about seven metres wide.
+      const float rutDepth =
+          std::max(1.0f - std::abs(across - 0.385f) / 0.06f, 1.0f - std::abs(across - 0.615f) / 0.06f);
       const float inRut = Smooth(0.0f, 0.5f, rutDepth);
-      const float middle = 1.0f - std::min(1.0f, std::abs(across - 0.5f) / 0.12f);
+      const float middle = 1.0f - std::min(1.0f, std::abs(across - 0.5f) / 0.07f);
       const float patch = noise::Fractal(u * 4.0f, v * 4.0f, 1.5f, 4, 0.55f, 4 * periodsAlong, 52);
       const float grit = noise::Perlin(u * 32.0f, v * 32.0f, 2.5f, 32, 32 * periodsAlong, 0, 53);
       glm::vec3 c = glm::mix(base, rut, inRut) * (0.9f + 0.18f * patch + 0.1f * grit);

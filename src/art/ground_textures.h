@@ -21,6 +21,6 @@ std::shared_ptr<Texture> GroundDetailTexture(int size = 256);
 // The track: u runs across it (0 and 1 are its soft, frayed edges), v along it, tiling in v.
 // Two darker, smoother wheel ruts with puddles standing in them, a greener crown between them,
 // loose stones and worn grass at the edges. `soil` is the track's colour (dirt or gravel).
-std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width = 64, int length = 256);
+std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width = 128, int length = 512);
 
 }  // namespace ml

@@ -14,6 +14,7 @@
 #include "gameplay/level_props.h"
 #include "gameplay/level_route.h"
 #include "gameplay/level_terrain.h"
+#include "gameplay/level_track.h"
 #include "gameplay/level_visuals.h"
 #include "gameplay/props_animal_body.h"
 #include "gameplay/props_rock_fall.h"
@@ -207,33 +208,6 @@ struct Builder {
     return group;
   }
 
-  // White posts along both edges of the road, so a player can see where it runs across the
-  // meadows; drawn as one mesh, and nothing to collide with.
-  void RoadMarkers() {
-    GameObject* posts = Child("RoadMarkers");
-    constexpr float kSpacing = 16.0f;
-    const float offset = level.terrain.roadWidth * 0.5f + 0.8f;
-    float carry = 0.0f;
-    std::vector<BoxShape> boxes;
-    for (std::size_t i = 0; i + 1 < level.route.size(); ++i) {
-      const glm::vec2 a = level.route[i].at, b = level.route[i + 1].at;
-      const float len = glm::length(b - a);
-      if (!level.route[i].carve || len < 0.1f) continue;
-      const glm::vec2 dir = (b - a) / len, side{dir.y, -dir.x};
-      float d = carry;
-      for (; d < len; d += kSpacing) {
-        for (float s : {-1.0f, 1.0f}) {
-          const glm::vec2 p = a + dir * d + side * (s * offset);
-          const float y = ground.HeightAt(p.x, p.y);
-          boxes.push_back({{0.12f, 0.9f, 0.12f}, {p.x, y + 0.45f, p.y}, {0.92f, 0.92f, 0.9f, 1.0f}});
-          boxes.push_back({{0.14f, 0.15f, 0.14f}, {p.x, y + 0.85f, p.y}, {0.85f, 0.2f, 0.15f, 1.0f}});
-        }
-      }
-      carry = d - len;
-    }
-    AddBoxesVisual(*posts, boxes);
-  }
-
   LevelRoute* Route() {
     auto* route = root.AddComponent<LevelRoute>();
     for (const RoutePoint& p : level.route) {
@@ -287,7 +261,7 @@ GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   b.Animals();
   b.RockFalls();
   GameObject* below = b.BelowWater();
-  b.RoadMarkers();
+  BuildTrack(scene, *root, level, ground, PaletteForLevel(level.number));
   b.Route();
   b.Describe(below);
   return root;

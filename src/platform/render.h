@@ -51,6 +51,14 @@ class Material : public Object {
   bool emissive = false;               // drawn at full brightness, unlit (lamps, brake lights)
   float emissionStrength = 1.0f;       // glow halo size for emissive parts, 0 for none
   bool doubleSided = false;            // thin sheets (flags, glass) seen from both sides
+  // Lies on another surface (the track on the ground): drawn after the opaque world, blended by
+  // its texture's alpha and drawn over the surface under it, never fighting it for depth.
+  bool decal = false;
+  // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
+  // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
+  float dirt = 0.0f;
+  float dirtHeight = 0.5f;
+  glm::vec4 dirtColor{0.27f, 0.20f, 0.13f, 1.0f};
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

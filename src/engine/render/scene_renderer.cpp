@@ -181,6 +181,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
 void SceneRenderer::DrawBlended(const RenderWorld& world, const CameraView& view, float time) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  objects_.DrawDecals(world, view, lit_, stats_);
   water_.Draw(world, view, time, stats_);
   objects_.DrawSeeThrough(world, view, lit_, stats_);
   sprites_.DrawParticles(world, view, stats_);

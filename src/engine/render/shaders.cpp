@@ -14,11 +14,13 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;          // start, end (metres)
+uniform vec2 uDirt;              // the material's mud: amount 0..1, height of its line in mesh space
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vUv;
 out float vFog;                  // 0 clear .. 1 all haze; by vertex, as haze changes slowly
+out float vDirt;                 // share of mud colour, by vertex: splashes, never a texture read
 #ifdef LIT_SHADOWS
 out vec4 vLightClip;
 #endif
@@ -26,6 +28,8 @@ out vec4 vLightClip;
 out vec4 vLayers;
 #endif
 void main() {
+  float splash = fract(sin(dot(aPosition, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  vDirt = uDirt.x * clamp((uDirt.y - aPosition.y) * 2.5 + splash * 0.8 - 0.2, 0.0, 0.9);
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   float fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -49,6 +53,7 @@ in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
 in float vFog;
+in float vDirt;
 #ifdef LIT_SHADOWS
 in vec4 vLightClip;
 #endif
@@ -58,6 +63,7 @@ uniform float uDetailScale;      // repeats of the detail texture per metre
 uniform vec3 uEye;               // the camera, for the detail's fade with distance
 #endif
 uniform vec4 uMaterial;
+uniform vec3 uDirtColour;
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform sampler2D uDetail;       // terrain (LIT_DETAIL): world-space detail texture
@@ -100,6 +106,7 @@ void main() {
 #ifdef LIT_TEXTURE
   base *= texture(uTexture, vUv * uTextureScale);
 #endif
+  base.rgb = mix(base.rgb, uDirtColour, vDirt);
 #ifdef LIT_DETAIL
   // The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
   // the detail texture: one read gives all four, weighted by how much of each the ground shows.

@@ -127,6 +127,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       program.Set("uMaterial", glm::vec4(1.0f));
       program.Set("uModel", model);
       program.Set("uNormalMatrix", normalMatrix);
+      program.Set("uDirt", glm::vec2(0.0f));
       if (detail) program.Set("uDetailScale", detailScale);
       current = &program;
     }
