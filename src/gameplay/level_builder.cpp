@@ -16,6 +16,7 @@
 #include "gameplay/level_terrain.h"
 #include "gameplay/level_track.h"
 #include "gameplay/level_visuals.h"
+#include "gameplay/play_area_guard.h"
 #include "gameplay/props_animal_body.h"
 #include "gameplay/props_rock_fall.h"
 #include "platform/content.h"
@@ -102,8 +103,8 @@ struct Builder {
     g->AddComponent<TerrainCollider>()->SetTerrainData(ground.data);
   }
 
-  // Invisible walls just outside the terrain's four edges: beyond them there is no ground, and a
-  // vehicle driven off the map would fall for ever, out of reach of the respawn button.
+  // Invisible walls just outside the terrain's four edges, behind the rim of hills: the play-area
+  // guard brings a vehicle back before it gets there, and the walls stop one that outruns it.
   void EdgeWalls() {
     GameObject* walls = Child("EdgeWalls");
     float top = ground.minHeight;
@@ -263,6 +264,10 @@ GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   GameObject* below = b.BelowWater();
   BuildTrack(scene, *root, level, ground, PaletteForLevel(level.number));
   b.Route();
+  auto* guard = root->AddComponent<PlayAreaGuard>();
+  guard->size = ground.size;
+  guard->margin = kPlayAreaMargin;
+  guard->lowest = ground.minHeight - 10.0f;
   b.Describe(below);
   return root;
 }

@@ -11,6 +11,9 @@ namespace {
 
 using Kind = TerrainFeature::Kind;
 
+constexpr float kRimWidth = 48.0f;   // metres from the edge over which the land rises
+constexpr float kRimHeight = 26.0f;  // metres the rim rises at the very edge, on average
+
 float Smooth(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
@@ -133,6 +136,22 @@ void ApplyFeature(Grid& g, const TerrainFeature& f, float waterLevel) {
   }
 }
 
+// The land rises towards the edges of the map into a ring of hills, so the level ends in slopes
+// and ridges instead of a drop; the ridge line wanders in height along each side.
+void ApplyRim(Grid& g, const TerrainDefinition& t) {
+  const float size = t.size;
+  for (int r = 0; r < g.n(); ++r)
+    for (int c = 0; c < g.n(); ++c) {
+      const glm::vec2 p = g.pos(c, r);
+      const float edge = std::min({p.x, p.y, size - p.x, size - p.y});
+      if (edge >= kRimWidth) continue;
+      // Along the border: a coordinate that runs round the map, for the ridge's ups and downs.
+      const float around = p.x + p.y * 1.37f;
+      const float ridge = kRimHeight * (0.75f + 0.35f * TerrainNoise(t.seed + 77, around * 0.6f, edge * 0.3f));
+      g.at(c, r) += ridge * Smooth(1.0f - edge / kRimWidth);
+    }
+}
+
 // The road: heights along the route, smoothed, pinned where the file says, and no steeper than
 // the level allows; then blended into the ground across the road's width.
 struct RoadProfile {
@@ -252,6 +271,7 @@ GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<R
   Grid g(t);
   ApplyNoise(g, t);
   for (const TerrainFeature& f : t.features) ApplyFeature(g, f, t.waterLevel);
+  ApplyRim(g, t);
   ApplyRoad(g, t, MakeProfile(g, t, route));
 
   GeneratedTerrain out;

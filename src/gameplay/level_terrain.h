@@ -1,7 +1,8 @@
 // The ground of a level: seeded noise, the hand-placed features of the level file, and a road
 // flattened along the route so every level can be driven from start to finish.
 //
-// Order of shaping: noise, then the features in file order, then the road. The road follows the
+// Order of shaping: noise, then the features in file order, then a rim of hills rising over the
+// last fifty metres to each edge (the level closes in slopes, not a drop), then the road. The road follows the
 // land but is pinned where the route says (a ford through a river, the shore at the ramp) and never
 // gets steeper than the level's grade, so it cuts through what the features raised and fills what
 // they dug.
@@ -14,6 +15,10 @@
 #include "platform/terrain.h"
 
 namespace ml {
+
+// Metres from the map's edge within which a vehicle is out of play: it is up on the rim of hills
+// that closes the level, and is brought back to the track.
+inline constexpr float kPlayAreaMargin = 24.0f;
 
 struct GeneratedTerrain {
   std::shared_ptr<HeightfieldData> data;  // normalised heights for the terrain components

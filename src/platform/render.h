@@ -9,7 +9,9 @@
 //  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
 //  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
-//  - `Skybox`: sky gradient, distance fog and ambient light for the scene (defaults without one).
+//  - `Skybox`: sky gradient with the sun's disc and drifting clouds, a distant backdrop of
+//    mountains and hills round the horizon, distance fog and ambient light for the scene
+//    (defaults without one).
 //  - `ScreenOverlay`: a full-screen effect shown while its object is active: lines over frosted
 //    glass (the game hands in its own crack pattern) or a tint.
 //  - `QualitySettings`: the graphics level by index, 0 "Low", 1 "Medium", 2 "High". It changes
@@ -191,6 +193,16 @@ class Skybox : public Component {
   float fogStart = 60.0f;  // metres from the camera where fog begins
   float fogEnd = 600.0f;   // metres where it is full (also capped by the draw distance)
   glm::vec4 ambient{0.42f, 0.46f, 0.52f, 1.0f};
+  // The distant backdrop, drawn in the sky all round: a range of mountains and, in front of it,
+  // a range of hills that also fills everything below the horizon. Heights in degrees over it.
+  glm::vec4 mountainsColor{0.50f, 0.58f, 0.68f, 1.0f};
+  glm::vec4 hillsColor{0.30f, 0.40f, 0.30f, 1.0f};
+  float mountainsHeight = 6.0f;
+  float hillsHeight = 2.5f;
+  // Clouds: 0 a clear sky .. 1 overcast, drifting at `cloudSpeed` (sky widths per 100 s).
+  float cloudCover = 0.45f;
+  glm::vec4 cloudColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float cloudSpeed = 0.6f;
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }

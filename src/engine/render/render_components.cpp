@@ -63,6 +63,13 @@ void Skybox::Fields(FieldVisitor& v) {
   v.Field("fogStart", fogStart);
   v.Field("fogEnd", fogEnd);
   v.Field("ambient", ambient);
+  v.Field("mountainsColor", mountainsColor);
+  v.Field("hillsColor", hillsColor);
+  v.Field("mountainsHeight", mountainsHeight);
+  v.Field("hillsHeight", hillsHeight);
+  v.Field("cloudCover", cloudCover);
+  v.Field("cloudColor", cloudColor);
+  v.Field("cloudSpeed", cloudSpeed);
 }
 
 void ScreenOverlay::Fields(FieldVisitor& v) {

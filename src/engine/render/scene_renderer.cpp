@@ -23,7 +23,7 @@ bool SceneRenderer::Init(std::string&) {
   MakeSamplers();
   terrain_.Init();
   lit_.Init(repeatSampler_, terrain_.grainTexture());
-  sky_.Init();
+  sky_.Init(terrain_.grainTexture(), repeatSampler_);
   sprites_.Init();
   water_.Init();
   return true;
@@ -131,7 +131,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   ClearViewport(world, camera, width, height, view);
   if (!drawable) return;
   DrawOpaque(world, view);
-  if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, stats_);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, time, stats_);
   DrawBlended(world, view, time);
 }
 

@@ -180,15 +180,43 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uFogColour;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
+uniform vec3 uMountains;
+uniform vec3 uHills;
+uniform vec2 uRanges;            // heights of the mountains and the hills, as sines of their angle
+uniform vec3 uCloudColour;
+uniform vec2 uClouds;            // cover 0..1, drift so far
+uniform sampler2D uNoise;
 out vec4 fragColour;
+// A ridge line round the horizon, 0..1 by azimuth: whole numbers of waves, so it meets itself
+// behind the viewer.
+float Ridge(float a, float seed) {
+  return 0.5 + 0.25 * sin(a * 3.0 + seed) + 0.15 * sin(a * 7.0 + seed * 2.3) + 0.07 * sin(a * 17.0 + seed * 0.7) +
+         0.03 * sin(a * 41.0 + seed * 1.9);
+}
 void main() {
   vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float up = dir.y;
   vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
-  // Below the horizon the distance haze takes over (the ground normally covers it).
-  sky = mix(sky, uFogColour, clamp(-up * 6.0, 0.0, 1.0));
   float toSun = max(dot(dir, -uSunDirection), 0.0);
-  sky += uSunColour * (pow(toSun, 600.0) * 1.6 + pow(toSun, 12.0) * 0.18);
+  // The sun's disc with a soft rim, and its glow in the haze.
+  sky += uSunColour * (smoothstep(0.99955, 0.9998, toSun) * 2.0 + pow(toSun, 12.0) * 0.18 + pow(toSun, 200.0) * 0.3);
+  // Clouds: the noise seen on a high flat layer, thinning towards the horizon, lit on the sun's side.
+  if (up > 0.0 && uClouds.x > 0.0) {
+    vec2 layer = dir.xz / (up + 0.15) * 0.18 + vec2(uClouds.y, uClouds.y * 0.37);
+    float n = texture(uNoise, layer).r;
+    float cover = smoothstep(1.0 - uClouds.x * 0.75, 1.12 - uClouds.x * 0.75, n) * smoothstep(0.02, 0.2, up);
+    vec3 cloud = uCloudColour * (0.78 + 0.22 * smoothstep(0.4, 0.9, n) + 0.2 * pow(toSun, 6.0));
+    sky = mix(sky, cloud, cover * 0.92);
+  }
+  // The backdrop: far mountains in the haze, then the nearer hills over them and below the horizon.
+  float a = atan(dir.x, dir.z);
+  float edge = max(fwidth(up), 0.0005);
+  float mountains = uRanges.x * (0.3 + 0.7 * Ridge(a, 1.3));
+  vec3 far = mix(uMountains, uFogColour, 0.25 + 0.45 * clamp(up / max(mountains, 0.001), 0.0, 1.0));
+  sky = mix(sky, far, 1.0 - smoothstep(mountains - edge, mountains + edge, up));
+  float hills = uRanges.y * (0.35 + 0.65 * Ridge(a * 2.0, 4.1));
+  vec3 near = mix(uHills, uFogColour, 0.35);
+  sky = mix(sky, near, 1.0 - smoothstep(hills - edge, hills + edge, up));
   fragColour = vec4(sky, 1.0);
 }
 )";
