@@ -15,6 +15,7 @@
 #include "gameplay/level_route.h"
 #include "gameplay/level_terrain.h"
 #include "gameplay/level_track.h"
+#include "gameplay/level_vegetation.h"
 #include "gameplay/level_visuals.h"
 #include "gameplay/play_area_guard.h"
 #include "gameplay/props_animal_body.h"
@@ -101,6 +102,7 @@ struct Builder {
     materials->size = ground.size;
     materials->weights = std::move(painted.weights);
     g->AddComponent<TerrainCollider>()->SetTerrainData(ground.data);
+    BuildVegetation(scene, root, PlanVegetation(level, ground, *materials), ground, *painted.paint);
   }
 
   // Invisible walls just outside the terrain's four edges, behind the rim of hills: the play-area

@@ -6,6 +6,7 @@
 //    texture, emissive for lamps). Materials are shared: changing a shared material's colour
 //    recolours every renderer that uses it (the vehicle's window glass relies on this).
 //  - `Light`: the sun (directional, from its object's forward) and small point lights.
+//  - `ScatteredMeshes`: many copies of one mesh (trees, bushes, grass, boulders), drawn instanced.
 //  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
 //  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -164,6 +166,37 @@ class ParticleSystem : public Component {
   unsigned seed_ = 12345u;
   glm::vec3 lastEmitterPosition_{0.0f};
   bool hasLastPosition_ = false;
+};
+
+// Many placed copies of one mesh: a kind of tree, bush, grass tuft or boulder scattered over a
+// level, drawn with one call per patch of the map in view. The copies stand where `instances`
+// says, in world space (the object's own transform is not used); copies farther than
+// `fadeDistance` times the quality level's plant distance shrink away into the ground, and the
+// quality level draws only its share of them, evenly thinned.
+class ScatteredMeshes : public Component {
+  ML_COMPONENT(ScatteredMeshes)
+ public:
+  struct Instance {
+    glm::vec3 position{0.0f};  // where the mesh's origin stands (its base)
+    float yawDegrees = 0.0f;   // about y
+    float scale = 1.0f;        // uniform
+    float shade = 1.0f;        // multiplies the mesh's colours, so no two look quite alike
+  };
+  MeshPtr mesh;
+  std::vector<Instance> instances;
+  float fadeDistance = 1.0f;  // times QualityPreset::vegetationDistance
+  bool doubleSided = false;   // thin blades seen from both sides
+  float sway = 0.0f;          // metres the top of a copy one metre tall moves in the wind
+
+  // Call after changing `instances`: the renderer uploads them again.
+  void MarkChanged() { ++version_; }
+  std::uint64_t version() const { return version_; }
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+
+ private:
+  std::uint64_t version_ = 1;
 };
 
 // A water surface: an XZ rectangle of `size` centred on its object, at its object's height.

@@ -83,6 +83,16 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
+  BindMeshLayout(gpu);
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  gpu.version = mesh.version();
+  ++uploads_;
+}
+
+void BindMeshLayout(const GpuMesh& gpu) {
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   const GLsizei stride = sizeof(PackedVertex);
   auto attrib = [&](GLuint slot, int count, GLenum type, bool normalised, std::size_t offset) {
     glEnableVertexAttribArray(slot);
@@ -94,10 +104,6 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   attrib(kColour, 4, GL_UNSIGNED_BYTE, true, offsetof(PackedVertex, colour));
   attrib(kUv, 2, GL_FLOAT, false, offsetof(PackedVertex, uv));
   attrib(kLayers, 4, GL_UNSIGNED_BYTE, true, offsetof(PackedVertex, layers));
-  glBindVertexArray(0);
-  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  gpu.version = mesh.version();
-  ++uploads_;
 }
 
 void GpuMeshCache::Free(GpuMesh& gpu) {

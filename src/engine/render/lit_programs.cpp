@@ -6,10 +6,11 @@
 
 namespace ml::render {
 
-std::vector<int> LitPrograms::Wanted(bool grain, bool shadows, bool textures) {
+std::vector<int> LitPrograms::Wanted(bool grain, bool shadows, bool textures, bool instanced) {
   std::vector<int> wanted = {kEmissive};
   if (textures) wanted.push_back(kEmissive | kTexture);
   const int sun = shadows ? kShadows : 0;
+  if (instanced) wanted.push_back(kInstanced | sun);  // plants: no lamps, no texture
   for (int base : {0, textures ? +kTexture : -1, grain ? +kDetail : -1})
     for (int points : {0, +kPoints})
       if (base >= 0) wanted.push_back(base | points | sun);
@@ -37,6 +38,7 @@ bool LitPrograms::Provide(const std::vector<int>& wanted, int detailReads, std::
     if (f & kShadows) defines += "#define LIT_SHADOWS 1\n";
     if (f & kPoints) defines += "#define LIT_POINTS 1\n";
     if (f & kEmissive) defines += "#define LIT_EMISSIVE 1\n";
+    if (f & kInstanced) defines += "#define LIT_INSTANCED 1\n";
     if (!programs_[f].Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, error)) return false;
   }
   return true;

@@ -1,5 +1,5 @@
 // The lit program's variants: each is the one lit shader compiled with the features a draw needs
-// (a texture, the ground's grain, the sun's shadow map, lamps, a lamp's own glow), because work
+// (a texture, the ground's grain, the sun's shadow map, lamps, a lamp's own glow, placed copies), because work
 // behind a branch that no pixel takes still costs a software renderer much of its price. Only the
 // variants the current quality and scene can ask for are kept: each is about a megabyte on Mesa.
 #pragma once
@@ -13,10 +13,18 @@ namespace ml::render {
 
 class LitPrograms {
  public:
-  enum Feature { kTexture = 1, kDetail = 2, kShadows = 4, kPoints = 8, kEmissive = 16, kVariants = 32 };
+  enum Feature {
+    kTexture = 1,
+    kDetail = 2,
+    kShadows = 4,
+    kPoints = 8,
+    kEmissive = 16,
+    kInstanced = 32,
+    kVariants = 64
+  };
   // What a frame can ask for: lamps' glow, and every mesh and the ground with or without lamps;
-  // with the grain, the shadows and textured materials only when the frame has them.
-  static std::vector<int> Wanted(bool grain, bool shadows, bool textures);
+  // with the grain, the shadows, textured materials and placed copies only when the frame has them.
+  static std::vector<int> Wanted(bool grain, bool shadows, bool textures, bool instanced = false);
   // The variant a draw asking for `features` uses: a lamp's glow keeps only its texture bit, and
   // every other draw gets the shadow map while the sun casts shadows.
   static int Resolve(int features, bool shadows);

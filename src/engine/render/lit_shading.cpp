@@ -28,11 +28,11 @@ void LitShading::Init(GLuint repeatSampler, GLuint grain) {
 bool LitShading::Provide(int groundDetail, bool shadows) {
   shadows = shadows && !shadowsFailed_;
   groundDetail = std::clamp(groundDetail, 0, 2);
-  const int key = (shadows ? kShadowsKey : 0) | (texturedMaterials_ ? 4 : 0) | groundDetail * 8;
+  const int key = (shadows ? kShadowsKey : 0) | (texturedMaterials_ ? 4 : 0) | groundDetail * 8 | (scattered_ ? 32 : 0);
   if (key == builtKey_) return false;
   std::string error;
   const bool grain = groundDetail > 0;
-  if (!programs_.Provide(LitPrograms::Wanted(grain, shadows, texturedMaterials_), groundDetail, error)) {
+  if (!programs_.Provide(LitPrograms::Wanted(grain, shadows, texturedMaterials_, scattered_), groundDetail, error)) {
     if (shadows) {
       Log::Error("Sun shadows are off: " + error);
       shadowsFailed_ = true;

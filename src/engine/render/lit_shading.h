@@ -25,6 +25,7 @@ class LitShading {
     kShadows = LitPrograms::kShadows,
     kPoints = LitPrograms::kPoints,
     kEmissive = LitPrograms::kEmissive,
+    kInstanced = LitPrograms::kInstanced,
     kVariants = LitPrograms::kVariants
   };
 
@@ -45,6 +46,8 @@ class LitShading {
   bool Provide(int groundDetail, bool shadows);
   // Some mesh of the prepared scenes has a textured material: the textured variants are wanted.
   void SetTexturedMaterials(bool textured) { texturedMaterials_ = textured; }
+  // Some prepared scene scatters copies of meshes: the placed-copy variant is wanted.
+  void SetScatteredMeshes(bool scattered) { scattered_ = scattered; }
   // The built set samples the sun's shadow map.
   bool shadows() const { return (builtKey_ & kShadowsKey) != 0; }
   // The shadow map this camera's passes sample (0 while shadows are off) and the light's matrix.
@@ -82,8 +85,9 @@ class LitShading {
 
   LitPrograms programs_;
   bool texturedMaterials_ = false;
+  bool scattered_ = false;
   bool shadowsFailed_ = false;
-  int builtKey_ = -1;  // shadows 2 | textures 4 | ground detail reads * 8 of the set built
+  int builtKey_ = -1;  // shadows 2 | textures 4 | ground detail reads * 8 | scattered 32 of the set built
   Globals globals_;
   glm::mat4 lightViewProjection_{1.0f};
   GLuint shadowMap_ = 0;

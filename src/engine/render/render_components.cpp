@@ -56,6 +56,14 @@ void WaterSurface::Fields(FieldVisitor& v) {
   v.Field("waveSpeed", waveSpeed);
 }
 
+void ScatteredMeshes::Fields(FieldVisitor& v) {
+  int count = static_cast<int>(instances.size());
+  v.Field("instances", count);  // shown, not edited: the copies are placed by code
+  v.Field("fadeDistance", fadeDistance);
+  v.Field("doubleSided", doubleSided);
+  v.Field("sway", sway);
+}
+
 void Skybox::Fields(FieldVisitor& v) {
   v.Field("skyTop", skyTop);
   v.Field("skyHorizon", skyHorizon);

@@ -24,6 +24,8 @@ void GatherWorld(Runtime& runtime, RenderWorld& out) {
       if (m->mesh) out.meshes.push_back(m);
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
       if (t->terrainData) out.terrains.push_back(t);
+    } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
+      if (sm->mesh && !sm->instances.empty()) out.scatters.push_back(sm);
     } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
       out.waters.push_back(w);
     } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {

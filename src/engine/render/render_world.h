@@ -41,6 +41,7 @@ struct RenderWorld {
   std::vector<MeshRenderer*> meshes;
   std::vector<Terrain*> terrains;
   std::vector<WaterSurface*> waters;
+  std::vector<ScatteredMeshes*> scatters;
   std::vector<ParticleSystem*> particles;
   std::vector<ScreenOverlay*> overlays;
   std::vector<PointLightState> pointLights;

@@ -48,6 +48,7 @@ void SceneRenderer::MakeSamplers() {
 void SceneRenderer::Prepare(Runtime& runtime) {
   std::size_t meshesBefore = meshes_.uploads(), texturesBefore = textures_.uploads();
   std::vector<const Terrain*> terrains;
+  std::vector<const ScatteredMeshes*> scatters;
   bool textured = false;
   runtime.FindComponents(true, [&](Component* c) {
     if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
@@ -63,6 +64,11 @@ void SceneRenderer::Prepare(Runtime& runtime) {
         terrains.push_back(t);
         if (t->detailTexture) textures_.Get(t->detailTexture, TextureUse::World);
       }
+    } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
+      if (sm->mesh && sm->gameObject().activeInHierarchy()) {
+        meshes_.Get(sm->mesh);
+        scatters.push_back(sm);
+      }
     } else if (auto* i = dynamic_cast<Image*>(c)) {
       if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture, TextureUse::Ui);
     } else if (auto* r = dynamic_cast<RawImage*>(c)) {
@@ -71,7 +77,9 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     return false;
   });
   lit_.SetTexturedMaterials(textured);
+  lit_.SetScatteredMeshes(!scatters.empty());
   terrain_.Prepare(terrains);
+  vegetation_.Prepare(scatters);
   warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();
@@ -83,7 +91,8 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   // A view with nothing in it (the splash, the menus) needs none of the 3D programs, so start-up
   // builds none; the first view with a world builds them, at a scene's first frame.
   const bool content = !world.meshes.empty() || !world.terrains.empty() || !world.waters.empty() ||
-                       !world.particles.empty() || camera.clearFlags == Camera::ClearFlags::Skybox;
+                       !world.scatters.empty() || !world.particles.empty() ||
+                       camera.clearFlags == Camera::ClearFlags::Skybox;
   if (!content) return false;
   if (!worldPrograms_) {
     std::string error;
@@ -130,7 +139,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   lit_.SetShadowMap(shadows ? shadow_.texture() : 0, shadow_.lightViewProjection());
   ClearViewport(world, camera, width, height, view);
   if (!drawable) return;
-  DrawOpaque(world, view);
+  DrawOpaque(world, view, time);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, time, stats_);
   DrawBlended(world, view, time);
 }
@@ -160,7 +169,7 @@ void SceneRenderer::ClearViewport(const RenderWorld& world, const Camera& camera
   }
 }
 
-void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view) {
+void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view, float time) {
   lit_.Begin(world, view);
   if (warmUpPending_ || QualitySettings::GetQualityLevel() != warmedQuality_) {
     if (const GpuMesh* probe = meshes_.Get(water_.smallestSheet()))
@@ -173,6 +182,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
   // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
   objects_.DrawOpaque(world, view, lit_, stats_);
+  vegetation_.Draw(world.scatters, view, lit_, time, stats_);
   terrain_.Draw(world.terrains, view, lit_, stats_);
   glBindVertexArray(0);
 }

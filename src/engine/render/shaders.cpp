@@ -8,6 +8,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 aLayers;
+#ifdef LIT_INSTANCED
+layout(location = 5) in vec4 aPlace;  // one placed copy: x, y, z of its base, scale
+layout(location = 6) in vec4 aTurn;   // cos and sin of its yaw, its shade, its sway phase
+uniform vec3 uScatter;                // distances where copies start and finish shrinking away, sway (m)
+uniform float uTime;
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -30,12 +36,29 @@ out vec4 vLayers;
 void main() {
   float splash = fract(sin(dot(aPosition, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
   vDirt = uDirt.x * clamp((uDirt.y - aPosition.y) * 2.5 + splash * 0.8 - 0.2, 0.0, 0.9);
+#ifdef LIT_INSTANCED
+  // Far copies shrink into the ground instead of vanishing at once; near ones lean in the wind,
+  // more the higher the vertex.
+  float far = length(aPlace.xz - uCameraPosition.xz);
+  float size = aPlace.w * (1.0 - smoothstep(uScatter.x, uScatter.y, far));
+  vec3 local = aPosition * size;
+  local.x += uScatter.z * aPosition.y * aPosition.y * size * sin(uTime * 1.7 + aTurn.w);
+  vec3 turned = vec3(aTurn.x * local.x + aTurn.y * local.z, local.y, -aTurn.y * local.x + aTurn.x * local.z);
+  vec4 world = vec4(aPlace.xyz + turned, 1.0);
+  vec3 normal = vec3(aTurn.x * aNormal.x + aTurn.y * aNormal.z, aNormal.y, -aTurn.y * aNormal.x + aTurn.x * aNormal.z);
+#else
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 normal = uNormalMatrix * aNormal;
+#endif
   vWorld = world.xyz;
   float fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   vFog = fog * fog * (3.0 - 2.0 * fog);
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = normal;
+#ifdef LIT_INSTANCED
+  vColour = vec4(aColour.rgb * aTurn.z, aColour.a);
+#else
   vColour = aColour;
+#endif
   vUv = aUv;
 #ifdef LIT_DETAIL
   vLayers = aLayers;
