@@ -17,7 +17,7 @@ constexpr glm::vec4 kGreyBark{0.48f, 0.45f, 0.41f, 1};
 
 // A sphere pushed in and out so it reads as a clump of leaves or a stone; `seed` varies it.
 Mesh Lumpy(float radius, int seed, float squash = 1.0f) {
-  Mesh m = MeshBuilder::Sphere(radius, 4, 7);
+  Mesh m = MeshBuilder::Sphere(radius, 3, 6);
   for (glm::vec3& p : m.positions) {
     const float n = std::sin(p.x * 9.1f + p.y * 17.3f + p.z * 5.7f + static_cast<float>(seed) * 2.3f) * 4375.85f;
     const float f = 0.82f + 0.3f * (n - std::floor(n));
@@ -50,7 +50,7 @@ Mesh ConiferMesh() {
 
 Mesh BroadleafMesh() {
   Mesh tree;
-  Append(tree, MeshBuilder::Cylinder(0.28f, 3.6f, 6), Place({0, 1.8f, 0}), kBark);
+  Append(tree, MeshBuilder::Cylinder(0.28f, 3.6f, 5), Place({0, 1.8f, 0}), kBark);
   Append(tree, MeshBuilder::Cylinder(0.12f, 2.2f, 5), Place({0.6f, 3.6f, 0}, {0, 0, -35}), kBark);
   Append(tree, MeshBuilder::Cylinder(0.12f, 2.0f, 5), Place({-0.5f, 3.8f, 0.3f}, {20, 0, 30}), kBark);
   const glm::vec4 leaves{0.24f, 0.42f, 0.15f, 1};

@@ -16,6 +16,10 @@ float Smooth(float a, float b, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
+glm::u8vec4 Bytes(const glm::vec4& v) {
+  return glm::u8vec4(glm::round(glm::clamp(v, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
+}
+
 // How much each material gives under a wheel, by GroundMaterial.
 constexpr float kSoftness[kGroundMaterialCount] = {0.35f, 0.6f, 1.0f, 0.25f, 0.0f, 0.8f};
 
@@ -164,12 +168,12 @@ PaintedGround PaintGround(const LevelDefinition& level, const GeneratedTerrain& 
         out.weights[k][i] = static_cast<std::uint8_t>(std::lround(std::clamp(w[i], 0.0f, 1.0f) * 255.0f));
       }
       colour.a = 1.0f;
-      out.paint->colours[k] = colour;
+      out.paint->colours[k] = Bytes(colour);
       using M = GroundMaterial;
       auto share = [&](M m) { return w[static_cast<int>(m)]; };
       // Detail channels: grass, pebbles, rock, soil (art/ground_textures.h).
-      out.paint->detail[k] = {share(M::Grass), share(M::Gravel), share(M::Rock),
-                              share(M::Dirt) + share(M::Mud) + share(M::Sand)};
+      out.paint->detail[k] =
+          Bytes({share(M::Grass), share(M::Gravel), share(M::Rock), share(M::Dirt) + share(M::Mud) + share(M::Sand)});
     }
   return out;
 }

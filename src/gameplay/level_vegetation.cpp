@@ -104,14 +104,14 @@ VegetationPlan PlanVegetation(const LevelDefinition& level, const GeneratedTerra
         PlantKind kind = grid.kind;
         switch (grid.kind) {
           case PlantKind::Conifer: {
-            chance = 0.85f * forest + 0.22f * clumps * (1.0f - forest);
+            chance = 0.65f * forest + 0.2f * clumps * (1.0f - forest);
             const float pick = Roll(cx, cz, seed + 101);
             kind = pick < mix[0]            ? PlantKind::Conifer
                    : pick < mix[0] + mix[1] ? PlantKind::Broadleaf
                                             : PlantKind::DeadTree;
             break;
           }
-          case PlantKind::Bush: chance = 0.12f + 0.35f * forest + 0.2f * clumps; break;
+          case PlantKind::Bush: chance = 0.1f + 0.25f * forest + 0.15f * clumps; break;
           case PlantKind::GrassTuft: chance = 0.55f * Smooth(0.4f, 0.8f, grass); break;
           case PlantKind::Boulder: chance = 0.05f + 0.6f * stone; break;
           default: break;
@@ -151,19 +151,28 @@ void BuildVegetation(Scene& scene, GameObject& root, const VegetationPlan& plan,
     s->sway = kKinds[k].sway;
   }
 
-  // One static collider for every trunk and boulder: a box each, standing on the ground.
+  // One static collider for every trunk and boulder a vehicle can reach (not those up on the rim,
+  // beyond the play area): a box each, standing on the ground, eight corners and twelve triangles.
   std::vector<glm::vec3> positions;
   std::vector<std::uint32_t> indices;
-  const Mesh box = MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+  static constexpr std::uint32_t kBoxTriangles[36] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
   auto addBox = [&](const glm::vec3& centre, const glm::vec3& size) {
     const auto first = static_cast<std::uint32_t>(positions.size());
-    for (const glm::vec3& p : box.positions) positions.push_back(centre + p * size);
-    for (std::uint32_t i : box.indices) indices.push_back(first + i);
+    for (int corner = 0; corner < 8; ++corner)
+      positions.push_back(
+          centre + size * glm::vec3(corner & 1 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f));
+    for (std::uint32_t i : kBoxTriangles) indices.push_back(first + i);
+  };
+  auto reachable = [&](const glm::vec3& p) {
+    return std::min({p.x, p.z, ground.size - p.x, ground.size - p.z}) > kPlayAreaMargin - 4.0f;
   };
   for (int k : {0, 1, 2})
-    for (const auto& t : plan[k]) addBox(t.position + glm::vec3(0, 2.0f, 0), glm::vec3(0.55f, 4.0f, 0.55f) * t.scale);
+    for (const auto& t : plan[k])
+      if (reachable(t.position)) addBox(t.position + glm::vec3(0, 2.0f, 0), glm::vec3(0.55f, 4.0f, 0.55f) * t.scale);
   for (const auto& b : plan[static_cast<int>(PlantKind::Boulder)])
-    addBox(b.position + glm::vec3(0, 0.45f * b.scale, 0), glm::vec3(1.3f, 0.9f, 1.3f) * b.scale);
+    if (reachable(b.position))
+      addBox(b.position + glm::vec3(0, 0.45f * b.scale, 0), glm::vec3(1.3f, 0.9f, 1.3f) * b.scale);
   if (!positions.empty()) {
     GameObject* trunks = scene.CreateObject("TrunksAndBoulders", holder);
     trunks->AddComponent<MeshCollider>()->SetMesh(std::move(positions), std::move(indices));
@@ -184,8 +193,9 @@ void BuildVegetation(Scene& scene, GameObject& root, const VegetationPlan& plan,
         for (int c = c0; c <= c1; ++c) {
           const float d = glm::length(glm::vec2(c * cell - t.position.x, r * cell - t.position.z)) / radius;
           if (d >= 1.0f) continue;
-          glm::vec4& colour = paint.colours[static_cast<std::size_t>(r) * n + c];
-          colour = glm::vec4(glm::vec3(colour) * (1.0f - 0.35f * (1.0f - d * d)), 1.0f);
+          glm::u8vec4& colour = paint.colours[static_cast<std::size_t>(r) * n + c];
+          const float keep = 1.0f - 0.35f * (1.0f - d * d);
+          colour = glm::u8vec4(glm::vec3(colour) * keep, 255.0f);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -47,11 +48,11 @@ class Texture;  // platform/texture.h
 
 // The ground's materials as a level paints them, one entry per heightfield sample (same order as
 // the heights): the colour the sample shows and how much of each of the four detail patterns of
-// the terrain's `detailTexture` (its r, g, b and a channels) shows there. The weights of a
-// sample add up to 1.
+// the terrain's `detailTexture` (its r, g, b and a channels) shows there, 0..255 each (a byte
+// apiece keeps a big level's paint small). The weights of a sample add up to 255.
 struct GroundPaint {
-  std::vector<glm::vec4> colours;
-  std::vector<glm::vec4> detail;
+  std::vector<glm::u8vec4> colours;
+  std::vector<glm::u8vec4> detail;
   bool valid(const HeightfieldData& data) const {
     const std::size_t n = data.heights.size();
     return colours.size() == n && detail.size() == n;

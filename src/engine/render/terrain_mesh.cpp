@@ -99,7 +99,7 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
       float h = data->HeightAtSample(c, r);
       glm::vec3 nrm = data->SampleNormal(x, z);
       const std::size_t k = static_cast<std::size_t>(r) * n + c;
-      glm::vec4 col = paint ? paint->colours[k] : GroundColour(terrain, h, nrm);
+      glm::vec4 col = paint ? glm::vec4(paint->colours[k]) / 255.0f : GroundColour(terrain, h, nrm);
       // Higher ground a touch lighter, and patches tens of metres wide so a meadow is not one
       // flat colour (the ground shader adds only the fine grain on top).
       float shade = 0.92f + 0.12f * ((h - lo) / span) + 0.05f * Hash(c, r) + 0.09f * SmoothNoise(x / 40.0f, z / 40.0f);
@@ -109,7 +109,7 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
       mesh->normals.push_back(nrm);
       mesh->colours.push_back(col);
       mesh->uvs.emplace_back(x, z);
-      mesh->layerWeights.push_back(paint ? paint->detail[k] : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+      mesh->layerWeights.push_back(paint ? glm::vec4(paint->detail[k]) / 255.0f : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     }
   }
   mesh->indices.reserve(static_cast<std::size_t>(side - 1) * (side - 1) * 6);

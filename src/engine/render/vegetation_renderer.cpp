@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -56,36 +55,48 @@ VegetationRenderer::Entry& VegetationRenderer::EntryFor(const ScatteredMeshes& s
   Entry& e = entries_[&scatter];
   if (e.vao && e.version == scatter.version() && e.meshId == scatter.mesh->id() && e.meshVersion == gpu.version)
     return e;
-  // Sorted by patch, shuffled within each.
-  std::map<std::pair<int, int>, std::vector<std::pair<std::uint32_t, const ScatteredMeshes::Instance*>>> byPatch;
+  // Sorted by patch, shuffled within each: (patch x, patch z, shuffle key, copy).
+  struct Keyed {
+    int px, pz;
+    std::uint32_t order;
+    const ScatteredMeshes::Instance* copy;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(scatter.instances.size());
   std::uint32_t n = 0;
-  for (const auto& copy : scatter.instances) {
-    const int px = static_cast<int>(std::floor(copy.position.x / kPatchSize));
-    const int pz = static_cast<int>(std::floor(copy.position.z / kPatchSize));
-    byPatch[{px, pz}].emplace_back(Mix(n++ * 2654435761u + 12345u), &copy);
-  }
+  for (const auto& copy : scatter.instances)
+    keyed.push_back({static_cast<int>(std::floor(copy.position.x / kPatchSize)),
+                     static_cast<int>(std::floor(copy.position.z / kPatchSize)), Mix(n++ * 2654435761u + 12345u),
+                     &copy});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.pz != b.pz ? a.pz < b.pz : a.px != b.px ? a.px < b.px : a.order < b.order;
+  });
   std::vector<PlacedCopy> data;
-  data.reserve(scatter.instances.size());
+  data.reserve(keyed.size());
   e.patches.clear();
-  const float meshRadius = glm::length(scatter.mesh->bounds().extents()) + glm::length(scatter.mesh->bounds().center());
-  for (auto& [key, copies] : byPatch) {
-    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const Bounds& bounds = scatter.mesh->bounds();
+  const float meshRadius = glm::length(bounds.extents()) + glm::length(bounds.center());
+  for (std::size_t i = 0; i < keyed.size();) {
+    std::size_t j = i;
+    while (j < keyed.size() && keyed[j].px == keyed[i].px && keyed[j].pz == keyed[i].pz) ++j;
     Patch patch;
     patch.first = static_cast<GLint>(data.size());
-    patch.count = static_cast<GLsizei>(copies.size());
+    patch.count = static_cast<GLsizei>(j - i);
     glm::vec3 lo(1e30f), hi(-1e30f);
     float biggest = 0.0f;
-    for (const auto& [order, c] : copies) {
-      const float yaw = glm::radians(c->yawDegrees);
-      data.push_back({{c->position.x, c->position.y, c->position.z, c->scale},
-                      {std::cos(yaw), std::sin(yaw), c->shade, static_cast<float>(order % 628u) * 0.01f}});
-      lo = glm::min(lo, c->position);
-      hi = glm::max(hi, c->position);
-      biggest = std::max(biggest, c->scale);
+    for (std::size_t k = i; k < j; ++k) {
+      const ScatteredMeshes::Instance& c = *keyed[k].copy;
+      const float yaw = glm::radians(c.yawDegrees);
+      data.push_back({{c.position.x, c.position.y, c.position.z, c.scale},
+                      {std::cos(yaw), std::sin(yaw), c.shade, static_cast<float>(keyed[k].order % 628u) * 0.01f}});
+      lo = glm::min(lo, c.position);
+      hi = glm::max(hi, c.position);
+      biggest = std::max(biggest, c.scale);
     }
     patch.centre = (lo + hi) * 0.5f;
     patch.radius = glm::length(hi - lo) * 0.5f + meshRadius * biggest;
     e.patches.push_back(patch);
+    i = j;
   }
   if (!e.vao) {
     glGenVertexArrays(1, &e.vao);
@@ -126,12 +137,19 @@ void VegetationRenderer::Draw(const std::vector<ScatteredMeshes*>& scatters, con
     program.Set("uScatter", glm::vec3(end * 0.7f, end, s->sway));
     if (s->doubleSided) glDisable(GL_CULL_FACE);
     glBindVertexArray(e.vao);
+    // Nearest first, so the near plants hide the far ones before those are shaded.
+    inView_.clear();
     for (const Patch& p : e.patches) {
-      const glm::vec2 d(p.centre.x - view.position.x, p.centre.z - view.position.z);
-      if (glm::length(d) - p.radius > end || !SphereInPlanes(view.planes, p.centre, p.radius)) {
+      const float distance = glm::length(glm::vec2(p.centre.x - view.position.x, p.centre.z - view.position.z));
+      if (distance - p.radius > end || !SphereInPlanes(view.planes, p.centre, p.radius)) {
         ++stats.culled;
         continue;
       }
+      inView_.emplace_back(distance, &p);
+    }
+    std::sort(inView_.begin(), inView_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, patch] : inView_) {
+      const Patch& p = *patch;
       const auto count = static_cast<GLsizei>(std::ceil(static_cast<float>(p.count) * share));
       const auto offset = static_cast<std::uintptr_t>(p.first) * sizeof(PlacedCopy);
       glBindBuffer(GL_ARRAY_BUFFER, e.buffer);

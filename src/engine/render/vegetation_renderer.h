@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -54,6 +55,7 @@ class VegetationRenderer {
 
   GpuMeshCache& meshes_;
   std::unordered_map<const ScatteredMeshes*, Entry> entries_;
+  std::vector<std::pair<float, const Patch*>> inView_;  // reused every frame
 };
 
 }  // namespace ml::render
