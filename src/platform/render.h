@@ -9,7 +9,8 @@
 //  - `ScatteredMeshes`: many copies of one mesh (trees, bushes, grass, boulders), drawn instanced.
 //  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
-//  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
+//  - `WaterSurface`: a lake or river surface with moving waves at its object's height, tinted by
+//    the depth of the ground under it, with a soft shore, foam and the sky mirrored in it.
 //  - `Skybox`: sky gradient with the sun's disc and drifting clouds, a distant backdrop of
 //    mountains and hills round the horizon, distance fog and ambient light for the scene
 //    (defaults without one).
@@ -200,14 +201,18 @@ class ScatteredMeshes : public Component {
 };
 
 // A water surface: an XZ rectangle of `size` centred on its object, at its object's height.
+// Over a terrain it is tinted by its depth: `shallowColor` at the shore, where it fades out in
+// a soft line with a band of foam, `color` from `deepMetres` down.
 class WaterSurface : public Component {
   ML_COMPONENT(WaterSurface)
  public:
   glm::vec2 size{50.0f, 50.0f};
-  glm::vec4 color{0.16f, 0.36f, 0.42f, 0.72f};  // alpha: how see-through it is
-  float waveHeight = 0.08f;                     // metres
-  float waveLength = 4.0f;                      // metres
-  float waveSpeed = 1.2f;                       // metres per second
+  glm::vec4 color{0.10f, 0.24f, 0.32f, 0.86f};         // deep water; alpha: how see-through it is
+  glm::vec4 shallowColor{0.28f, 0.40f, 0.34f, 0.45f};  // at the shore
+  float deepMetres = 2.5f;
+  float waveHeight = 0.08f;  // metres
+  float waveLength = 4.0f;   // metres
+  float waveSpeed = 1.2f;    // metres per second
 
   // Surface height at a world point, waves included, at game time `t`.
   float HeightAt(float x, float z, float t) const;

@@ -51,6 +51,8 @@ void WaterSurface::Fields(FieldVisitor& v) {
   v.Field("size", s);
   size = {s.x, s.z};
   v.Field("color", color);
+  v.Field("shallowColor", shallowColor);
+  v.Field("deepMetres", deepMetres);
   v.Field("waveHeight", waveHeight);
   v.Field("waveLength", waveLength);
   v.Field("waveSpeed", waveSpeed);

@@ -25,7 +25,7 @@ bool SceneRenderer::Init(std::string&) {
   lit_.Init(repeatSampler_, terrain_.grainTexture());
   sky_.Init(terrain_.grainTexture(), repeatSampler_);
   sprites_.Init();
-  water_.Init();
+  water_.Init(terrain_.grainTexture(), repeatSampler_, clampSampler_);
   return true;
 }
 
@@ -49,6 +49,7 @@ void SceneRenderer::Prepare(Runtime& runtime) {
   std::size_t meshesBefore = meshes_.uploads(), texturesBefore = textures_.uploads();
   std::vector<const Terrain*> terrains;
   std::vector<const ScatteredMeshes*> scatters;
+  std::vector<const WaterSurface*> waters;
   bool textured = false;
   runtime.FindComponents(true, [&](Component* c) {
     if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
@@ -69,6 +70,8 @@ void SceneRenderer::Prepare(Runtime& runtime) {
         meshes_.Get(sm->mesh);
         scatters.push_back(sm);
       }
+    } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
+      if (w->gameObject().activeInHierarchy()) waters.push_back(w);
     } else if (auto* i = dynamic_cast<Image*>(c)) {
       if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture, TextureUse::Ui);
     } else if (auto* r = dynamic_cast<RawImage*>(c)) {
@@ -80,6 +83,7 @@ void SceneRenderer::Prepare(Runtime& runtime) {
   lit_.SetScatteredMeshes(!scatters.empty());
   terrain_.Prepare(terrains);
   vegetation_.Prepare(scatters);
+  water_.Prepare(waters, terrains);
   warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();

@@ -251,6 +251,7 @@ uniform mat4 uViewProjection;
 uniform float uTime;
 uniform vec3 uWave;   // height, wave number (2 pi / length), speed
 out vec3 vWorld;
+out vec2 vSheet;      // 0..1 across the sheet, where its depth map is read
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   // Two crossing sine trains (the same sum as WaterSurface::HeightAt); the slope is worked out
@@ -260,21 +261,27 @@ void main() {
   float w2 = sin(k * 0.7 * (world.z * 0.8 - world.x * 0.6) + uWave.z * uTime * k * 0.9);
   world.y += uWave.x * 0.5 * (w1 + w2);
   vWorld = world.xyz;
+  vSheet = aPosition.xz + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kWaterFragment = R"(
 in vec3 vWorld;
-uniform vec4 uColour;
+in vec2 vSheet;
+uniform vec4 uColour;          // deep
+uniform vec4 uShallow;         // at the shore
 uniform vec3 uWave;
-uniform vec3 uSkyColour;
+uniform vec3 uSkyColour;       // the sky overhead
+uniform vec3 uSkyHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 uniform float uTime;
+uniform sampler2D uDepth;      // r: depth under the surface, 0 dry .. 1 at the deep colour's depth
+uniform sampler2D uNoise;      // tiling noise for the ripples and the foam
 out vec4 fragColour;
 // Surface normal of the two sine trains at a world point: (-dh/dx, 1, -dh/dz).
 vec3 WaveNormal(vec2 p) {
@@ -288,14 +295,33 @@ vec3 WaveNormal(vec2 p) {
 }
 void main() {
   vec3 n = normalize(WaveNormal(vWorld.xz));
+#ifdef WATER_RIPPLES
+  // Moving ripples: two drifting reads of the noise, their difference tilts the surface.
+  float r1 = texture(uNoise, vWorld.xz * 0.11 + vec2(uTime * 0.021, uTime * 0.013)).r;
+  float r2 = texture(uNoise, vWorld.zx * 0.13 - vec2(uTime * 0.017, uTime * 0.024)).r;
+  n = normalize(n + vec3(r1 - 0.5, 0.0, r2 - 0.5) * 0.45);
+#else
   // Small ripples on top of the mesh waves.
   n = normalize(n + 0.06 * vec3(sin(vWorld.x * 3.1 + uTime * 2.3), 0.0, cos(vWorld.z * 2.7 - uTime * 1.9)));
+#endif
+  float depth = texture(uDepth, vSheet).r;
   vec3 view = normalize(uCameraPosition - vWorld);
-  float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
-  vec3 colour = mix(uColour.rgb * (0.55 + 0.45 * max(dot(n, -uSunDirection), 0.0)), uSkyColour, fresnel * 0.7);
+  // The sky seen in the water: the mirrored ray's height picks from horizon to zenith.
+  vec3 mirrored = reflect(-view, n);
+  vec3 sky = mix(uSkyHorizon, uSkyColour, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
+  float deep = smoothstep(0.0, 1.0, depth);
+  vec3 body = mix(uShallow.rgb, uColour.rgb, deep) * (0.6 + 0.4 * max(dot(n, -uSunDirection), 0.0));
+  vec3 colour = mix(body, sky, clamp(fresnel, 0.0, 0.85));
   vec3 h = normalize(view - uSunDirection);
-  colour += uSunColour * pow(max(dot(n, h), 0.0), 120.0) * 0.9;
-  float alpha = mix(uColour.a, 1.0, fresnel * 0.6);
+  colour += uSunColour * pow(max(dot(n, h), 0.0), 160.0) * 1.2;
+  // Foam along the shore, broken up and drifting.
+  float foamNoise = texture(uNoise, vWorld.xz * 0.23 + vec2(uTime * 0.01)).r;
+  float foam = (1.0 - smoothstep(0.02, 0.1 + 0.08 * foamNoise, depth)) * smoothstep(0.0, 0.015, depth);
+  colour = mix(colour, vec3(0.92, 0.95, 0.95), foam * 0.8);
+  float alpha = mix(uShallow.a, uColour.a, deep);
+  alpha = mix(alpha, 1.0, fresnel * 0.6);
+  alpha = max(alpha, foam * 0.85) * smoothstep(0.0, 0.02, depth);  // the shore fades out, no hard edge
   float dist = length(vWorld - uCameraPosition);
   float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   colour = mix(colour, uFogColour, fog);
