@@ -7,7 +7,8 @@
 //    recolours every renderer that uses it (the vehicle's window glass relies on this).
 //  - `Light`: the sun (directional, from its object's forward) and small point lights.
 //  - `ScatteredMeshes`: many copies of one mesh (trees, bushes, grass, boulders), drawn instanced.
-//  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
+//  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust and mud thrown by the
+//    wheels, the foam of a wake. The
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
 //  - `WaterSurface`: a lake or river surface with moving waves at its object's height, tinted by
 //    the depth of the ground under it, with a soft shore, foam and the sky mirrored in it.
@@ -123,8 +124,8 @@ struct Particle {
 class ParticleSystem : public Component {
   ML_COMPONENT(ParticleSystem)
  public:
-  enum class Kind { WaterSpray, Splash, Sparkle, Dust, Smoke };
-  static constexpr const char* kKindNames[] = {"WaterSpray", "Splash", "Sparkle", "Dust", "Smoke"};
+  enum class Kind { WaterSpray, Splash, Sparkle, Dust, Smoke, Mud, Foam };
+  static constexpr const char* kKindNames[] = {"WaterSpray", "Splash", "Sparkle", "Dust", "Smoke", "Mud", "Foam"};
 
   // Presets per kind (colour, speed, size, lifetime, gravity, spread), applied by ApplyKind.
   explicit ParticleSystem(Kind k = Kind::Dust) { ApplyKind(k); }

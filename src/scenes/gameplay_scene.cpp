@@ -18,6 +18,7 @@
 #include "gameplay/autopilot.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/wheel_effects.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -47,6 +48,8 @@ void BuildSunAndSky(Scene& scene) {
   light->type = Light::Type::Directional;
   light->intensity = 1.1f;
   scene.CreateObject("Sky")->AddComponent<Skybox>();
+  // Tracks, mud, dust and wake behind the active vehicle's wheels.
+  scene.CreateObject("WheelEffects")->AddComponent<WheelEffects>();
 }
 
 void BuildMainCamera(Scene& scene, GameManager& gm) {
