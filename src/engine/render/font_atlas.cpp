@@ -81,16 +81,36 @@ bool LoadFace(FontFace& face, FontFile& file, const std::string& path, std::stri
   return true;
 }
 
-// Every kerned pair of baked glyphs, at bake size.
+// Every kerned pair of baked glyphs, at bake size. A pair is never drawn closer than a hair's
+// breadth between the two glyphs' ink boxes: the face's tightest pairs (L and T, say, whose
+// foot and bar are meant to interlock) otherwise touch in our capitals and read as one mark.
 std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info, float scale) {
-  std::vector<std::pair<std::uint32_t, int>> glyphs;
+  struct Metrics {
+    std::uint32_t codepoint;
+    int glyph, advance, inkLeft, inkRight;
+  };
+  std::vector<Metrics> glyphs;
   for (std::uint32_t cp : Codepoints())
-    if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) glyphs.emplace_back(cp, g);
+    if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) {
+      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
+      const bool ink = stbtt_GetGlyphBox(&info, g, &x0, &y0, &x1, &y1) != 0;
+      glyphs.push_back({cp, g, advance, ink ? x0 : 0, ink ? x1 : 0});
+    }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const int hair = (ascent - descent) / 40;  // font units
   std::unordered_map<std::uint64_t, float> out;
-  for (const auto& [a, ga] : glyphs)
-    for (const auto& [b, gb] : glyphs)
-      if (int k = stbtt_GetGlyphKernAdvance(&info, ga, gb))
-        out[(static_cast<std::uint64_t>(a) << 32) | b] = static_cast<float>(k) * scale;
+  for (const Metrics& a : glyphs)
+    for (const Metrics& b : glyphs) {
+      int k = stbtt_GetGlyphKernAdvance(&info, a.glyph, b.glyph);
+      if (!k) continue;
+      if (k < 0 && a.inkRight > a.inkLeft && b.inkRight > b.inkLeft) {
+        const int gapWithout = a.advance - a.inkRight + b.inkLeft;  // between the inks, unkerned
+        k = std::min(0, std::max(k, hair - gapWithout));
+      }
+      if (k) out[(static_cast<std::uint64_t>(a.codepoint) << 32) | b.codepoint] = static_cast<float>(k) * scale;
+    }
   return out;
 }
 
