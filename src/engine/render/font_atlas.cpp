@@ -1,6 +1,7 @@
 #include "engine/render/font_atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -81,35 +82,67 @@ bool LoadFace(FontFace& face, FontFile& file, const std::string& path, std::stri
   return true;
 }
 
-// Every kerned pair of baked glyphs, at bake size. A pair is never drawn closer than a hair's
-// breadth between the two glyphs' ink boxes: the face's tightest pairs (L and T, say, whose
-// foot and bar are meant to interlock) otherwise touch in our capitals and read as one mark.
+// Where a glyph has ink, row by row, at a small test size: the leftmost and rightmost inked
+// pixel of each row (from the pen position), rows from the top of the face's ascent.
+struct InkProfile {
+  std::vector<int> left, right;  // per row; left > right where the row has no ink
+};
+
+InkProfile Profile(const stbtt_fontinfo& info, int glyph, float scale, int ascentPx, int rows) {
+  InkProfile p{std::vector<int>(static_cast<std::size_t>(rows), 1 << 20), std::vector<int>(rows, -(1 << 20))};
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bitmap = stbtt_GetGlyphBitmap(&info, scale, scale, glyph, &w, &h, &xoff, &yoff);
+  for (int y = 0; y < h; ++y) {
+    const int row = y + yoff + ascentPx;
+    if (row < 0 || row >= rows) continue;
+    for (int x = 0; x < w; ++x)
+      if (bitmap[y * w + x] > 96) {
+        p.left[row] = std::min(p.left[row], x + xoff);
+        p.right[row] = std::max(p.right[row], x + xoff);
+      }
+  }
+  stbtt_FreeBitmap(bitmap, nullptr);
+  return p;
+}
+
+// Every kerned pair of baked glyphs, at bake size. A pair is never pulled so close that, in some
+// row, the ink of the second glyph comes within a hair of the first's: the face's tightest pairs
+// (L and T, whose foot and bar are drawn to interlock) otherwise touch in our capitals and read as
+// one mark, while pairs that only nest (A and V, T and o) keep their kerning.
 std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info, float scale) {
-  struct Metrics {
-    std::uint32_t codepoint;
-    int glyph, advance, inkLeft, inkRight;
-  };
-  std::vector<Metrics> glyphs;
+  std::vector<std::pair<std::uint32_t, int>> glyphs;
   for (std::uint32_t cp : Codepoints())
-    if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) {
-      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
-      const bool ink = stbtt_GetGlyphBox(&info, g, &x0, &y0, &x1, &y1) != 0;
-      glyphs.push_back({cp, g, advance, ink ? x0 : 0, ink ? x1 : 0});
-    }
+    if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) glyphs.emplace_back(cp, g);
+  constexpr float kTestPixels = 40.0f;
+  const float test = stbtt_ScaleForPixelHeight(&info, kTestPixels);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  const int hair = (ascent - descent) / 40;  // font units
+  const int ascentPx = static_cast<int>(std::ceil(ascent * test)) + 2;
+  const int rows = ascentPx + static_cast<int>(std::ceil(-descent * test)) + 4;
+  const float hair = kTestPixels / 6.0f;  // test pixels of clear space a pair keeps, about a stroke
+  std::unordered_map<int, InkProfile> profiles;
+  auto profile = [&](int g) -> const InkProfile& {
+    auto it = profiles.find(g);
+    if (it == profiles.end()) it = profiles.emplace(g, Profile(info, g, test, ascentPx, rows)).first;
+    return it->second;
+  };
   std::unordered_map<std::uint64_t, float> out;
-  for (const Metrics& a : glyphs)
-    for (const Metrics& b : glyphs) {
-      int k = stbtt_GetGlyphKernAdvance(&info, a.glyph, b.glyph);
+  for (const auto& [a, ga] : glyphs)
+    for (const auto& [b, gb] : glyphs) {
+      int k = stbtt_GetGlyphKernAdvance(&info, ga, gb);
       if (!k) continue;
-      if (k < 0 && a.inkRight > a.inkLeft && b.inkRight > b.inkLeft) {
-        const int gapWithout = a.advance - a.inkRight + b.inkLeft;  // between the inks, unkerned
-        k = std::min(0, std::max(k, hair - gapWithout));
+      if (k < 0) {
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, ga, &advance, &lsb);
+        const InkProfile& pa = profile(ga);
+        const InkProfile& pb = profile(gb);
+        float closest = 1e9f;  // test pixels between the inks, unkerned
+        for (int r = 0; r < rows; ++r)
+          if (pa.left[r] <= pa.right[r] && pb.left[r] <= pb.right[r])
+            closest = std::min(closest, advance * test + pb.left[r] - pa.right[r]);
+        if (closest < 1e8f) k = std::min(0, std::max(k, static_cast<int>(std::ceil((hair - closest) / test))));
       }
-      if (k) out[(static_cast<std::uint64_t>(a.codepoint) << 32) | b.codepoint] = static_cast<float>(k) * scale;
+      if (k) out[(static_cast<std::uint64_t>(a) << 32) | b] = static_cast<float>(k) * scale;
     }
   return out;
 }
