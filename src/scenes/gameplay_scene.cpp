@@ -16,6 +16,7 @@
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/cabin_glass_view.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
 #include "gameplay/wheel_effects.h"
@@ -50,6 +51,8 @@ void BuildSunAndSky(Scene& scene) {
   scene.CreateObject("Sky")->AddComponent<Skybox>();
   // Tracks, mud, dust and wake behind the active vehicle's wheels.
   scene.CreateObject("WheelEffects")->AddComponent<WheelEffects>();
+  // The broken-glass overlay only from the driver's seat.
+  scene.CreateObject("CabinGlassView")->AddComponent<CabinGlassView>();
 }
 
 void BuildMainCamera(Scene& scene, GameManager& gm) {
