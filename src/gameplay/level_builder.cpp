@@ -39,6 +39,16 @@ float YawTowards(glm::vec2 from, glm::vec2 to) {
   return glm::degrees(std::atan2(d.x, d.y));
 }
 
+// The decks of the level's bridges placed at a world height (the ground must stay under them).
+std::vector<DeckClearance> BridgeDecks(const LevelDefinition& level) {
+  std::vector<DeckClearance> decks;
+  for (const PropDefinition& p : level.props)
+    if (p.kind == "bridge" && p.place.absolute)
+      decks.push_back(
+          {{p.place.at.x, p.place.at.z}, p.place.at.y, {p.place.size.x, p.place.size.z}, p.place.size.y, p.place.yaw});
+  return decks;
+}
+
 // Reads and checks the file of level `levelNumber`; false with `error` set.
 bool ReadLevel(int levelNumber, LevelDefinition& level, std::string& error) {
   error.clear();
@@ -248,7 +258,7 @@ std::string LevelFileName(int levelNumber) {
 GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   LevelDefinition level;
   if (!ReadLevel(levelNumber, level, error)) return nullptr;
-  const GeneratedTerrain ground = GenerateTerrain(level.terrain, level.route);
+  const GeneratedTerrain ground = GenerateTerrain(level.terrain, level.route, BridgeDecks(level));
 
   GameObject* root = CreateLevelRoot(scene, levelNumber);
   Builder b{scene, level, ground, *root, error};

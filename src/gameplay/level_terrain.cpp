@@ -241,6 +241,24 @@ void ApplyRoad(Grid& g, const TerrainDefinition& t, const RoadProfile& road) {
   }
 }
 
+void ApplyDecks(Grid& g, const std::vector<DeckClearance>& decks) {
+  for (const DeckClearance& d : decks) {
+    const float yaw = glm::radians(d.yaw);
+    const glm::vec2 along(std::sin(yaw), std::cos(yaw)), across(along.y, -along.x);
+    const float reach = 0.5f * glm::length(d.size) + 1.0f;
+    const float limit = d.top - d.thickness - kDeckClearance;
+    g.Around({d.at}, reach, [&](int c, int r, glm::vec2 p) {
+      const glm::vec2 q = p - d.at;
+      // A metre beyond the deck's sides and ends, so the bilinear ground between samples clears it too.
+      if (std::abs(glm::dot(q, across)) > d.size.x * 0.5f + 1.0f ||
+          std::abs(glm::dot(q, along)) > d.size.y * 0.5f + 1.0f)
+        return;
+      float& h = g.at(c, r);
+      h = std::min(h, limit);
+    });
+  }
+}
+
 }  // namespace
 
 float TerrainNoise(int seed, float x, float z) {
@@ -267,12 +285,14 @@ float GeneratedTerrain::HeightAt(float x, float z) const {
   return a + (b - a) * tz;
 }
 
-GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<RoutePoint>& route) {
+GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<RoutePoint>& route,
+                                 const std::vector<DeckClearance>& decks) {
   Grid g(t);
   ApplyNoise(g, t);
   for (const TerrainFeature& f : t.features) ApplyFeature(g, f, t.waterLevel);
   ApplyRim(g, t);
   ApplyRoad(g, t, MakeProfile(g, t, route));
+  ApplyDecks(g, decks);
 
   GeneratedTerrain out;
   out.resolution = t.resolution;

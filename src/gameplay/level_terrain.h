@@ -9,6 +9,8 @@
 #pragma once
 
 #include <memory>
+
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "gameplay/level_definition.h"
@@ -31,7 +33,22 @@ struct GeneratedTerrain {
   float HeightAt(float x, float z) const;
 };
 
-GeneratedTerrain GenerateTerrain(const TerrainDefinition& terrain, const std::vector<RoutePoint>& route);
+// A bridge deck the ground must stay under: its centre (x, z), the world height of its top, its
+// size across (x) and along (z) and its yaw in degrees.
+struct DeckClearance {
+  glm::vec2 at{0.0f};
+  float top = 0.0f;
+  glm::vec2 size{0.0f};
+  float thickness = 0.5f;
+  float yaw = 0.0f;
+};
+// Metres the ground keeps below the underside of a deck.
+inline constexpr float kDeckClearance = 0.35f;
+
+// `decks`: after the road, the ground under each deck is lowered to clear its underside, so no
+// grass shows through a bridge.
+GeneratedTerrain GenerateTerrain(const TerrainDefinition& terrain, const std::vector<RoutePoint>& route,
+                                 const std::vector<DeckClearance>& decks = {});
 
 // Seeded smooth noise in -1..1 (fractal value noise), for the ground and tests.
 float TerrainNoise(int seed, float x, float z);
