@@ -141,7 +141,7 @@ void AddVisual(GameObject& g, Mesh mesh) {
 
 }  // namespace
 
-std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float minDegrees, float window) {
+std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float minDegrees) {
   std::vector<RouteBend> bends;
   if (route.size() < 3) return bends;
   std::size_t i = 1;
@@ -151,14 +151,12 @@ std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float min
       continue;
     }
     // Turns of the same way, each more than a few degrees, make up one bend.
-    float total = 0.0f, length = 0.0f;
+    float total = 0.0f;
     std::size_t j = i;
     for (; j + 1 < route.size() && route[j].carve; ++j) {
       const float turn = WrapDegrees(Heading(route[j + 1].at - route[j].at) - Heading(route[j].at - route[j - 1].at));
       if (std::abs(turn) < 4.0f || (total != 0.0f && (turn > 0) != (total > 0))) break;
-      if (length > window && std::abs(total) >= minDegrees) break;
       total += turn;
-      length += glm::length(route[j + 1].at - route[j].at);
     }
     if (std::abs(total) >= minDegrees) {
       bends.push_back({i, total});

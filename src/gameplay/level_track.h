@@ -20,9 +20,10 @@ struct RouteBend {
   std::size_t startIndex = 0;  // route point where the turning begins
   float degrees = 0.0f;        // total turn, positive to the right (clockwise seen from above)
 };
-// The bends of at least `minDegrees` over at most `window` metres along the carved road, in
-// route order; a bend ends where the road runs straight again.
-std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float minDegrees = 35.0f, float window = 45.0f);
+// The bends of at least `minDegrees` along the carved road, in route order: a bend is a run of
+// turns the same way, each of more than a few degrees; it ends where the road runs straight again
+// or turns the other way.
+std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float minDegrees = 35.0f);
 
 // The ribbon of the carved stretches of the route, `width` metres wide, each point on the ground
 // and `lift` metres over it, u across (0 left .. 1 right), v along in widths. Cut into pieces of

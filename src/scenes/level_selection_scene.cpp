@@ -18,6 +18,7 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/menu_world.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -104,7 +105,8 @@ void BuildPages(GameObject* canvas, LevelSelection* screen, AudioSource* click) 
 }
 
 void BuildLevelSelection(Scene& scene) {
-  MakeScreenCamera(scene, colour::kBackdrop);
+  const MenuWorld world = BuildMenuWorld(scene, 11.0f, 3.0f);
+  ShowChosenVehicle(scene, *world.spot);
 
   const ScreenSounds sounds = MakeScreenSounds(scene);
   GameObject* holder = scene.CreateObject("LevelSelection");
@@ -113,7 +115,8 @@ void BuildLevelSelection(Scene& scene) {
   screen->GameMusic = sounds.music;
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  MakeGradientBackdrop(canvas, "Background", {0.16f, 0.26f, 0.30f, 1.0f}, {0.20f, 0.14f, 0.08f, 1.0f});
+  // The world shows through; the shade keeps the cards and the objective clear of it.
+  MakeGradientBackdrop(canvas, "Background", {0.0f, 0.0f, 0.0f, 0.15f}, {0.0f, 0.0f, 0.0f, 0.5f});
   MakeLabel(canvas, "Title", "SELECT LEVEL", kTopLeft, {260, 50}, {480, 70}, 48, colour::kGold)->bold = true;
   BuildPages(canvas, screen, sounds.click);
 
