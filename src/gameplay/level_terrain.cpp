@@ -242,16 +242,17 @@ void ApplyRoad(Grid& g, const TerrainDefinition& t, const RoadProfile& road) {
 }
 
 void ApplyDecks(Grid& g, const std::vector<DeckClearance>& decks) {
+  // Beyond the deck's sides by a sample and a half, so the ground between samples clears it too;
+  // not beyond its ends, where the road meets the deck at its own height.
+  const float side = 1.0f + 1.5f * g.cell();
   for (const DeckClearance& d : decks) {
     const float yaw = glm::radians(d.yaw);
     const glm::vec2 along(std::sin(yaw), std::cos(yaw)), across(along.y, -along.x);
-    const float reach = 0.5f * glm::length(d.size) + 1.0f;
+    const float reach = 0.5f * glm::length(d.size) + side;
     const float limit = d.top - d.thickness - kDeckClearance;
     g.Around({d.at}, reach, [&](int c, int r, glm::vec2 p) {
       const glm::vec2 q = p - d.at;
-      // A metre beyond the deck's sides and ends, so the bilinear ground between samples clears it too.
-      if (std::abs(glm::dot(q, across)) > d.size.x * 0.5f + 1.0f ||
-          std::abs(glm::dot(q, along)) > d.size.y * 0.5f + 1.0f)
+      if (std::abs(glm::dot(q, across)) > d.size.x * 0.5f + side || std::abs(glm::dot(q, along)) > d.size.y * 0.5f)
         return;
       float& h = g.at(c, r);
       h = std::min(h, limit);

@@ -46,7 +46,7 @@ struct DeckClearance {
 inline constexpr float kDeckClearance = 0.35f;
 
 // `decks`: after the road, the ground under each deck is lowered to clear its underside, so no
-// grass shows through a bridge.
+// grass shows through a bridge (but for its last sample at each end, where the road meets it).
 GeneratedTerrain GenerateTerrain(const TerrainDefinition& terrain, const std::vector<RoutePoint>& route,
                                  const std::vector<DeckClearance>& decks = {});
 

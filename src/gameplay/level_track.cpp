@@ -32,7 +32,9 @@ glm::vec3 GroundNormal(const GeneratedTerrain& g, float x, float z) {
   return glm::normalize(glm::vec3(-dx, 1.0f, -dz));
 }
 
-// The centre line of one carved run of the route, a point every kSampleStep metres.
+// The centre line of one carved run of the route, a point every kSampleStep metres, its corners
+// rounded over a dozen metres (the flattened road is wide enough for that), so that the inside
+// edge of the track never folds back on itself in a tight turn.
 std::vector<glm::vec2> Resample(const std::vector<glm::vec2>& line) {
   std::vector<glm::vec2> out;
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -41,7 +43,15 @@ std::vector<glm::vec2> Resample(const std::vector<glm::vec2>& line) {
     for (int s = 0; s < steps; ++s) out.push_back(a + (b - a) * (static_cast<float>(s) / steps));
   }
   if (!line.empty()) out.push_back(line.back());
-  return out;
+  constexpr int kHalf = 3;  // samples each side
+  std::vector<glm::vec2> rounded(out);
+  for (std::size_t k = 1; k + 1 < out.size(); ++k) {
+    const int reach = std::min<int>({kHalf, static_cast<int>(k), static_cast<int>(out.size() - 1 - k)});
+    glm::vec2 sum(0.0f);
+    for (int d = -reach; d <= reach; ++d) sum += out[k + d];
+    rounded[k] = sum / static_cast<float>(2 * reach + 1);
+  }
+  return rounded;
 }
 
 // Appends the rows from..to of a run as one mesh.

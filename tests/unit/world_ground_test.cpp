@@ -120,7 +120,8 @@ TEST(GroundMaterials, NoGroundShowsThroughABridgeDeck) {
   const float underside = deck.top - deck.thickness;
   const float yaw = glm::radians(deck.yaw);
   const glm::vec2 along(std::sin(yaw), std::cos(yaw)), across(along.y, -along.x);
-  for (float a = -10.0f; a <= 10.0f; a += 1.0f)
+  // Along the deck but for a sample's width at each end, where the road meets it at its height.
+  for (float a = -8.0f; a <= 8.0f; a += 1.0f)
     for (float c = -3.0f; c <= 3.0f; c += 1.0f) {
       const glm::vec2 p = deck.at + along * a + across * c;
       EXPECT_LE(ground.HeightAt(p.x, p.y), underside - kDeckClearance + 1e-3f) << a << ", " << c;

@@ -28,7 +28,7 @@ GeneratedTerrain Flat(float height) {
   t.resolution = 61;
   t.base = height;
   t.roughness = 0.0f;
-  return GenerateTerrain(t, {});
+  return GenerateTerrain(t, Route({{100, 100}, {110, 100}}));  // flat inside the rim: the road changes nothing
 }
 
 TEST(RouteBends, AreFoundWithTheirWayAndSize) {
@@ -52,7 +52,8 @@ TEST(RouteBends, AreFoundWithTheirWayAndSize) {
 
 TEST(TrackRibbon, LiesOnTheGroundAlongTheCarvedRoadFacingUp) {
   const GeneratedTerrain ground = Flat(4.0f);
-  auto route = Route({{20, 20}, {20, 120}, {120, 120}, {150, 150}});
+  // Well inside the map, clear of the rim of hills at its edges.
+  auto route = Route({{100, 60}, {100, 160}, {200, 160}, {230, 190}});
   route[2].carve = false;  // a bridge: no track from the third point on
   const std::vector<Mesh> pieces = TrackMeshes(route, ground, 7.0f, 0.06f, 60.0f);
   ASSERT_GE(pieces.size(), 3u);  // 200 m in 60 m pieces
@@ -61,7 +62,7 @@ TEST(TrackRibbon, LiesOnTheGroundAlongTheCarvedRoadFacingUp) {
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
       const glm::vec3 p = m.positions[i];
       EXPECT_NEAR(p.y, ground.HeightAt(p.x, p.z) + 0.06f, 1e-3f);
-      EXPECT_LE(p.z, 120.0f + 3.6f);  // nothing past the bridge's start
+      EXPECT_LE(p.z, 160.0f + 3.6f);  // nothing past the bridge's start
       EXPECT_GE(m.uvs[i].x, 0.0f);
       EXPECT_LE(m.uvs[i].x, 1.0f);
     }
