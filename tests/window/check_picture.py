@@ -124,13 +124,17 @@ def main():
             if spread(picture, *box) < 20:
                 problems.append("the %s: not drawn where the controls are laid out" % name)
     if "--ford" in sys.argv:
-        water = mean(picture, 0.0, 0.32, 0.25, 0.45)
-        if not water[2] > water[0] + 20:
-            problems.append("no water in the ford (mean colour %s)" % [round(v) for v in water])
-        if grain(picture, 0.0, 0.32, 0.25, 0.45) < 0.8:
+        # Where the ford lies on screen depends on how far the vehicle got (windowed runs keep
+        # wall time): look for a band of water across the left of the middle of the picture.
+        bands = [(0.0, y / 100.0, 0.25, y / 100.0 + 0.08) for y in range(18, 52, 2)]
+        water = [b for b in bands if (lambda m: m[2] > m[0] + 20)(mean(picture, *b))]
+        if not water:
+            problems.append("no water in the ford")
+        elif max(grain(picture, *b) for b in water) < 0.8:
             problems.append("the water is one flat colour")
-        if grain(picture, 0.05, 0.5, 0.35, 0.62) < 2.5:
-            problems.append("the ground has no texture (grain %.2f)" % grain(picture, 0.05, 0.5, 0.35, 0.62))
+        ground = max(grain(picture, 0.05, y / 100.0, 0.35, y / 100.0 + 0.1) for y in range(40, 60, 4))
+        if ground < 2.5:
+            problems.append("the ground has no texture (grain %.2f)" % ground)
     for p in problems:
         print("%s: %s" % (path, p))
     return 1 if problems else 0
