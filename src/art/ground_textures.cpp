@@ -3,6 +3,7 @@
 #include "art/ground_textures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -107,21 +108,33 @@ std::shared_ptr<Texture> MakeDetail(int size) {
   return t;
 }
 
+std::shared_ptr<Texture> MakeTrack(glm::vec4 soil, int width, int length);
+
 }  // namespace
 
 std::shared_ptr<Texture> GroundDetailTexture(int size) {
   size = std::clamp(size, 16, 256);
-  // Made once a run: every level shares it, and a rebuilt level finds it ready.
-  static std::map<int, std::weak_ptr<Texture>> made;
-  if (auto kept = made[size].lock()) return kept;
-  auto t = MakeDetail(size);
-  made[size] = t;
-  return t;
+  // Made once a run: the menus and every level share it, and a rebuilt level finds it ready.
+  static std::map<int, std::shared_ptr<Texture>> made;
+  std::shared_ptr<Texture>& kept = made[size];
+  if (!kept) kept = MakeDetail(size);
+  return kept;
 }
 
 std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width, int length) {
   width = std::clamp(width, 16, 256);
   length = std::clamp(length, 16, 1024);
+  // Once a run for each look: a level started again finds its track ready.
+  static std::map<std::array<int, 6>, std::shared_ptr<Texture>> made;
+  std::shared_ptr<Texture>& kept =
+      made[{int(soil.r * 1000), int(soil.g * 1000), int(soil.b * 1000), int(soil.a * 1000), width, length}];
+  if (!kept) kept = MakeTrack(soil, width, length);
+  return kept;
+}
+
+namespace {
+
+std::shared_ptr<Texture> MakeTrack(glm::vec4 soil, int width, int length) {
   auto t = std::make_shared<Texture>(width, length);
   const glm::vec3 base(soil), rut = base * 0.72f, crown(0.36f, 0.42f, 0.2f), water(0.2f, 0.25f, 0.27f);
   const int periodsAlong = length / width;  // the noise repeats along v as often as the texture does
@@ -136,7 +149,7 @@ std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width, int length) {
           std::max(1.0f - std::abs(across - 0.385f) / 0.06f, 1.0f - std::abs(across - 0.615f) / 0.06f);
       const float inRut = Smooth(0.0f, 0.5f, rutDepth);
       const float middle = 1.0f - std::min(1.0f, std::abs(across - 0.5f) / 0.07f);
-      const float patch = noise::Fractal(u * 4.0f, v * 4.0f, 1.5f, 4, 0.55f, 4 * periodsAlong, 52);
+      const float patch = noise::Fractal(u * 4.0f, v * 4.0f, 1.5f, 3, 0.55f, 4 * periodsAlong, 52);
       const float grit = noise::Perlin(u * 32.0f, v * 32.0f, 2.5f, 32, 32 * periodsAlong, 0, 53);
       glm::vec3 c = glm::mix(base, rut, inRut) * (0.9f + 0.18f * patch + 0.1f * grit);
       // Grass survives on the crown between the ruts, in tufts.
@@ -158,4 +171,5 @@ std::shared_ptr<Texture> TrackTexture(glm::vec4 soil, int width, int length) {
   return t;
 }
 
+}  // namespace
 }  // namespace ml

@@ -101,6 +101,27 @@ float DistanceToRoute(const std::vector<RoutePoint>& route, float x, float z) {
   return best;
 }
 
+std::vector<float> RouteDistanceField(const std::vector<RoutePoint>& route, int n, float cell, float reach) {
+  std::vector<float> field(static_cast<std::size_t>(std::max(n, 0)) * std::max(n, 0), reach);
+  if (n < 1 || cell <= 0.0f) return field;
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    const glm::vec2 a = route[i].at, b = i + 1 < route.size() ? route[i + 1].at : a, ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const int c0 = std::max(0, static_cast<int>((std::min(a.x, b.x) - reach) / cell));
+    const int c1 = std::min(n - 1, static_cast<int>((std::max(a.x, b.x) + reach) / cell) + 1);
+    const int r0 = std::max(0, static_cast<int>((std::min(a.y, b.y) - reach) / cell));
+    const int r1 = std::min(n - 1, static_cast<int>((std::max(a.y, b.y) + reach) / cell) + 1);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const glm::vec2 p(static_cast<float>(c) * cell, static_cast<float>(r) * cell);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        float& d = field[static_cast<std::size_t>(r) * n + c];
+        d = std::min(d, glm::length(p - (a + ab * t)));
+      }
+  }
+  return field;
+}
+
 MaterialWeights BlendMaterials(const GroundPalette& palette, float slope, float aboveWater, float moisture,
                                float routeDistance, float roadWidth, float variation) {
   MaterialWeights w{};
@@ -138,6 +159,9 @@ PaintedGround PaintGround(const LevelDefinition& level, const GeneratedTerrain& 
   out.paint->colours.resize(ground.metres.size());
   out.paint->detail.resize(ground.metres.size());
   out.weights.resize(ground.metres.size());
+  // Beyond this the route changes nothing in the blend.
+  const std::vector<float> routeDistance =
+      RouteDistanceField(level.route, n, cell, level.terrain.roadWidth * 0.5f + 8.0f);
   auto height = [&](int c, int r) {
     c = std::clamp(c, 0, n - 1);
     r = std::clamp(r, 0, n - 1);
@@ -152,7 +176,7 @@ PaintedGround PaintGround(const LevelDefinition& level, const GeneratedTerrain& 
       const float slope = glm::degrees(std::atan(std::sqrt(dx * dx + dz * dz)));
       const float above = h - water;
       // Moisture: patches a hundred metres wide, wetter near the water and in low ground.
-      float moisture = 0.5f + 0.38f * noise::Fractal(x / 90.0f, z / 90.0f, 0.5f, 3, 0.5f, 0, seed);
+      float moisture = 0.5f + 0.38f * noise::Fractal(x / 90.0f, z / 90.0f, 0.5f, 2, 0.5f, 0, seed);
       moisture += 0.35f * (1.0f - Smooth(0.0f, 4.0f, above)) - 0.15f * Smooth(4.0f, 14.0f, above);
       moisture = std::clamp(moisture, 0.0f, 1.0f);
       const float variation = 0.5f + 0.5f * noise::Fractal(x / 9.0f, z / 9.0f, 1.5f, 3, 0.5f, 0, seed + 3);

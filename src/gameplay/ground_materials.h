@@ -64,6 +64,10 @@ struct PaintedGround {
 
 // Metres from (x, z) to the nearest point of the route's line.
 float DistanceToRoute(const std::vector<RoutePoint>& route, float x, float z);
+// The same for every sample of an `n` x `n` grid of `cell` metres (row-major by z), worked out
+// only within `reach` metres of the line: farther samples read `reach`. One pass over the
+// neighbourhood of each stretch instead of every stretch for every sample.
+std::vector<float> RouteDistanceField(const std::vector<RoutePoint>& route, int n, float cell, float reach);
 
 // The blend of one spot, from its slope (degrees), its height above the water (metres), its
 // moisture (0 dry .. 1 wet) and its distance to the route's centre line (metres).

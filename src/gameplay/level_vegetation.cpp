@@ -59,10 +59,24 @@ float TrackClearance(PlantKind kind, float roadWidth) {
   return roadWidth * 0.5f + kExtra[static_cast<int>(kind)];
 }
 
-bool MayGrow(PlantKind kind, const LevelDefinition& level, const GeneratedTerrain& ground, float x, float z) {
+bool MayGrow(PlantKind kind, const LevelDefinition& level, const GeneratedTerrain& ground, float x, float z,
+             const std::vector<float>* routeDistance) {
   if (x < 1.0f || z < 1.0f || x > ground.size - 1.0f || z > ground.size - 1.0f) return false;
   if (ground.HeightAt(x, z) < level.terrain.waterLevel + (kind == PlantKind::Boulder ? 0.1f : 0.5f)) return false;
-  if (DistanceToRoute(level.route, x, z) < TrackClearance(kind, level.terrain.roadWidth)) return false;
+  const float clearance = TrackClearance(kind, level.terrain.roadWidth);
+  // The nearest sample of the field lies within half a cell's diagonal of the spot, and a distance
+  // changes no faster than the spot moves: only a spot that near the clearance is measured exactly.
+  const int n = ground.resolution;
+  const float cell = n > 1 ? ground.size / static_cast<float>(n - 1) : 0.0f;
+  bool known = false;
+  if (routeDistance && cell > 0.0f && routeDistance->size() == static_cast<std::size_t>(n) * n) {
+    const int c = std::clamp(static_cast<int>(std::lround(x / cell)), 0, n - 1);
+    const int r = std::clamp(static_cast<int>(std::lround(z / cell)), 0, n - 1);
+    const float d = (*routeDistance)[static_cast<std::size_t>(r) * n + c], slack = 0.71f * cell;
+    if (d + slack < clearance) return false;
+    known = d - slack >= clearance;
+  }
+  if (!known && DistanceToRoute(level.route, x, z) < clearance) return false;
   if (IsTree(kind) && Slope(ground, x, z) > 38.0f) return false;
   const glm::vec2 p(x, z);
   // The finish island and the things of the level keep their room.
@@ -84,6 +98,9 @@ VegetationPlan PlanVegetation(const LevelDefinition& level, const GeneratedTerra
   VegetationPlan plan;
   const std::array<float, 3> mix = TreeMix(level.number);
   const int seed = level.terrain.seed;
+  const int n = ground.resolution;
+  const std::vector<float> routeDistance =
+      RouteDistanceField(level.route, n, ground.size / static_cast<float>(std::max(n - 1, 1)), 40.0f);
   const Grid grids[] = {{PlantKind::Conifer, 8.0f, 1},
                         {PlantKind::Bush, 10.0f, 2},
                         {PlantKind::GrassTuft, 3.2f, 3},
@@ -96,7 +113,10 @@ VegetationPlan PlanVegetation(const LevelDefinition& level, const GeneratedTerra
         const float z = (static_cast<float>(cz) + 0.15f + 0.7f * Roll(cz, cx, grid.salt * 11 + seed)) * grid.spacing;
         const float edge = std::min({x, z, ground.size - x, ground.size - z});
         const float forest = Smooth(110.0f, 40.0f, edge);  // thickens towards the rim
-        const float clumps = Smooth(0.15f, 0.55f, noise::Fractal(x / 70.0f, z / 70.0f, 3.5f, 3, 0.5f, 0, seed + 9));
+        // Clumps of trees and bushes (the grass and the stones follow the ground instead).
+        const bool clumped = grid.kind == PlantKind::Conifer || grid.kind == PlantKind::Bush;
+        const float clumps =
+            clumped ? Smooth(0.15f, 0.55f, noise::Fractal(x / 70.0f, z / 70.0f, 3.5f, 2, 0.5f, 0, seed + 9)) : 0.0f;
         const MaterialWeights w = materials.At(x, z);
         const float grass = w[static_cast<int>(GroundMaterial::Grass)];
         const float stone = w[static_cast<int>(GroundMaterial::Rock)] + w[static_cast<int>(GroundMaterial::Gravel)];
@@ -116,7 +136,8 @@ VegetationPlan PlanVegetation(const LevelDefinition& level, const GeneratedTerra
           case PlantKind::Boulder: chance = 0.05f + 0.6f * stone; break;
           default: break;
         }
-        if (Roll(cx, cz, grid.salt * 13 + seed) >= chance || !MayGrow(kind, level, ground, x, z)) continue;
+        if (Roll(cx, cz, grid.salt * 13 + seed) >= chance || !MayGrow(kind, level, ground, x, z, &routeDistance))
+          continue;
         ScatteredMeshes::Instance copy;
         // Set a little into the ground, so a slope never shows a gap under a trunk or a stone.
         copy.position = {x, ground.HeightAt(x, z) - (kind == PlantKind::GrassTuft ? 0.02f : 0.25f), z};

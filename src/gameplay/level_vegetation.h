@@ -33,7 +33,10 @@ float TrackClearance(PlantKind kind, float roadWidth);
 
 // Whether a plant of `kind` may stand at (x, z): not on the track or too near the level's things
 // (triggers, props, the finish), not in or at the edge of the water, not too steep for a tree.
-bool MayGrow(PlantKind kind, const LevelDefinition& level, const GeneratedTerrain& ground, float x, float z);
+// `routeDistance`, when given, is the ground's RouteDistanceField, which spares most spots the
+// exact distance to the route.
+bool MayGrow(PlantKind kind, const LevelDefinition& level, const GeneratedTerrain& ground, float x, float z,
+             const std::vector<float>* routeDistance = nullptr);
 
 VegetationPlan PlanVegetation(const LevelDefinition& level, const GeneratedTerrain& ground,
                               const GroundMaterials& materials);

@@ -113,7 +113,7 @@ std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info,
   std::vector<std::pair<std::uint32_t, int>> glyphs;
   for (std::uint32_t cp : Codepoints())
     if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) glyphs.emplace_back(cp, g);
-  constexpr float kTestPixels = 40.0f;
+  constexpr float kTestPixels = 24.0f;
   const float test = stbtt_ScaleForPixelHeight(&info, kTestPixels);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -131,9 +131,13 @@ std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info,
     for (const auto& [b, gb] : glyphs) {
       int k = stbtt_GetGlyphKernAdvance(&info, ga, gb);
       if (!k) continue;
-      if (k < 0) {
-        int advance = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, ga, &advance, &lsb);
+      int advance = 0, lsb = 0;
+      if (k < 0) stbtt_GetGlyphHMetrics(&info, ga, &advance, &lsb);
+      // Only a pair whose ink boxes come within a hair can touch: the rest need no closer look.
+      int ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+      const bool boxes = k < 0 && stbtt_GetGlyphBox(&info, ga, &ax0, &ay0, &ax1, &ay1) &&
+                         stbtt_GetGlyphBox(&info, gb, &bx0, &by0, &bx1, &by1);
+      if (boxes && (advance + k + bx0 - ax1) * test < hair) {
         const InkProfile& pa = profile(ga);
         const InkProfile& pb = profile(gb);
         float closest = 1e9f;  // test pixels between the inks, unkerned

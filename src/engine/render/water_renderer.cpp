@@ -11,6 +11,7 @@
 
 #include "engine/render/gpu_textures.h"
 #include "engine/render/shaders.h"
+#include "platform/log.h"
 #include "platform/render.h"
 
 namespace ml::render {
@@ -66,15 +67,23 @@ void WaterRenderer::Init(GLuint noise, GLuint repeatSampler, GLuint clampSampler
 }
 
 bool WaterRenderer::Build(std::string& error) {
-  return program_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error) &&
-         ripples_.Build("water ripples", std::string("#define WATER_RIPPLES 1\n") + shaders::kWaterVertex,
-                        std::string("#define WATER_RIPPLES 1\n") + shaders::kWaterFragment, error);
+  return program_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error);
 }
 
-const ShaderProgram& WaterRenderer::ProgramFor() const {
-  return QualitySettings::current().waterRipples ? ripples_ : program_;
+ShaderProgram& WaterRenderer::ProgramFor() {
+  if (!QualitySettings::current().waterRipples) return program_;
+  // Built when a quality level first asks for it (a scene's first frame or a settings change), so
+  // the levels without ripples never pay for compiling it.
+  if (!ripples_.built() && !ripplesFailed_) {
+    std::string error;
+    const std::string define = "#define WATER_RIPPLES 1\n";
+    if (!ripples_.Build("water ripples", define + shaders::kWaterVertex, define + shaders::kWaterFragment, error)) {
+      Log::Error("The water's ripples are off: " + error);
+      ripplesFailed_ = true;
+    }
+  }
+  return ripples_.built() ? ripples_ : program_;
 }
-ShaderProgram& WaterRenderer::ProgramFor() { return QualitySettings::current().waterRipples ? ripples_ : program_; }
 
 void WaterRenderer::Prepare(const std::vector<const WaterSurface*>& waters,
                             const std::vector<const Terrain*>& terrains) {

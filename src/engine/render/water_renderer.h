@@ -38,7 +38,7 @@ class WaterRenderer {
   // Draws every sheet in view with blending on; `time` in seconds moves the waves.
   void Draw(const RenderWorld& world, const CameraView& view, float time, SceneStats& stats);
   // Binds the program for an unseen draw that has the driver prepare it (WarmUpPrograms).
-  void UseProgram() const { ProgramFor().Use(); }
+  void UseProgram() { ProgramFor().Use(); }
   // The coarsest sheet: a small mesh with the usual vertex layout.
   const std::shared_ptr<Mesh>& smallestSheet() const { return grids_[2]; }
 
@@ -53,7 +53,7 @@ class WaterRenderer {
     float radius;
     GLuint depth;  // the depth map under it (a deep one when none was made)
   };
-  const ShaderProgram& ProgramFor() const;
+  // The program the quality level draws with (the ripples' when it asks for them and they build).
   ShaderProgram& ProgramFor();
   GLuint DepthMap(const void* source, const glm::mat4& placed, const glm::vec2& size, float deepMetres,
                   const std::vector<const Terrain*>& terrains);
@@ -63,6 +63,7 @@ class WaterRenderer {
 
   GpuMeshCache& meshes_;
   ShaderProgram program_, ripples_;
+  bool ripplesFailed_ = false;
   GLuint noise_ = 0, repeatSampler_ = 0, clampSampler_ = 0, deepMap_ = 0;
   std::unordered_map<const void*, GLuint> depthMaps_;  // by WaterSurface or Terrain
   // Sheets of 48, 16 and 4 cells a side, for near, middle and far water.
