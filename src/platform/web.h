@@ -18,6 +18,7 @@
 // and the store app's "market" scheme are refused (logged, nothing opened).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,8 +51,18 @@ class WebRequest : public AsyncOperation {
   long responseCode_ = 0;
 };
 
-// Starts a download of `url` (GET, no extra headers). Never returns null.
+// What one download may take. The defaults suit pictures and videos; a small document from a
+// server that must never hold the game up (remote settings) asks for less.
+struct WebLimits {
+  std::size_t maxBodyBytes = 32u * 1024u * 1024u;  // a larger body is an error, and is dropped
+  double connectTimeoutSeconds = 15;               // name lookup and connection
+  double totalTimeoutSeconds = 0;                  // the whole transfer; 0 = no limit
+};
+
+// Starts a download of `url` (GET, no extra headers). Never returns null. Whatever the limits, a
+// transfer slower than 1 byte/s for 30 s is abandoned.
 std::shared_ptr<WebRequest> WebGet(const std::string& url);
+std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits);
 
 namespace Application {
 void OpenURL(const std::string& url);

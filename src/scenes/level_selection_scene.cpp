@@ -16,6 +16,7 @@
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/menu_world.h"
@@ -146,4 +147,4 @@ void BuildLevelSelection(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildLevelSelection});
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildAdObjects, ml::BuildLevelSelection});

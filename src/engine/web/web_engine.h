@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "platform/web.h"
+
 namespace ml {
 
 // Windowed runs call SetHeadless(false) so OpenURL hands addresses to the desktop; until then
@@ -10,9 +12,8 @@ namespace ml {
 void SetHeadless(bool headless);
 bool IsHeadless();
 
-// Limits of one download.
-inline constexpr std::size_t kWebMaxBodyBytes = 32u * 1024u * 1024u;  // 32 MiB
-inline constexpr long kWebConnectTimeoutSeconds = 15;
+// Limits of one download unless the caller gives its own (WebLimits).
+inline constexpr std::size_t kWebMaxBodyBytes = WebLimits{}.maxBodyBytes;  // 32 MiB
 // A transfer slower than 1 byte/s for this long is abandoned.
 inline constexpr long kWebStallSeconds = 30;
 

@@ -23,7 +23,9 @@ void CompleteWhenFinished(std::shared_ptr<WebRequest> request, std::shared_ptr<W
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebGet(const std::string& url) {
+std::shared_ptr<WebRequest> WebGet(const std::string& url) { return WebGet(url, WebLimits{}); }
+
+std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits) {
   auto request = std::make_shared<WebRequest>(url);
   if (!Runtime::HasCurrent()) {
     // No frame loop to finish it on (a tool or a test without a runtime): fail at once rather
@@ -34,6 +36,7 @@ std::shared_ptr<WebRequest> WebGet(const std::string& url) {
   }
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = url;
+  transfer->limits = limits;
   if (!IsWebUrl(url)) {
     transfer->error = "not an http or https address: " + url;
     transfer->finished = true;

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/web.h"
+
 namespace ml {
 
 // What a worker hands back; `finished` is set last, after every other member.
 struct WebTransfer {
   std::string url;
+  WebLimits limits;
   std::string body;
   std::string error;
   long responseCode = 0;
