@@ -75,13 +75,21 @@ float PointerDegrees(const glm::vec3& cameraForward, const glm::vec3& from, cons
   return a;
 }
 
+std::shared_ptr<Sprite> RouteArrow::PaintPointer(int direction) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = PointerTexture(360.0f * static_cast<float>(direction) / kDirections, 96, {1.0f, 0.82f, 0.2f, 1.0f});
+  sprite->rect = {0, 0, 96, 96};
+  return sprite;
+}
+
+void RouteArrow::UseSprites(std::vector<std::shared_ptr<Sprite>> sprites) {
+  if (sprites.size() == kDirections) sprites_ = std::move(sprites);
+}
+
 void RouteArrow::Awake() {
-  for (int i = 0; i < kDirections; ++i) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = PointerTexture(360.0f * static_cast<float>(i) / kDirections, 96, {1.0f, 0.82f, 0.2f, 1.0f});
-    sprite->rect = {0, 0, 96, 96};
-    sprites_.push_back(sprite);
-  }
+  if (sprites_.size() == kDirections) return;
+  sprites_.clear();
+  for (int i = 0; i < kDirections; ++i) sprites_.push_back(PaintPointer(i));
 }
 
 void RouteArrow::LateUpdate() {

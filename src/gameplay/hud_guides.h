@@ -48,6 +48,13 @@ class RouteArrow final : public Component {
   float offTrack = 14.0f;   // metres from the track beyond which it points back to it
   float degrees = 0.0f;     // its turn now
 
+  // The picture for direction `direction` (0..kDirections-1, clockwise from up), 96 pixels square.
+  static std::shared_ptr<Sprite> PaintPointer(int direction);
+  // The pictures for every direction, painted while the scene is built: the HUD wakes when the
+  // player taps through the objective, and painting them then held that frame up for tens of
+  // milliseconds. Without them, waking paints its own.
+  void UseSprites(std::vector<std::shared_ptr<Sprite>> sprites);
+
   void Awake() override;
   void LateUpdate() override;
   void Fields(FieldVisitor& v) override;

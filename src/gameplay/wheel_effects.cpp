@@ -145,7 +145,7 @@ void WheelEffects::Update() {
     int index = 0, grounded = 0;
     glm::vec3 contactSum(0.0f), normalSum(0.0f);
     glm::vec3 lo(1e9f), hi(-1e9f);
-    for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) {
+    for (WheelCollider* wheel : wheels_.Of(*car)) {
       const int w = index++;
       const glm::vec3 local = car->transform().InverseTransformPoint(wheel->transform().position());
       lo = glm::min(lo, local);
@@ -214,7 +214,7 @@ void WheelEffects::Update() {
 
 void WheelEffects::ApplyMud(GameObject& car) {
   // The paint takes it on its lower half, the tyres all over.
-  for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers_.Of(car)) {
     Material* m = r->material.get();
     if (!m || m->emissive || m->color.a < 0.999f) continue;
     if (m->name == "Paint") {

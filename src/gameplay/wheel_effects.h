@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -71,6 +72,9 @@ class WheelEffects final : public Component {
   float emitCarry_[4] = {};
   float nextRebuild_ = 0.0f;
   bool tracksChanged_ = false;
+  // The vehicle's wheels and drawn parts, gone over every frame.
+  ComponentsInTree<WheelCollider> wheels_;
+  ComponentsInTree<MeshRenderer> renderers_;
 };
 
 }  // namespace ml

@@ -15,6 +15,7 @@
 // the bottom of this header (Instantiate, Destroy, FindObjectOfType, DontDestroyOnLoad).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,5 +360,37 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 // Creates a new object in the current scene.
 GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
+
+// A count that moves on whenever an object or component is added, destroyed or given a new
+// parent anywhere: what was found by walking a tree of objects still holds while it stays put.
+// Showing or hiding an object does not move it.
+std::uint64_t SceneStructureVersion();
+
+// The components of type T in an object and its descendants, in the order GetComponentsInChildren
+// gives them, kept between calls and looked for again only when the scene's structure changed:
+// for a component that goes over its vehicle's parts every frame. Whether each one is active is
+// asked on every call, since hiding an object leaves the structure as it was.
+template <class T>
+class ComponentsInTree {
+ public:
+  const std::vector<T*>& Of(GameObject& root, bool includeInactive = false) {
+    const std::uint64_t version = SceneStructureVersion();
+    if (&root != root_ || version != version_) {
+      root_ = &root;
+      version_ = version;
+      all_ = root.GetComponentsInChildren<T>(true);
+    }
+    if (includeInactive) return all_;
+    active_.clear();
+    for (T* t : all_)
+      if (t->gameObject().activeInHierarchy()) active_.push_back(t);
+    return active_;
+  }
+
+ private:
+  GameObject* root_ = nullptr;
+  std::uint64_t version_ = 0;
+  std::vector<T*> all_, active_;
+};
 
 }  // namespace ml
