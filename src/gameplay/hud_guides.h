@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "gameplay/play_area_guard.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
@@ -34,6 +35,8 @@ class Speedometer final : public Component {
 // The point `ahead` metres further along the route's line than the point of it nearest `from`
 // (its last point when the route ends first). Heights as the route's.
 glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const glm::vec3& from, float ahead);
+// The same from a place found on the route already (NearestRoutePlace).
+glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const RoutePlace& start, float ahead);
 
 // The pointer's turn (degrees clockwise seen from above, -180..180) that points from a camera
 // facing `cameraForward` at `from` towards `target`.
