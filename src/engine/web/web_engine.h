@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "platform/web.h"
+
 namespace ml {
 
 // Windowed runs call SetHeadless(false) so OpenURL hands addresses to the desktop; until then
@@ -10,11 +12,15 @@ namespace ml {
 void SetHeadless(bool headless);
 bool IsHeadless();
 
-// Limits of one download.
-inline constexpr std::size_t kWebMaxBodyBytes = 32u * 1024u * 1024u;  // 32 MiB
+// Limits of every download (WebLimits adds the per-call body and time caps).
+inline constexpr std::size_t kWebMaxBodyBytes = WebLimits{}.maxBytes;  // the default cap, 32 MiB
 inline constexpr long kWebConnectTimeoutSeconds = 15;
+inline constexpr long kWebMaxRedirects = 3;
 // A transfer slower than 1 byte/s for this long is abandoned.
 inline constexpr long kWebStallSeconds = 30;
+
+// Downloads started and not yet handed to their requests (main thread; `wait downloads` reads it).
+int WebDownloadsInFlight();
 
 // Aborts running downloads and stops the worker threads (the app calls this before exit; it
 // also runs at process exit). Requests still running never complete.

@@ -3,8 +3,13 @@
 //
 // The main thread polls rather than the worker posting its result: a worker that outlives the
 // runtime (the game quitting mid-download, a test ending) must never touch it.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 #include "engine/scene/runtime.h"
 #include "engine/web/url_scheme.h"
+#include "engine/web/web_engine.h"
 #include "engine/web/web_worker.h"
 #include "platform/log.h"
 #include "platform/web.h"
@@ -12,18 +17,44 @@
 namespace ml {
 
 namespace {
-void CompleteWhenFinished(std::shared_ptr<WebRequest> request, std::shared_ptr<WebTransfer> transfer) {
-  if (transfer->finished.load(std::memory_order_acquire)) {
-    request->Finish(std::move(transfer->body), std::move(transfer->error), transfer->responseCode);
+std::atomic<int> g_inFlight{0};
+
+// Counts one download from its start until its request is finished, or until the runtime that
+// would have finished it is gone (the token goes with the queued look), so a later runtime in
+// the same process starts from nothing in flight.
+struct InFlightToken {
+  InFlightToken() { ++g_inFlight; }
+  ~InFlightToken() { --g_inFlight; }
+  InFlightToken(const InFlightToken&) = delete;
+  InFlightToken& operator=(const InFlightToken&) = delete;
+};
+
+struct Pending {
+  std::shared_ptr<WebRequest> request;
+  std::shared_ptr<WebTransfer> transfer;
+  std::shared_ptr<InFlightToken> token;
+};
+
+void CompleteWhenFinished(Pending p) {
+  if (p.transfer->finished.load(std::memory_order_acquire)) {
+    p.token.reset();
+    p.request->Finish(std::move(p.transfer->body), std::move(p.transfer->error), p.transfer->responseCode);
     return;
   }
-  PostToMainThread([request = std::move(request), transfer = std::move(transfer)]() mutable {
-    CompleteWhenFinished(std::move(request), std::move(transfer));
-  });
+  PostToMainThread([p = std::move(p)]() mutable { CompleteWhenFinished(std::move(p)); });
+}
+
+long TimeoutMilliseconds(float seconds) {
+  // A transfer always has an end: no limit, or a limit past a day, is held to a day.
+  constexpr double kDay = 24.0 * 3600.0;
+  double s = std::isfinite(seconds) && seconds > 0 ? std::min<double>(seconds, kDay) : kDay;
+  return std::max(1L, std::lround(s * 1000.0));
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebGet(const std::string& url) {
+int WebDownloadsInFlight() { return g_inFlight.load(); }
+
+std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits) {
   auto request = std::make_shared<WebRequest>(url);
   if (!Runtime::HasCurrent()) {
     // No frame loop to finish it on (a tool or a test without a runtime): fail at once rather
@@ -34,6 +65,8 @@ std::shared_ptr<WebRequest> WebGet(const std::string& url) {
   }
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = url;
+  transfer->maxBytes = limits.maxBytes;
+  transfer->timeoutMilliseconds = TimeoutMilliseconds(limits.timeoutSeconds);
   if (!IsWebUrl(url)) {
     transfer->error = "not an http or https address: " + url;
     transfer->finished = true;
@@ -41,7 +74,8 @@ std::shared_ptr<WebRequest> WebGet(const std::string& url) {
     StartTransfer(transfer);
   }
   // First look at the start of the next frame, so a request always completes on a frame.
-  PostToMainThread([request, transfer]() mutable { CompleteWhenFinished(std::move(request), std::move(transfer)); });
+  Pending p{request, std::move(transfer), std::make_shared<InFlightToken>()};
+  PostToMainThread([p = std::move(p)]() mutable { CompleteWhenFinished(std::move(p)); });
   return request;
 }
 

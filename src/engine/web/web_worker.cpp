@@ -26,7 +26,7 @@ struct TransferContext {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* ctx = static_cast<TransferContext*>(user);
   std::size_t n = size * count;
-  if (ctx->transfer->body.size() + n > kWebMaxBodyBytes) {
+  if (ctx->transfer->body.size() + n > ctx->transfer->maxBytes) {
     ctx->tooLarge = true;
     return 0;  // stops the transfer
   }
@@ -47,6 +47,13 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   return size * count;
 }
 
+// "32 MiB", "256 KiB", "100 bytes": the cap as a person reads it.
+std::string SizeText(std::size_t bytes) {
+  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* ctx = static_cast<TransferContext*>(user);
   return ctx->abort->load() ? 1 : 0;
@@ -64,12 +71,13 @@ void Run(WebTransfer& t, const std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kWebMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kWebConnectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeoutMilliseconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kWebStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kWebMaxBodyBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mudlark/" MUDLARK_VERSION);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -84,7 +92,7 @@ void Run(WebTransfer& t, const std::atomic<bool>& abort) {
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.responseCode);
   if (ctx.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-    t.error = "the download is larger than " + std::to_string(kWebMaxBodyBytes / (1024 * 1024)) + " MiB";
+    t.error = "the download is larger than " + SizeText(t.maxBytes);
     t.body.clear();
   } else if (rc != CURLE_OK) {
     t.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
