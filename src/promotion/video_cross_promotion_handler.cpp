@@ -101,7 +101,7 @@ void VideoCrossPromotionHandler::PlayFullScreenPromoVideo() {
   isFullScreenPlaying = true;
 }
 
-void VideoCrossPromotionHandler::Update() {
+void VideoCrossPromotionHandler::LateUpdate() {
   if (!isFullScreenPlaying || !FullScreenPromoPlayer) return;
   if (FullScreenPromoPlayer->time() > TimeToShowSkip && !isSkipEnable) {
     isSkipEnable = true;

@@ -57,7 +57,8 @@ class VideoCrossPromotionHandler : public PromotionHandler<VideoCrossPromoTraits
   Routine DownloadImage(int index, std::function<void(bool)> produce);
   static std::function<void()> getBtnAction(const std::string& appId);
 
-  void Update() override;
+  // The per-frame step, after the players have moved their playheads this frame.
+  void LateUpdate() override;
   void Fields(FieldVisitor& v) override;
 
  protected:
