@@ -1,4 +1,5 @@
-// Preference store costs: a committed set (one journal append, no sync) and a cached get.
+// Preference store costs: a committed set (one journal append, no sync), a cached get, and a
+// durable save (a purchase: two sets and the flush that makes them survive a power cut).
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -64,5 +65,16 @@ void BM_PrefsFlush(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsFlush)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PrefsDurablePurchase(benchmark::State& state) {
+  BenchStore b;
+  int value = 0;
+  for (auto _ : state) {
+    b.store->SetInt("Car" + std::to_string(++value % 7), 1);
+    b.store->SetInt("Earning", value);
+    b.store->Flush();
+  }
+}
+BENCHMARK(BM_PrefsDurablePurchase)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

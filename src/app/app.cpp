@@ -1,11 +1,10 @@
 #include "app/app.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/automation/runner.h"
 #include "app/automation/script.h"
+#include "app/automation/script_file.h"
 #include "app/bench_report.h"
 #include "app/command_line.h"
 #include "app/engine_host.h"
@@ -18,16 +17,8 @@ namespace {
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 std::optional<automation::Script> LoadScript(const std::string& path, int& exitCode) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "mudlark: cannot read script " << path << "\n";
-    exitCode = 2;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   automation::Script script;
-  if (auto error = automation::ParseScript(text.str(), path, script)) {
+  if (auto error = automation::ReadScriptFile(path, script)) {
     std::cerr << error->Describe() << "\n";
     exitCode = 2;
     return std::nullopt;

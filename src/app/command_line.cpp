@@ -1,9 +1,35 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace ml::app {
+
+namespace {
+// Whole bounds print as whole numbers ("2592000", not "2.592e+06").
+std::string BoundText(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// A number from `lo` to `hi`; refuses nan and inf, which CLI11's own range check lets through.
+CLI::Validator FiniteRange(double lo, double hi) {
+  const std::string range = BoundText(lo) + " to " + BoundText(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(v) || v < lo || v > hi)
+          return "must be a number from " + range + ", got " + text;
+        return "";
+      },
+      "NUMBER from " + range);
+}
+
+// Refuses an empty folder name, which would otherwise mean the player's real data folder.
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "DIR");
+}
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   CLI::App cli{"Mudlark: off-road SUV missions over rough terrain, water and ramps.", "mudlark"};
@@ -15,11 +41,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--platform", out.platform, "what the game believes it runs on")
       ->check(CLI::IsMember({"android", "ios", "editor", "desktop"}))
       ->capture_default_str();
-  cli.add_option("--data-dir", out.dataDir, "where preferences, caches and service data live");
+  cli.add_option("--data-dir", out.dataDir, "where preferences, caches and service data live")->check(NotEmpty());
   cli.add_option("--seconds", out.seconds, "headless without a script: stop after this many seconds")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteRange(0, kMaxRunSeconds));
   cli.add_flag("--bench", out.bench, "measure frame times and print a report");
-  cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")->check(CLI::PositiveNumber);
+  cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")
+      ->check(FiniteRange(1, kMaxBenchFrames));
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
   try {
     cli.parse(argc, argv);

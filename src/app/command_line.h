@@ -20,6 +20,10 @@ struct Options {
   int width = 1280, height = 720;
 };
 
+// Upper bounds of the numeric flags: a run of 30 days, a bench of 10 million frames.
+inline constexpr double kMaxRunSeconds = 30.0 * 24 * 3600;
+inline constexpr int kMaxBenchFrames = 10'000'000;
+
 // Parses argv. Returns an exit code when the program should stop now (0 after --help or
 // --version, 2 for a bad flag or value, with the reason printed).
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out);

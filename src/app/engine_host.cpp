@@ -1,6 +1,9 @@
 #include "app/engine_host.h"
 
+#include <algorithm>
+
 #include "core/pref_keys.h"
+#include "driving/vehicle_catalog.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
 #include "engine/files/files_setup.h"
@@ -9,6 +12,7 @@
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
+#include "menus/level_selection_rules.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -19,6 +23,16 @@ namespace ml::app {
 namespace {
 constexpr const char* kSplashScene = "Splash";
 constexpr const char* kGameplayScene = "GamePlay";
+
+// A start value from the command line held to what the game has; a warning says when it moved.
+// The store only ever receives values its own screens could have written.
+int StartValue(const char* flag, int given, int first, int last, const char* what) {
+  int value = std::clamp(given, first, last);
+  if (value != given)
+    Log::Warning(std::string(flag) + " " + std::to_string(given) + " is outside " + std::to_string(first) + ".." +
+                 std::to_string(last) + "; playing " + what + " " + std::to_string(value));
+  return value;
+}
 }  // namespace
 
 EngineHost::EngineHost(const Options& options) {
@@ -47,10 +61,10 @@ EngineHost::~EngineHost() {
 
 void EngineHost::LoadFirstScene(const Options& options) {
   if (options.level) {
-    // Development start: the gameplay scene reads these exactly as after the level selection;
-    // it clamps values outside the game's ranges itself.
-    Prefs().SetInt(keys::Level, *options.level);
-    Prefs().SetInt(keys::Vehicle, options.vehicle.value_or(0));
+    // Development start: the gameplay scene reads these exactly as after the level selection.
+    const int lastVehicle = VehicleCatalog::Get().count() - 1;
+    Prefs().SetInt(keys::Level, StartValue("--level", *options.level, 1, levelpick::kLevelCount, "level"));
+    Prefs().SetInt(keys::Vehicle, StartValue("--vehicle", options.vehicle.value_or(0), 0, lastVehicle, "vehicle"));
     runtime_->LoadSceneNow(kGameplayScene);
     return;
   }

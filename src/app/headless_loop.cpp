@@ -14,12 +14,13 @@
 
 namespace ml::app {
 
-namespace {
 void HeadlessFrame(Runtime& rt) {
   rt.Frame(kHeadlessFrameSeconds, [] { GetInputSystem().BeginFrame(static_cast<float>(kHeadlessFrameSeconds)); });
   // A window shows the toast each frame, which is what times it; headless runs time it the same.
   ActiveToast();
 }
+
+namespace {
 
 // Drives the script: commands between frames, waits as whole frames of the fixed step.
 int RunScript(Runtime& rt, automation::Script script) {

@@ -8,8 +8,8 @@
 // Both light up whenever their layer's axis points their way, so the keyboard and a gamepad
 // (which feed the same layers on phone platforms) show on the controls too.
 //
-// `BuildDrivingControls` makes the whole set under a canvas object: the gameplay scene calls it
-// and shows `leftAndRight` or `steering` by the control scheme.
+// The gameplay screen builds the set of controls that carry them with the screens' widget kit
+// (BuildDrivingControls, scenes/driving_controls.h).
 #pragma once
 
 #include <string>
@@ -80,25 +80,5 @@ class TouchSteeringWheel : public Selectable, public PointerHandler {
   float angle_ = 0.0f;
   float lastFingerAngle_ = 0.0f;
 };
-
-// What BuildDrivingControls made; every object is a child of `allControls`.
-struct DrivingControls {
-  GameObject* allControls = nullptr;   // name "AllControls"
-  GameObject* leftAndRight = nullptr;  // "LeftAndRightButton": the left and right buttons
-  GameObject* steering = nullptr;      // "Steering": the wheel
-  Button* left = nullptr;
-  Button* right = nullptr;
-  Button* gas = nullptr;        // "Race" pedal, Vertical +1
-  Button* brake = nullptr;      // "Brake" pedal, Vertical -1
-  Button* handBrake = nullptr;  // hold buttons for the level controller to bind
-  Button* reverse = nullptr;
-  Button* waterSplash = nullptr;
-  Button* camera = nullptr;
-};
-
-// Builds the controls under `canvasParent` (an object on a canvas). The pedals and the left and
-// right buttons are bound to "TouchControls.Gas", "TouchControls.Brake", "TouchControls.Left"
-// and "TouchControls.Right"; the other four buttons are left for the level controller to bind.
-DrivingControls BuildDrivingControls(Scene& scene, GameObject* canvasParent);
 
 }  // namespace ml

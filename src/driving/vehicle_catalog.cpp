@@ -1,6 +1,8 @@
 #include "driving/vehicle_catalog.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/content.h"
 #include "platform/log.h"
@@ -8,6 +10,19 @@
 namespace ml {
 
 namespace {
+
+// Upper bounds of what a vehicle may say: a million of any positive quantity (kilograms, metres,
+// newtons per metre) and offsets of up to 100 m from the body's centre.
+constexpr double kMaxPositive = 1e6;
+constexpr float kMaxOffset = 100.0f;
+
+// "0", "1000000", "0.5": a bound as the content author wrote it.
+std::string BoundText(double v) {
+  char buffer[32];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  std::string text(buffer, r.ptr);
+  return text;
+}
 
 // Reads the keys of one [[vehicle]] table into a setup, noting every problem.
 class SpecReader {
@@ -31,22 +46,31 @@ class SpecReader {
       return errors_.push_back(n.Error("must lie between " + std::to_string(lo) + " and " + std::to_string(hi)));
     out = static_cast<int>(*v);
   }
-  // A number that must be above zero (a length, a mass, a torque...).
-  void Positive(const char* key, float& out) { Number(key, out, 0.0f, false); }
-  void Number(const char* key, float& out, float lo, bool loIncluded, float hi = 1e9f) {
+  // A number that must be above zero (a length, a mass, a spring rate...).
+  void Positive(const char* key, float& out) { Number(key, out, 0.0f, false, kMaxPositive); }
+  // Checked as read, before it becomes a float: nan and inf are TOML numbers, and 1e39 would
+  // become inf on the way.
+  void Number(const char* key, float& out, double lo, bool loIncluded, double hi = 1e9) {
     ContentNode n = t_[key];
     if (!n.exists()) return;
     auto v = n.asNumber();
     if (!v) return errors_.push_back(n.Error("expected a number"));
-    float f = static_cast<float>(*v);
-    if ((loIncluded ? f < lo : f <= lo) || f > hi)
-      return errors_.push_back(n.Error(loIncluded ? "is out of range" : "must be above " + std::to_string(lo)));
-    out = f;
+    if (!std::isfinite(*v)) return errors_.push_back(n.Error("expected a finite number"));
+    if ((loIncluded ? *v < lo : *v <= lo) || *v > hi)
+      return errors_.push_back(n.Error((loIncluded ? "must lie between " : "must be above ") + BoundText(lo) +
+                                       (loIncluded ? " and " : " and at most ") + BoundText(hi)));
+    out = static_cast<float>(*v);
   }
   void Vector(const char* key, glm::vec3& out) {
     ContentNode n = t_[key];
     if (!n.exists()) return;
-    if (auto v = n.asVec3())
+    auto v = n.asVec3();
+    auto inRange = [](const glm::vec3& c) {
+      for (int i = 0; i < 3; ++i)
+        if (!(std::abs(c[i]) <= kMaxOffset)) return false;
+      return true;
+    };
+    if (v && inRange(*v))
       out = *v;
     else
       errors_.push_back(n.Error("expected three numbers"));
@@ -57,7 +81,7 @@ class SpecReader {
     auto v = n.asVec3();
     auto inRange = [](const glm::vec3& c) {
       for (int i = 0; i < 3; ++i)
-        if (c[i] < 0.0f || c[i] > 1.0f) return false;
+        if (!(c[i] >= 0.0f && c[i] <= 1.0f)) return false;  // also refuses nan
       return true;
     };
     if (!v || !inRange(*v)) return errors_.push_back(n.Error("expected a colour: three numbers from 0 to 1"));

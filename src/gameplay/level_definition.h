@@ -3,6 +3,7 @@
 // Heights written as "above ground" are measured from the finished terrain under the point.
 #pragma once
 
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -97,6 +98,20 @@ struct LevelDefinition {
 };
 
 inline constexpr float kMaxLevelSeconds = 599.0f;  // the countdown shows one digit of minutes
+
+// What a level file may ask for. Numbers: every position, height and length lies within
+// kMaxLevelMetres of the origin, the terrain is at most kMaxTerrainSize on a side. Counts: the
+// shipped levels use at most about a fifth of each; far more would take minutes to build and
+// make every physics step crawl, so a file that asks for more is refused with the count.
+inline constexpr double kMaxLevelMetres = 100000.0;
+inline constexpr double kMaxTerrainSize = 10000.0;
+inline constexpr std::size_t kMaxLevelProps = 500;
+inline constexpr std::size_t kMaxLevelAnimals = 50;
+inline constexpr std::size_t kMaxLevelTriggers = 200;
+inline constexpr std::size_t kMaxLevelRockFalls = 20;
+inline constexpr std::size_t kMaxLevelFeatures = 200;
+inline constexpr std::size_t kMaxRoutePoints = 1000;
+inline constexpr std::size_t kMaxLevelPlacements = 200;  // water surfaces, underwater rocks
 
 // Reads a parsed level file. Returns false with `error` naming the file and the field.
 bool ReadLevelFile(const ContentNode& root, LevelDefinition& out, std::string& error);

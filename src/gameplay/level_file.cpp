@@ -1,6 +1,7 @@
 // Reading a level file into a LevelDefinition, with an error that names the file and the field.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "gameplay/level_definition.h"
@@ -10,6 +11,9 @@ namespace ml {
 
 namespace {
 
+// "-100000", "10000": a bound as the content author wrote it.
+std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
 // Each reader returns false and sets `error` when the field is missing or has the wrong kind.
 struct Reader {
   std::string& error;
@@ -18,23 +22,32 @@ struct Reader {
     error = n.Error(what);
     return false;
   }
-  bool Number(const ContentNode& n, float& out) {
+  // Checked as read, before it becomes a float: nan and inf are TOML numbers, and 1e39 would
+  // become inf on the way.
+  bool Number(const ContentNode& n, float& out, double lo = -kMaxLevelMetres, double hi = kMaxLevelMetres) {
     if (!n.exists()) return Fail(n, "missing");
     auto v = n.asNumber();
-    if (!v || !std::isfinite(*v)) return Fail(n, "expected a number");
+    if (!v) return Fail(n, "expected a number");
+    if (!std::isfinite(*v)) return Fail(n, "expected a finite number");
+    if (*v < lo || *v > hi) return Fail(n, "expected a number from " + Whole(lo) + " to " + Whole(hi));
     out = static_cast<float>(*v);
     return true;
   }
   bool OptNumber(const ContentNode& n, float& out) { return !n.exists() || Number(n, out); }
-  bool Positive(const ContentNode& n, float& out) {
-    if (!Number(n, out)) return false;
+  bool Positive(const ContentNode& n, float& out, double hi = kMaxLevelMetres) {
+    if (!Number(n, out, 0.0, hi)) return false;
     return out > 0.0f || Fail(n, "expected a number above 0");
   }
   bool OptPositive(const ContentNode& n, float& out) { return !n.exists() || Positive(n, out); }
-  bool Int(const ContentNode& n, int& out) {
+  // A whole number from `lo` to `hi`, checked before it is cut to an int; `unit` words the error
+  // as "expected 17 to 1025 samples".
+  bool Int(const ContentNode& n, int& out, std::int64_t lo, std::int64_t hi, const char* unit = nullptr) {
     if (!n.exists()) return Fail(n, "missing");
     auto v = n.asInt();
     if (!v) return Fail(n, "expected an integer");
+    if (*v < lo || *v > hi)
+      return Fail(n, unit ? "expected " + std::to_string(lo) + " to " + std::to_string(hi) + " " + unit
+                          : "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     out = static_cast<int>(*v);
     return true;
   }
@@ -56,8 +69,9 @@ struct Reader {
   bool Vec3(const ContentNode& n, glm::vec3& out) {
     if (!n.exists()) return Fail(n, "missing");
     auto v = n.asVec3();
-    if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
-      return Fail(n, "expected three numbers");
+    const float m = static_cast<float>(kMaxLevelMetres);
+    if (!v || !(std::abs(v->x) <= m && std::abs(v->y) <= m && std::abs(v->z) <= m))
+      return Fail(n, "expected three numbers from " + Whole(-kMaxLevelMetres) + " to " + Whole(kMaxLevelMetres));
     out = *v;
     return true;
   }
@@ -65,7 +79,7 @@ struct Reader {
     if (!n.exists()) return Fail(n, "missing");
     if (!n.isArray() || n.size() != 2) return Fail(n, "expected two numbers");
     float x = 0, z = 0;
-    if (!Number(n.at(0), x) || !Number(n.at(1), z)) return Fail(n, "expected two numbers");
+    if (!Number(n.at(0), x) || !Number(n.at(1), z)) return false;  // the error names the element
     out = {x, z};
     return true;
   }
@@ -80,8 +94,12 @@ struct Reader {
     }
     return true;
   }
-  // An array of tables (absent is an empty list).
-  bool List(const ContentNode& n) { return !n.exists() || n.isArray() || Fail(n, "expected a list of tables"); }
+  // An array of tables (absent is an empty list) of at most `cap` entries.
+  bool List(const ContentNode& n, std::size_t cap) {
+    if (n.exists() && !n.isArray()) return Fail(n, "expected a list of tables");
+    return n.size() <= cap || Fail(n, "more than " + std::to_string(cap) + " entries (" + std::to_string(n.size()) +
+                                          "), the most a level may have");
+  }
 
   bool Place(const ContentNode& n, Placement& p, bool needSize) {
     if (!n.isTable()) return Fail(n, "expected a table");
@@ -130,14 +148,13 @@ bool ReadFeature(Reader& r, const ContentNode& n, TerrainFeature& f) {
 
 bool ReadTerrain(Reader& r, const ContentNode& n, TerrainDefinition& t) {
   if (!n.isTable()) return r.Fail(n, n.exists() ? "expected a table" : "missing");
-  if (!r.Int(n["seed"], t.seed) || !r.Positive(n["size"], t.size) || !r.Int(n["resolution"], t.resolution) ||
-      !r.Number(n["base"], t.base) || !r.Number(n["roughness"], t.roughness) ||
-      !r.Number(n["water_level"], t.waterLevel) || !r.Positive(n["road_width"], t.roadWidth) ||
-      !r.Positive(n["max_grade"], t.maxGrade))
+  if (!r.Int(n["seed"], t.seed, INT32_MIN, INT32_MAX) || !r.Positive(n["size"], t.size, kMaxTerrainSize) ||
+      !r.Int(n["resolution"], t.resolution, 17, 1025, "samples") || !r.Number(n["base"], t.base) ||
+      !r.Number(n["roughness"], t.roughness) || !r.Number(n["water_level"], t.waterLevel) ||
+      !r.Positive(n["road_width"], t.roadWidth) || !r.Positive(n["max_grade"], t.maxGrade))
     return false;
-  if (t.resolution < 17 || t.resolution > 1025) return r.Fail(n["resolution"], "expected 17 to 1025 samples");
   const ContentNode features = n["feature"];
-  if (!r.List(features)) return false;
+  if (!r.List(features, kMaxLevelFeatures)) return false;
   for (std::size_t i = 0; i < features.size(); ++i) {
     TerrainFeature f;
     if (!ReadFeature(r, features.at(i), f)) return false;
@@ -148,7 +165,7 @@ bool ReadTerrain(Reader& r, const ContentNode& n, TerrainDefinition& t) {
 
 bool ReadRoute(Reader& r, const ContentNode& n, std::vector<RoutePoint>& route) {
   if (!n.exists()) return r.Fail(n, "missing");
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxRoutePoints)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode p = n.at(i);
     RoutePoint rp;
@@ -164,7 +181,7 @@ bool ReadRoute(Reader& r, const ContentNode& n, std::vector<RoutePoint>& route) 
 }
 
 bool ReadTriggers(Reader& r, const ContentNode& n, std::vector<TriggerDefinition>& out) {
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxLevelTriggers)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode t = n.at(i);
     TriggerDefinition d;
@@ -180,7 +197,7 @@ bool ReadTriggers(Reader& r, const ContentNode& n, std::vector<TriggerDefinition
 }
 
 bool ReadProps(Reader& r, const ContentNode& n, std::vector<PropDefinition>& out) {
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxLevelProps)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     PropDefinition d;
     if (!r.String(n.at(i)["kind"], d.kind) || !r.Place(n.at(i), d.place, false)) return false;
@@ -195,7 +212,7 @@ bool ReadProps(Reader& r, const ContentNode& n, std::vector<PropDefinition>& out
 }
 
 bool ReadAnimals(Reader& r, const ContentNode& n, std::vector<AnimalDefinition>& out) {
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxLevelAnimals)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode a = n.at(i);
     AnimalDefinition d;
@@ -209,21 +226,21 @@ bool ReadAnimals(Reader& r, const ContentNode& n, std::vector<AnimalDefinition>&
 }
 
 bool ReadRockFalls(Reader& r, const ContentNode& n, std::vector<RockFallDefinition>& out) {
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxLevelRockFalls)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     const ContentNode f = n.at(i);
     RockFallDefinition d;
-    if (!r.Place(f["trigger"], d.trigger, true) || !r.Vec3(f["spawn"], d.spawn) || !r.Int(f["rocks"], d.rocks) ||
-        !r.OptPositive(f["rock_radius"], d.rockRadius) || !r.String(f["message"], d.message))
+    if (!r.Place(f["trigger"], d.trigger, true) || !r.Vec3(f["spawn"], d.spawn) ||
+        !r.Int(f["rocks"], d.rocks, 1, 20, "rocks") || !r.OptPositive(f["rock_radius"], d.rockRadius) ||
+        !r.String(f["message"], d.message))
       return false;
-    if (d.rocks < 1 || d.rocks > 20) return r.Fail(f["rocks"], "expected 1 to 20 rocks");
     out.push_back(d);
   }
   return true;
 }
 
 bool ReadPlacements(Reader& r, const ContentNode& n, std::vector<Placement>& out, bool needSize) {
-  if (!r.List(n)) return false;
+  if (!r.List(n, kMaxLevelPlacements)) return false;
   for (std::size_t i = 0; i < n.size(); ++i) {
     Placement p;
     if (!r.Place(n.at(i), p, needSize)) return false;

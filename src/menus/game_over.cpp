@@ -50,6 +50,8 @@ void GameOver::Start() {
   }
   if (EarningText) EarningText->text = cash::Label(earned);
   if (TimeTxt) TimeTxt->text = std::to_string(Prefs().GetInt(keys::Time)) + " Sec";
+  // What the level paid and unlocked is on disk before the player moves on.
+  Prefs().Flush();
 }
 
 void GameOver::ShowSuccess() {

@@ -91,6 +91,7 @@ void MainMenu::MoreApp() { links::Open(links::DeveloperPage()); }
 void MainMenu::VisitWeb() {
   links::Open(links::PrivacyPolicyDocument());
   Prefs().SetInt(keys::Privacy, 1);
+  Prefs().Flush();  // the accepted notice and its welcome bonus, together
 }
 
 void MainMenu::PrivacyPolicyOpen() {
@@ -108,6 +109,7 @@ void MainMenu::AcceptFunc() {
       Tween::PunchScale(card->gameObject(), {1.5f, 1.5f, 0.0f}, 1.0f);
   }
   Prefs().SetInt(keys::Privacy, 1);
+  Prefs().Flush();  // the accepted notice and its welcome bonus, together
 }
 
 void MainMenu::RewardOk() {

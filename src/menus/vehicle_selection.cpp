@@ -217,6 +217,8 @@ void VehicleSelection::UnlockYes() {
   Prefs().SetInt(keys::Car(carindex), 1);
   Show(UnLockDialoge, false);
   Prefs().SetInt(keys::Earning, cash::Pay(cashNow, PriceOf(carindex)));
+  // The vehicle and the price paid for it reach the disk together, before the garage goes on.
+  Prefs().Flush();
   if (PriceText) {
     PriceText->gameObject().SetActive(true);
     PriceText->text = "OWNED";

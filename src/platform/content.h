@@ -51,7 +51,7 @@ class ContentNode {
   std::optional<std::int64_t> asInt() const;  // an integer only
   std::optional<std::string> asString() const;
   std::optional<bool> asBool() const;
-  std::optional<glm::vec3> asVec3() const;  // an array of exactly three numbers
+  std::optional<glm::vec3> asVec3() const;  // an array of exactly three finite numbers a float holds
 
   // "file: dotted.path[2].key", for error messages. Just the file name for the root.
   std::string path() const;

@@ -8,6 +8,11 @@
 //   Prefs().SetInt("Earning", cash + 150);          // committed before the call returns
 //   Prefs().Flush();                                // also safe against a power cut
 //
+// A durable save: whatever the player earns, buys or sets (a level's pay-out and unlock, a
+// purchase, a reward, the accepted privacy notice, a settings save) ends with Flush() right after
+// its last write, before the game goes on. The writes of that moment then survive a power cut
+// together. Every other write stays cheap (no sync) and survives the process being killed.
+//
 // The contract every caller relies on:
 //  - A key is read with the type it was written with. A key that was never written reads as the
 //    caller's default (0, 0.0f or "" when none is given). A key read with ANOTHER type than it was
@@ -19,6 +24,10 @@
 //  - Reads never touch the disk (values are cached in memory), so reading in Update is fine.
 //  - If the data folder cannot be written, values still work for this run (in memory) and the
 //    player is told once that progress will not be saved.
+//  - A write that fails on the way to disk (a full disk, an I/O error) keeps its value for this
+//    run and is written again with the next write or flush, together with everything else that
+//    waits, in one commit: the disk only ever holds a state the game really had. The player is
+//    told when saving starts to fail, again at each flush that fails, and once when it works.
 // Safe to call from any thread; callbacks that arrive on other threads may write directly.
 #pragma once
 
@@ -64,7 +73,8 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) const = 0;
   // The type the key was last written with; nullopt when never written.
   virtual std::optional<PrefType> TypeOf(std::string_view key) const = 0;
-  // Makes every write so far durable against a power loss (slower than a write; call rarely).
+  // Makes every write so far durable against a power loss: two syncs, a few milliseconds on a
+  // phone's flash. Called once at the end of each durable save (see above) and at exit.
   virtual void Flush() = 0;
   // Every stored value, sorted by key (for `print prefs` and the inspector).
   virtual std::vector<PrefEntry> Entries() const = 0;

@@ -20,8 +20,12 @@
 
 namespace ml {
 
-// Limits for decoding untrusted pictures.
+// Limits for decoding untrusted pictures (every decoded picture is one: the game's own art is
+// drawn by code). A small file can claim a huge picture, so the size in the header is checked
+// before any decoding: at most kMaxTextureSide per side and kMaxPicturePixels in all (16 MiB of
+// pixels, far above a promotion icon or banner).
 inline constexpr int kMaxTextureSide = 8192;                          // pixels per side
+inline constexpr std::size_t kMaxPicturePixels = 4u * 1024u * 1024u;  // width x height
 inline constexpr std::size_t kMaxPictureBytes = 64u * 1024u * 1024u;  // encoded input
 
 class Texture {

@@ -10,7 +10,7 @@
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
-#include "scenes/screen_widgets.h"
+#include "scenes/widgets.h"
 
 namespace ml {
 
@@ -18,30 +18,22 @@ namespace {
 
 using namespace widgets;
 
-std::function<void()> OnResult(GameOver* screen, void (GameOver::*op)()) {
-  Ref<GameOver> self = screen;
-  return [self, op] {
-    if (self) (self.get()->*op)();
-  };
-}
-
-GameObject* MakeResultPanel(Scene& scene, GameObject* parent, const std::string& name, const std::string& title,
-                            glm::vec4 colour) {
-  GameObject* panel = MakeRect(scene, parent, name, kTop, {0, 120}, {900, 120});
-  MakeLabel(scene, panel, "Title", title, kCentre, {0, 0}, {900, 110}, 80, colour)->bold = true;
+GameObject* MakeResultPanel(GameObject* parent, const std::string& name, const std::string& title, glm::vec4 colour) {
+  GameObject* panel = MakeRect(parent, name, kTop, {0, 120}, {900, 120});
+  MakeLabel(panel, "Title", title, kCentre, {0, 0}, {900, 110}, 80, colour)->bold = true;
   panel->SetActive(false);
   return panel;
 }
 
-void BuildStars(Scene& scene, GameObject* card, GameOver* screen) {
-  GameObject* stars = MakeRect(scene, card, "Star", kTop, {0, 110}, {420, 120});
+void BuildStars(GameObject* card, GameOver* screen) {
+  GameObject* stars = MakeRect(card, "Star", kTop, {0, 110}, {420, 120});
   auto* fx = stars->AddComponent<starFxController>();
   fx->delay = 0.5f;
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 pos{(i - 1) * 130.0f, i == 1 ? -12.0f : 6.0f};
-    MakeIcon(scene, stars, "Slot " + std::to_string(i), IconShape::Star, kCentre, pos, 110, {0.2f, 0.2f, 0.2f, 0.8f});
+    MakeIcon(stars, "Slot " + std::to_string(i), IconShape::Star, kCentre, pos, 110, colour::kStarSlot);
     Image* star =
-        MakeIcon(scene, stars, "starFX[" + std::to_string(i) + "]", IconShape::Star, kCentre, pos, 110, colour::kGold);
+        MakeIcon(stars, "starFX[" + std::to_string(i) + "]", IconShape::Star, kCentre, pos, 110, colour::kGold);
     star->gameObject().SetActive(false);
     fx->starFX.push_back(&star->gameObject());
   }
@@ -49,33 +41,32 @@ void BuildStars(Scene& scene, GameObject* card, GameOver* screen) {
   screen->Star = stars;
 }
 
-void BuildButtons(Scene& scene, GameObject* card, GameOver* screen, AudioSource* click) {
-  Button* home = MakeButton(scene, card, "Home", "HOME", kBottom, {-280, -70}, {240, 84}, colour::kButtonAlt, 34);
-  Bind(home, "GameOver.HomeBtnFun", click, OnResult(screen, &GameOver::HomeBtnFun));
+void BuildButtons(GameObject* card, GameOver* screen, AudioSource* click) {
+  Button* home = MakeButton(card, "Home", "HOME", kBottom, {-280, -70}, {240, 84}, colour::kButtonAlt, 34);
+  Bind(home, "GameOver.HomeBtnFun", click, Call(screen, &GameOver::HomeBtnFun));
 
-  Button* restart = MakeButton(scene, card, "restart", "RESTART", kBottom, {0, -70}, {240, 84}, colour::kButton, 34);
+  Button* restart = MakeButton(card, "restart", "RESTART", kBottom, {0, -70}, {240, 84}, colour::kButton, 34);
   restart->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
-  Bind(restart, "GameOver.RestartBtnFun", click, OnResult(screen, &GameOver::RestartBtnFun));
+  Bind(restart, "GameOver.RestartBtnFun", click, Call(screen, &GameOver::RestartBtnFun));
   screen->restart = &restart->gameObject();
 
   // Next waits, greyed out, until a success makes it available.
-  Button* next = MakeButton(scene, card, "nextButton", "NEXT", kBottom, {280, -70}, {240, 84}, colour::kButton, 34);
+  Button* next = MakeButton(card, "nextButton", "NEXT", kBottom, {280, -70}, {240, 84}, colour::kButton, 34);
   next->interactable = false;
   if (Text* caption = FindLabel(next->gameObject())) caption->color = colour::kTextDim;
   next->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
-  Bind(next, "GameOver.NextBtnFun", click, OnResult(screen, &GameOver::NextBtnFun));
+  Bind(next, "GameOver.NextBtnFun", click, Call(screen, &GameOver::NextBtnFun));
   screen->nextButton = &next->gameObject();
 }
 
-void BuildRatePrompt(Scene& scene, GameObject* canvas, GameOver* screen, AudioSource* click) {
-  GameObject* card = nullptr;
-  GameObject* prompt = MakeDialog(scene, canvas, "RateUsPanel", {640, 360}, "ENJOYING MUDLARK?", &card);
-  MakeLabel(scene, card, "Question", "Give us a rating in the store!", kCentre, {0, -10}, {560, 60}, 30);
-  Bind(MakeButton(scene, card, "Rate", "RATE", kBottom, {-130, -65}, {220, 70}), "GameOver.RateUs", click,
-       OnResult(screen, &GameOver::RateUs));
-  Bind(MakeButton(scene, card, "Later", "LATER", kBottom, {130, -65}, {220, 70}, colour::kButtonAlt),
-       "GameOver.RateLater", click, OnResult(screen, &GameOver::RateLater));
-  screen->RateUsPanel = prompt;
+void BuildRatePrompt(GameObject* canvas, GameOver* screen, AudioSource* click) {
+  Dialog prompt = MakeDialog(canvas, "RateUsPanel", {640, 360}, "ENJOYING MUDLARK?");
+  MakeLabel(prompt.card, "Question", "Give us a rating in the store!", kCentre, {0, -10}, {560, 60}, 30);
+  Bind(MakeButton(prompt.card, "Rate", "RATE", kBottom, {-130, -65}, {220, 70}), "GameOver.RateUs", click,
+       Call(screen, &GameOver::RateUs));
+  Bind(MakeButton(prompt.card, "Later", "LATER", kBottom, {130, -65}, {220, 70}, colour::kButtonAlt),
+       "GameOver.RateLater", click, Call(screen, &GameOver::RateLater));
+  screen->RateUsPanel = prompt.root;
 }
 
 void BuildGameOver(Scene& scene) {
@@ -88,24 +79,22 @@ void BuildGameOver(Scene& scene) {
   screen->ClickSound = sounds.click;
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  Image* background = MakeBackdrop(scene, canvas, "Background", {1, 1, 1, 1});
-  background->sprite = CreateSprite(GradientTexture(4, 128, {0.18f, 0.22f, 0.26f, 1.0f}, {0.08f, 0.07f, 0.06f, 1.0f}));
-  screen->levelComplete = MakeResultPanel(scene, canvas, "levelComplete", "LEVEL COMPLETE", colour::kGold);
-  screen->crash = MakeResultPanel(scene, canvas, "crash", "CRASHED", {1.0f, 0.45f, 0.35f, 1.0f});
-  screen->timeUp = MakeResultPanel(scene, canvas, "timeUp", "TIME UP", {1.0f, 0.45f, 0.35f, 1.0f});
-  screen->fuel = MakeResultPanel(scene, canvas, "fuel", "OUT OF FUEL", {1.0f, 0.45f, 0.35f, 1.0f});
+  MakeGradientBackdrop(canvas, "Background", {0.18f, 0.22f, 0.26f, 1.0f}, {0.08f, 0.07f, 0.06f, 1.0f});
+  screen->levelComplete = MakeResultPanel(canvas, "levelComplete", "LEVEL COMPLETE", colour::kGold);
+  screen->crash = MakeResultPanel(canvas, "crash", "CRASHED", colour::kFailureTitle);
+  screen->timeUp = MakeResultPanel(canvas, "timeUp", "TIME UP", colour::kFailureTitle);
+  screen->fuel = MakeResultPanel(canvas, "fuel", "OUT OF FUEL", colour::kFailureTitle);
 
-  Image* cardImage = MakePanel(scene, canvas, "Card", kCentre, {0, 70}, {900, 470}, colour::kCard, 26.0f);
+  Image* cardImage = MakePanel(canvas, "Card", kCentre, {0, 70}, {900, 470}, colour::kCard, 26.0f);
   GameObject* card = &cardImage->gameObject();
-  BuildStars(scene, card, screen);
-  MakeLabel(scene, card, "Earning Caption", "EARNED", kCentre, {-180, -10}, {300, 44}, 28);
-  screen->EarningText =
-      MakeLabel(scene, card, "EarningText", "0 xp", kCentre, {-180, 40}, {300, 60}, 44, colour::kGold);
-  MakeLabel(scene, card, "Time Caption", "TIME LEFT", kCentre, {180, -10}, {300, 44}, 28);
-  screen->TimeTxt = MakeLabel(scene, card, "TimeTxt", "0 Sec", kCentre, {180, 40}, {300, 60}, 44);
-  BuildButtons(scene, card, screen, sounds.click);
+  BuildStars(card, screen);
+  MakeLabel(card, "Earning Caption", "EARNED", kCentre, {-180, -10}, {300, 44}, 28);
+  screen->EarningText = MakeLabel(card, "EarningText", "0 xp", kCentre, {-180, 40}, {300, 60}, 44, colour::kGold);
+  MakeLabel(card, "Time Caption", "TIME LEFT", kCentre, {180, -10}, {300, 44}, 28);
+  screen->TimeTxt = MakeLabel(card, "TimeTxt", "0 Sec", kCentre, {180, 40}, {300, 60}, 44);
+  BuildButtons(card, screen, sounds.click);
 
-  BuildRatePrompt(scene, canvas, screen, sounds.click);
+  BuildRatePrompt(canvas, screen, sounds.click);
   screen->loading = &BuildLoadingPanel(canvas, "loading")->gameObject();
 }
 

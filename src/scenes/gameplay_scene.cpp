@@ -25,6 +25,7 @@
 #include "platform/scene_loading.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/widgets.h"
 
 namespace ml {
 
@@ -75,11 +76,8 @@ void StepSetUp(Scene& scene) {
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
-  GameObject* click = scene.CreateObject("ClickSound");
-  auto* clickSound = click->AddComponent<AudioSource>();
-  clickSound->clip = GeneratedClip("click");
-  clickSound->playOnAwake = false;
-  build.gm->ClickSound = clickSound;
+  // The level's music plays from the main camera; the click is the screens' own.
+  build.gm->ClickSound = widgets::MakeScreenSounds(scene, /*withMusic=*/false).click;
   build.gm->SpawnPos = scene.CreateObject("SpawnPos");
   build.splash = BuildWaterSplashTemplate(scene);
 }

@@ -16,19 +16,13 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
-#include "scenes/screen_widgets.h"
+#include "scenes/widgets.h"
 
 namespace ml {
 
 namespace {
 
 using namespace widgets;
-
-std::function<void()> OnGarage(void (VehicleSelection::*op)()) {
-  return [op] {
-    if (VehicleSelection::instance) (VehicleSelection::instance->*op)();
-  };
-}
 
 // The floor, the stand, a sun and the display camera; returns the stand's spot.
 GameObject* BuildShowroom(Scene& scene) {
@@ -76,8 +70,8 @@ void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
   garage->GripValue = catalog.GripValues();
 }
 
-void BuildStats(Scene& scene, GameObject* canvas, VehicleSelection* garage) {
-  Image* panel = MakePanel(scene, canvas, "Stats", kLeft, {220, 40}, {380, 330}, colour::kCard, 20.0f);
+void BuildStats(GameObject* canvas, VehicleSelection* garage) {
+  Image* panel = MakePanel(canvas, "Stats", kLeft, {220, 40}, {380, 330}, colour::kCard, 20.0f);
   GameObject* p = &panel->gameObject();
   const struct {
     const char* caption;
@@ -91,67 +85,63 @@ void BuildStats(Scene& scene, GameObject* canvas, VehicleSelection* garage) {
               {"GRIP", &VehicleSelection::Grip, &VehicleSelection::Griptxt, "Grip", "Griptxt"}};
   for (int i = 0; i < 4; ++i) {
     const float y = 45.0f + i * 75.0f;
-    MakeLabel(scene, p, std::string(rows[i].barName) + " Caption", rows[i].caption, kTopLeft, {110, y - 18}, {200, 30},
-              22, colour::kText, TextAnchor::MiddleLeft);
-    garage->*rows[i].bar = MakeBar(scene, p, rows[i].barName, kTopLeft, {150, y + 14}, {260, 18}, colour::kButton);
-    garage->*rows[i].label = MakeLabel(scene, p, rows[i].labelName, "0%", kTopLeft, {330, y + 14}, {80, 30}, 22,
-                                       colour::kText, TextAnchor::MiddleRight);
+    MakeLabel(p, std::string(rows[i].barName) + " Caption", rows[i].caption, kTopLeft, {110, y - 18}, {200, 30}, 22,
+              colour::kText, TextAnchor::MiddleLeft);
+    garage->*rows[i].bar = MakeBar(p, rows[i].barName, kTopLeft, {150, y + 14}, {260, 18}, colour::kButton);
+    garage->*rows[i].label = MakeLabel(p, rows[i].labelName, "0%", kTopLeft, {330, y + 14}, {80, 30}, 22, colour::kText,
+                                       TextAnchor::MiddleRight);
   }
 }
 
-void BuildGarageUi(Scene& scene, GameObject* canvas, VehicleSelection* garage, const ScreenSounds& sounds) {
-  AudioSource* click = sounds.click;
-  MakeLabel(scene, canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
-  BuildStats(scene, canvas, garage);
+void BuildGarageUi(GameObject* canvas, VehicleSelection* garage, AudioSource* click) {
+  MakeLabel(canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
+  BuildStats(canvas, garage);
 
-  Image* priceBox = MakePanel(scene, canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);
+  Image* priceBox = MakePanel(canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);
   GameObject* box = &priceBox->gameObject();
-  garage->PriceCoin =
-      &MakeIcon(scene, box, "PriceCoin", IconShape::Coin, kLeft, {40, 0}, 44, colour::kGold)->gameObject();
-  garage->PriceText = MakeLabel(scene, box, "PriceText", "OWNED", kCentre, {20, 0}, {260, 56}, 34, colour::kGold);
+  garage->PriceCoin = &MakeIcon(box, "PriceCoin", IconShape::Coin, kLeft, {40, 0}, 44, colour::kGold)->gameObject();
+  garage->PriceText = MakeLabel(box, "PriceText", "OWNED", kCentre, {20, 0}, {260, 56}, 34, colour::kGold);
   garage->PriceCoin->SetActive(false);
-  garage->LockImage = &MakeIcon(scene, canvas, "LockImage", IconShape::Lock, kCentre, {0, -40}, 120)->gameObject();
+  garage->LockImage = &MakeIcon(canvas, "LockImage", IconShape::Lock, kCentre, {0, -40}, 120)->gameObject();
   garage->LockImage->SetActive(false);
 
-  Button* left = MakeIconButton(scene, canvas, "LeftBtn", IconShape::ArrowLeft, kLeft, {470, 0}, 90);
-  Bind(left, "VehicleSelection.LeftBtnFun", click, OnGarage(&VehicleSelection::LeftBtnFun));
+  Button* left = MakeIconButton(canvas, "LeftBtn", IconShape::ArrowLeft, kLeft, {470, 0}, 90);
+  Bind(left, "VehicleSelection.LeftBtnFun", click, CallInstance(&VehicleSelection::LeftBtnFun));
   garage->LeftBtn = &left->gameObject();
   garage->LeftBtn->SetActive(false);  // the line-up starts at vehicle 0
-  Button* right = MakeIconButton(scene, canvas, "RightBtn", IconShape::ArrowRight, kRight, {-90, 0}, 90);
-  Bind(right, "VehicleSelection.RightBtnFun", click, OnGarage(&VehicleSelection::RightBtnFun));
+  Button* right = MakeIconButton(canvas, "RightBtn", IconShape::ArrowRight, kRight, {-90, 0}, 90);
+  Bind(right, "VehicleSelection.RightBtnFun", click, CallInstance(&VehicleSelection::RightBtnFun));
   garage->RightBtn = &right->gameObject();
   garage->RightBtn->SetActive(garage->Cars.size() > 1);
 
-  Button* buy = MakeButton(scene, canvas, "Buybtn", "BUY", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
-  Bind(buy, "VehicleSelection.BuyBtn", click, OnGarage(&VehicleSelection::BuyBtn));
+  Button* buy = MakeButton(canvas, "Buybtn", "BUY", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
+  Bind(buy, "VehicleSelection.BuyBtn", click, CallInstance(&VehicleSelection::BuyBtn));
   garage->Buybtn = &buy->gameObject();
   garage->Buybtn->SetActive(false);
-  Button* select = MakeButton(scene, canvas, "selectbtn", "SELECT", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
-  Bind(select, "VehicleSelection.SelectBtn", click, OnGarage(&VehicleSelection::SelectBtn));
+  Button* select = MakeButton(canvas, "selectbtn", "SELECT", kBottom, {0, -75}, {300, 90}, colour::kButton, 40);
+  Bind(select, "VehicleSelection.SelectBtn", click, CallInstance(&VehicleSelection::SelectBtn));
   garage->selectbtn = &select->gameObject();
-  Bind(MakeIconButton(scene, canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
-       "VehicleSelection.Back", click, OnGarage(&VehicleSelection::Back));
+  Bind(MakeIconButton(canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
+       "VehicleSelection.Back", click, CallInstance(&VehicleSelection::Back));
 }
 
-void BuildGarageDialogs(Scene& scene, GameObject* canvas, VehicleSelection* garage, const ScreenSounds& sounds) {
-  GameObject* card = nullptr;
-  garage->UnLockDialoge = MakeDialog(scene, canvas, "UnLockDialoge", {620, 340}, "BUY VEHICLE?", &card);
-  MakeLabel(scene, card, "Question", "Spend your cash on this vehicle?", kCentre, {0, -10}, {560, 60}, 28);
-  Bind(MakeButton(scene, card, "Yes", "YES", kBottom, {-130, -70}, {200, 70}), "VehicleSelection.UnlockYes",
-       sounds.click, OnGarage(&VehicleSelection::UnlockYes));
-  Bind(MakeButton(scene, card, "No", "NO", kBottom, {130, -70}, {200, 70}, colour::kButtonAlt),
-       "VehicleSelection.UnlockNO", sounds.click, OnGarage(&VehicleSelection::UnlockNO));
+void BuildGarageDialogs(GameObject* canvas, VehicleSelection* garage, AudioSource* click) {
+  Dialog unlock = MakeDialog(canvas, "UnLockDialoge", {620, 340}, "BUY VEHICLE?");
+  garage->UnLockDialoge = unlock.root;
+  MakeLabel(unlock.card, "Question", "Spend your cash on this vehicle?", kCentre, {0, -10}, {560, 60}, 28);
+  Bind(MakeButton(unlock.card, "Yes", "YES", kBottom, {-130, -70}, {200, 70}), "VehicleSelection.UnlockYes", click,
+       CallInstance(&VehicleSelection::UnlockYes));
+  Bind(MakeButton(unlock.card, "No", "NO", kBottom, {130, -70}, {200, 70}, colour::kButtonAlt),
+       "VehicleSelection.UnlockNO", click, CallInstance(&VehicleSelection::UnlockNO));
 
-  garage->InsufficientCashDialoge =
-      MakeDialog(scene, canvas, "InsufficientCashDialoge", {640, 360}, "NOT ENOUGH CASH", &card);
-  MakeLabel(scene, card, "Message", "Finish levels or watch a video to earn more.", kCentre, {0, -10}, {580, 60}, 26);
-  Bind(MakeButton(scene, card, "Ok", "OK", kBottom, {-130, -70}, {200, 70}, colour::kButtonAlt),
-       "VehicleSelection.InsufficientCashOk", sounds.click, OnGarage(&VehicleSelection::InsufficientCashOk));
+  Dialog poor = MakeDialog(canvas, "InsufficientCashDialoge", {640, 360}, "NOT ENOUGH CASH");
+  garage->InsufficientCashDialoge = poor.root;
+  MakeLabel(poor.card, "Message", "Finish levels or watch a video to earn more.", kCentre, {0, -10}, {580, 60}, 26);
+  Bind(MakeButton(poor.card, "Ok", "OK", kBottom, {-130, -70}, {200, 70}, colour::kButtonAlt),
+       "VehicleSelection.InsufficientCashOk", click, CallInstance(&VehicleSelection::InsufficientCashOk));
   // The free-cash offer opens over this dialog; Back closes the offer first.
-  Bind(MakeButton(scene, card, "FreeCash", "FREE CASH", kBottom, {130, -70}, {220, 70}), "CashText.WatchVideoFuncShow",
-       sounds.click, [] {
-         if (CashText::instance) CashText::instance->WatchVideoFuncShow();
-       });
+  Bind(MakeButton(poor.card, "FreeCash", "FREE CASH", kBottom, {130, -70}, {220, 70}), "CashText.WatchVideoFuncShow",
+       click, CallInstance(&CashText::WatchVideoFuncShow));
 }
 
 void BuildGarage(Scene& scene) {
@@ -165,10 +155,10 @@ void BuildGarage(Scene& scene) {
   BuildCars(scene, garage, spot);
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  BuildGarageUi(scene, canvas, garage, sounds);
-  garage->EarningText = BuildMenuTopBar(scene, canvas, sounds, "EarningText");
-  BuildGarageDialogs(scene, canvas, garage, sounds);
-  BuildMenuSharedDialogs(scene, canvas, sounds, garage->EarningText.get());
+  BuildGarageUi(canvas, garage, sounds.click);
+  garage->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  BuildGarageDialogs(canvas, garage, sounds.click);
+  BuildMenuSharedDialogs(canvas, sounds, garage->EarningText.get());
   garage->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
 }
 

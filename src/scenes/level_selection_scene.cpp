@@ -16,19 +16,13 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
-#include "scenes/screen_widgets.h"
+#include "scenes/widgets.h"
 
 namespace ml {
 
 namespace {
 
 using namespace widgets;
-
-std::function<void()> OnSelection(void (LevelSelection::*op)()) {
-  return [op] {
-    if (LevelSelection::instance) (LevelSelection::instance->*op)();
-  };
-}
 
 // The objective of a level from its content file; the level's number when the file has none.
 // Content does not change while the game runs, so each file is read once per process.
@@ -53,46 +47,44 @@ std::string ReadObjective(int level) {
 }
 
 // A level button: child 0 the padlock, child 1 the selection glow, then its number.
-GameObject* MakeLevelButton(Scene& scene, GameObject* page, int level, glm::vec2 pos, AudioSource* click) {
+GameObject* MakeLevelButton(GameObject* page, int level, glm::vec2 pos, AudioSource* click) {
   const glm::vec2 size{190, 190};
-  Image* face = MakePanel(scene, page, "LevelBtns[" + std::to_string(level - 1) + "]", kCentre, pos, size,
-                          colour::kButtonAlt, 30.0f);
+  Image* face =
+      MakePanel(page, "LevelBtns[" + std::to_string(level - 1) + "]", kCentre, pos, size, colour::kButtonAlt, 30.0f);
   GameObject* b = &face->gameObject();
-  MakeIcon(scene, b, "Lock", IconShape::Lock, kBottomRight, {-40, -40}, 56, colour::kGold);
-  Image* glow = MakePanel(scene, b, "Highlight", kCentre, {0, 0}, size + glm::vec2(16, 16), colour::kGlow, 36.0f);
+  MakeIcon(b, "Lock", IconShape::Lock, kBottomRight, {-40, -40}, 56, colour::kGold);
+  Image* glow = MakePanel(b, "Highlight", kCentre, {0, 0}, size + glm::vec2(16, 16), colour::kGlow, 36.0f);
   glow->raycastTarget = false;
-  glow->color = {1, 1, 1, 0.45f};
+  glow->color.a = 0.45f;
   glow->gameObject().SetActive(false);
-  MakeLabel(scene, b, "Number", std::to_string(level), kCentre, {0, -8}, size, 72)->bold = true;
+  MakeLabel(b, "Number", std::to_string(level), kCentre, {0, -8}, size, 72)->bold = true;
   auto* button = b->AddComponent<Button>();
   button->targetGraphic = face;
   b->AddComponent<BubbleFast>()->SetEnabled(false);
-  Bind(button, "LevelSelection.LevelNo", level, click, [](int n) {
-    if (LevelSelection::instance) LevelSelection::instance->LevelNo(n);
-  });
+  Bind(button, "LevelSelection.LevelNo", level, click, CallInstance(&LevelSelection::LevelNo));
   return b;
 }
 
-void BuildPages(Scene& scene, GameObject* canvas, LevelSelection* screen, AudioSource* click) {
-  GameObject* pages = MakeRect(scene, canvas, "Pages", kCentre, {0, -40}, {1000, 260});
+void BuildPages(GameObject* canvas, LevelSelection* screen, AudioSource* click) {
+  GameObject* pages = MakeRect(canvas, "Pages", kCentre, {0, -40}, {1000, 260});
   for (int p = 0; p < levelpick::kPageCount; ++p) {
-    GameObject* page = MakeStretched(scene, pages, "chapters[" + std::to_string(p) + "]");
+    GameObject* page = MakeStretched(pages, "chapters[" + std::to_string(p) + "]");
     page->GetComponent<RectTransform>()->anchoredPosition = {LevelSelection::kParkedRight, 0};
     screen->chapters.push_back(page);
     for (int slot = 0; slot < levelpick::kLevelsPerPage; ++slot) {
       const int level = p * levelpick::kLevelsPerPage + slot + 1;
       if (level > levelpick::kLevelCount) break;
-      screen->LevelBtns.push_back(MakeLevelButton(scene, page, level, {(slot - 1.5f) * 230.0f, 0.0f}, click));
+      screen->LevelBtns.push_back(MakeLevelButton(page, level, {(slot - 1.5f) * 230.0f, 0.0f}, click));
     }
   }
   for (int level = 1; level <= levelpick::kLevelCount; ++level)
     screen->ObjectivesOfMission.push_back(ObjectiveOf(level));
 
-  Button* left = MakeIconButton(scene, canvas, "Leftbtn", IconShape::ArrowLeft, kLeft, {70, -40}, 90);
-  Bind(left, "LevelSelection.LeftFun", click, OnSelection(&LevelSelection::LeftFun));
+  Button* left = MakeIconButton(canvas, "Leftbtn", IconShape::ArrowLeft, kLeft, {70, -40}, 90);
+  Bind(left, "LevelSelection.LeftFun", click, CallInstance(&LevelSelection::LeftFun));
   screen->Leftbtn = &left->gameObject();
-  Button* right = MakeIconButton(scene, canvas, "rightbtn", IconShape::ArrowRight, kRight, {-70, -40}, 90);
-  Bind(right, "LevelSelection.RightFun", click, OnSelection(&LevelSelection::RightFun));
+  Button* right = MakeIconButton(canvas, "rightbtn", IconShape::ArrowRight, kRight, {-70, -40}, 90);
+  Bind(right, "LevelSelection.RightFun", click, CallInstance(&LevelSelection::RightFun));
   screen->rightbtn = &right->gameObject();
 }
 
@@ -106,31 +98,29 @@ void BuildLevelSelection(Scene& scene) {
   screen->GameMusic = sounds.music;
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  Image* background = MakeBackdrop(scene, canvas, "Background", {1, 1, 1, 1});
-  background->sprite = CreateSprite(GradientTexture(4, 128, {0.16f, 0.26f, 0.30f, 1.0f}, {0.20f, 0.14f, 0.08f, 1.0f}));
-  MakeLabel(scene, canvas, "Title", "SELECT LEVEL", kTopLeft, {260, 50}, {480, 70}, 48, colour::kGold)->bold = true;
-  BuildPages(scene, canvas, screen, sounds.click);
+  MakeGradientBackdrop(canvas, "Background", {0.16f, 0.26f, 0.30f, 1.0f}, {0.20f, 0.14f, 0.08f, 1.0f});
+  MakeLabel(canvas, "Title", "SELECT LEVEL", kTopLeft, {260, 50}, {480, 70}, 48, colour::kGold)->bold = true;
+  BuildPages(canvas, screen, sounds.click);
 
-  Image* objective = MakePanel(scene, canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
-  Text* description =
-      MakeLabel(scene, &objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
+  Image* objective = MakePanel(canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
+  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
   auto* typer = description->gameObject().AddComponent<Typing1>();
   typer->textComp = description;
   screen->MissionDescription = typer;
 
-  Bind(MakeButton(scene, canvas, "Play", "PLAY", kBottom, {0, -75}, {300, 90}, colour::kButton, 42),
-       "LevelSelection.Playbtn", sounds.click, OnSelection(&LevelSelection::Playbtn));
-  Bind(MakeIconButton(scene, canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
-       "LevelSelection.Back", sounds.click, OnSelection(&LevelSelection::Back));
-  screen->LevelCashText = BuildMenuTopBar(scene, canvas, sounds, "LevelCashText");
+  Bind(MakeButton(canvas, "Play", "PLAY", kBottom, {0, -75}, {300, 90}, colour::kButton, 42), "LevelSelection.Playbtn",
+       sounds.click, CallInstance(&LevelSelection::Playbtn));
+  Bind(MakeIconButton(canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
+       "LevelSelection.Back", sounds.click, CallInstance(&LevelSelection::Back));
+  screen->LevelCashText = BuildMenuTopBar(canvas, sounds, "LevelCashText");
 
-  GameObject* card = nullptr;
-  screen->LockDialoge = MakeDialog(scene, canvas, "LockDialoge", {600, 330}, "LOCKED", &card);
-  MakeLabel(scene, card, "Message", "Finish the levels before this one to open it.", kCentre, {0, -10}, {540, 60}, 26);
-  Bind(MakeButton(scene, card, "Ok", "OK", kBottom, {0, -65}, {220, 70}), "LevelSelection.LockOk", sounds.click,
-       OnSelection(&LevelSelection::LockOk));
+  Dialog locked = MakeDialog(canvas, "LockDialoge", {600, 330}, "LOCKED");
+  screen->LockDialoge = locked.root;
+  MakeLabel(locked.card, "Message", "Finish the levels before this one to open it.", kCentre, {0, -10}, {540, 60}, 26);
+  Bind(MakeButton(locked.card, "Ok", "OK", kBottom, {0, -65}, {220, 70}), "LevelSelection.LockOk", sounds.click,
+       CallInstance(&LevelSelection::LockOk));
 
-  BuildMenuSharedDialogs(scene, canvas, sounds, screen->LevelCashText.get());
+  BuildMenuSharedDialogs(canvas, sounds, screen->LevelCashText.get());
   screen->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
 }
 

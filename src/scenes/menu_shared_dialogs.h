@@ -3,9 +3,9 @@
 // CashText that opens and closes them and answers the Back key.
 #pragma once
 
-#include "platform/scene.h"
-#include "platform/ui.h"
-#include "scenes/screen_widgets.h"
+#include <string>
+
+#include "scenes/widgets.h"
 
 namespace ml {
 
@@ -13,12 +13,10 @@ class CashText;
 
 // Builds the dialogs under `canvas` (after the screen's own content, so they draw over it).
 // `cashLabel` is the screen's cash label, kept current by the CashText.
-CashText* BuildMenuSharedDialogs(Scene& scene, GameObject* canvas, const widgets::ScreenSounds& sounds,
-                                 Text* cashLabel);
+CashText* BuildMenuSharedDialogs(GameObject* canvas, const widgets::ScreenSounds& sounds, Text* cashLabel);
 
 // The top bar of a menu screen: the cash label with its coin, and the settings and free-cash
 // buttons bound to the operations of the scene's CashText. Returns the cash label.
-Text* BuildMenuTopBar(Scene& scene, GameObject* canvas, const widgets::ScreenSounds& sounds,
-                      const std::string& cashLabelName);
+Text* BuildMenuTopBar(GameObject* canvas, const widgets::ScreenSounds& sounds, const std::string& cashLabelName);
 
 }  // namespace ml

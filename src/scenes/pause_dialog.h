@@ -1,6 +1,8 @@
 // The gameplay scene's pause dialog and the in-game settings restore.
 //
-// The "GamePlay" scene builder calls BuildPauseDialog once, under its UI canvas, and gets back:
+// The "GamePlay" scene builder calls BuildPauseDialog once, under its UI canvas, with the level
+// controller's click sound (every button of the dialog but the slider steps plays it; its volume
+// is the stored "ClickChange", set when the level starts), and gets back:
 //  - `dialog`: the pause dialog root, hidden. Store it in GameManager.PauseDialoge; the level
 //    controller shows it on pause and hides it on resume. The `PauseFunc` component on it fills
 //    the dialog (cash, music, view distance, dashboard size, tilt and arrow sensitivity, gravity,
@@ -22,6 +24,7 @@ class Scene;
 class GameObject;
 class PauseFunc;
 class SettingsCheck;
+class AudioSource;
 
 struct PauseDialog {
   GameObject* dialog = nullptr;
@@ -32,7 +35,7 @@ struct PauseDialog {
   SettingsCheck* settingsCheck = nullptr;
 };
 
-PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas);
+PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas, AudioSource* click = nullptr);
 
 // The on-screen driving buttons that the dashboard size scales, in the scene's order; the first
 // one's horizontal scale is the scene's own dashboard size.

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <memory>
 
-#include "driving/touch_controls.h"
 #include "platform/camera.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
 #include "platform/terrain.h"
 #include "platform/texture.h"
-#include "platform/ui.h"
+#include "scenes/driving_controls.h"
+#include "scenes/widgets.h"
 
 namespace ml {
 namespace {
@@ -122,17 +122,10 @@ void BuildWorld(Scene& scene) {
 }
 
 void BuildUi(Scene& scene) {
-  GameObject* canvas = scene.CreateObject("Canvas");
-  canvas->AddComponent<RectTransform>()->Stretch();
-  canvas->AddComponent<Canvas>();
-  GameObject* title = CreateGameObject("Title", canvas);
-  title->AddComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 46}, {700, 60});
-  auto* text = title->AddComponent<Text>();
-  text->text = "Mudlark render test";
-  text->fontSize = 40;
-  text->bold = true;
+  GameObject* canvas = widgets::MakeCanvas(scene, "Canvas");
+  widgets::MakeLabel(canvas, "Title", "Mudlark render test", widgets::kTop, {0, 46}, {700, 60}, 40)->bold = true;
   // Control scheme 0 (buttons), as a first run has it.
-  BuildDrivingControls(scene, canvas).steering->SetActive(false);
+  BuildDrivingControls(canvas).steering->SetActive(false);
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ void PauseFunc::SaveSettings() {
   prefs.SetFloat(keys::ArrowSensChange, arrow);
   prefs.SetFloat(keys::TiltSensChange, tilt);
   prefs.SetFloat(keys::ControlGravity, gravity);
+  prefs.Flush();  // a save the player asked for
 
   settings::ApplyViewDistance(distance);
   settings::ApplyDashboardSize(ControlBtns, dashboard);

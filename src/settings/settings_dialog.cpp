@@ -114,6 +114,7 @@ void GameSettingsManager::SaveSettings() {
   prefs.SetInt(keys::Controls, controlsFinal_Values);
   if (ClickSlider) prefs.SetFloat(keys::ClickChange, settings::ClampVolume(ClickSlider->value()));
   if (GameMusicSlider) prefs.SetFloat(keys::MusicChange, settings::ClampVolume(GameMusicSlider->value()));
+  prefs.Flush();  // a save the player asked for
   CheckBeforeSavingSettings();
 }
 

@@ -1,13 +1,19 @@
 // The game binary as scripts and tools use it: exit codes, script errors, printed facts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "driving/vehicle_catalog.h"
 
 namespace {
 
@@ -55,11 +61,27 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.output.find("mudlark "), std::string::npos);
   for (const char* bad : {"--no-such-flag", "--platform pc --headless", "--level many --headless",
-                          "--headless --script /no/such/file.mls", "--headless --vehicle 2"}) {
+                          "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --seconds nan",
+                          "--headless --seconds inf", "--headless --seconds -1", "--headless --seconds 1e17",
+                          "--headless --bench --bench-frames 0", "--headless --bench --bench-frames 99999999999",
+                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''"}) {
     RunResult r = RunGame(bad);
     EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
     EXPECT_NE(r.output.find("mudlark"), std::string::npos) << bad;
   }
+}
+
+// A development start with a level or vehicle the game does not have plays the nearest one, and
+// the store is never given a value outside the game's ranges.
+TEST_F(GameBinary, StartLevelAndVehicleAreClampedBeforeTheyAreStored) {
+  const std::string data = " --data-dir " + (dir_ / "data").string();
+  RunResult r = RunGame("--headless --seconds 0.1 --level 16 --vehicle 99" + data);
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string lastVehicle = std::to_string(ml::VehicleCatalog::Get().count() - 1);
+  RunResult check = RunGame(Headless(Script("expect pref Level 15\nexpect pref Vehicle " + lastVehicle + "\n")));
+  EXPECT_EQ(check.code, 0) << check.output;
+  ASSERT_EQ(RunGame("--headless --seconds 0.1 --level -3 --vehicle -1" + data).code, 0);
+  EXPECT_EQ(RunGame(Headless(Script("expect pref Level 1\nexpect pref Vehicle 0\n"))).code, 0);
 }
 
 TEST_F(GameBinary, NoDisplaySaysSoAndSuggestsHeadless) {
@@ -109,6 +131,46 @@ TEST_F(GameBinary, PrefsPersistBetweenRunsAndPrintTyped) {
   EXPECT_NE(r.output.find("MusicChange (float) = 0.5"), std::string::npos) << r.output;
   // A value that does not fit the key's type is refused before the run.
   EXPECT_EQ(RunGame(Headless(Script("set pref Earning lots\n"))).code, 2);
+}
+
+// However odd the script, the game answers with a usage error naming the line, never a signal.
+TEST_F(GameBinary, OddScriptsAreUsageErrorsNotCrashes) {
+  struct Case {
+    std::string script;
+    const char* where;
+  };
+  const std::vector<Case> cases = {
+      {Script("wait 0.1\nclick MainMenu.Play 99999999999\n"), "s.mls:2: "},
+      {"/dev/zero", "/dev/zero:1: "},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunGame(Headless(c.script));
+    EXPECT_EQ(r.code, 2) << c.script << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.where), std::string::npos) << r.output;
+  }
+}
+
+// A game killed without warning (a crash, the system ending it) keeps its log up to a second
+// before: info lines are not held back until the next warning or a clean exit.
+TEST_F(GameBinary, InfoLinesReachTheLogFileWithinASecondEvenIfTheGameIsKilled) {
+  const std::string script = Script("wait 0.1\nautopilot on\nwait 2000000\n");
+  const std::string data = (dir_ / "data").string();
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(MUDLARK_BINARY, MUDLARK_BINARY, "--headless", "--level", "1", "--data-dir", data.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool found = false;
+  for (int i = 0; i < 100 && !found; ++i) {  // up to 10 s, for a slow start under the sanitizers
+    ::usleep(100 * 1000);
+    std::stringstream text;
+    text << std::ifstream(dir_ / "data" / "mudlark.log").rdbuf();
+    found = text.str().find("[info] Autopilot on") != std::string::npos;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(found) << "the info line never reached the log file";
 }
 
 TEST_F(GameBinary, ExpectLogReadsForwardOnly) {

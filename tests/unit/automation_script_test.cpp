@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
                       BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
                       BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
+                      BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
+                      BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
                       BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
                       BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
                       BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
@@ -78,6 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"expect pref MusicChange \"x\"", "float key"},
                       BadLine{"set pref Level 99999999999", "32-bit"},
                       BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
+
+TEST(AutomationScript, ClickKeepsItsWholeNumber) {
+  Script s;
+  ASSERT_FALSE(ParseScript("click A.B -2147483648\nclick A.B 2147483647\n", "t.mls", s));
+  EXPECT_EQ(s.commands[0].number, -2147483648.0);
+  EXPECT_EQ(s.commands[1].number, 2147483647.0);
+}
+
+TEST(AutomationScript, ByteOrderMarkBeforeTheFirstCommandIsIgnored) {
+  Script s;
+  auto err = ParseScript("\xEF\xBB\xBFwait 1\n", "t.mls", s);
+  ASSERT_FALSE(err) << err->Describe();
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].op, Op::Wait);
+  // Only at the very start: elsewhere it is text like any other.
+  EXPECT_TRUE(ParseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "t.mls", s));
+}
 
 }  // namespace
 }  // namespace ml::automation

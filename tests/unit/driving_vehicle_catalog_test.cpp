@@ -93,6 +93,40 @@ wheelbase = 3.1
   EXPECT_EQ(errors.size(), 6u);
 }
 
+// Numbers TOML allows but no vehicle can have (nan, inf, a float's overflow, a price past 32 bits)
+// are refused as read, with the file, the field and the range in the message.
+TEST_F(BrokenVehicleFile, NonFiniteAndHugeNumbersAreRefusedByName) {
+  struct Case {
+    const char* line;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"mass = nan", "vehicle[0].mass: expected a finite number"},
+      {"mass = inf", "vehicle[0].mass: expected a finite number"},
+      {"mass = 1e39", "vehicle[0].mass: must be above 0 and at most 1000000"},
+      {"spring_target = -nan", "vehicle[0].spring_target: expected a finite number"},
+      {"damper = 1e30", "vehicle[0].damper: must lie between 0 and 1000000000"},
+      {"price = 4294967396", "vehicle[0].price: must lie between 0 and 1000000000"},
+      {"center_of_mass = [0, nan, 0]", "vehicle[0].center_of_mass: expected three numbers"},
+      {"center_of_mass = [0, 1e39, 0]", "vehicle[0].center_of_mass: expected three numbers"},
+      {"paint = [nan, 0, 0]", "vehicle[0].paint: expected a colour: three numbers from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    Write(std::string("[[vehicle]]\nname = \"Test\"\n") + c.line + "\n");
+    std::string error;
+    auto root = LoadContent("vehicles.toml", error);
+    ASSERT_TRUE(root) << error;
+    std::vector<std::string> errors;
+    VehicleCatalog catalog = VehicleCatalog::FromContent(*root, errors);
+    ASSERT_EQ(errors.size(), 1u) << c.line;
+    EXPECT_EQ(errors[0], std::string("vehicles.toml: ") + c.expected) << c.line;
+    const VehicleSpec& v = catalog.at(0);
+    const VehicleSpec defaults;
+    EXPECT_EQ(v.mass, defaults.mass) << c.line;
+    EXPECT_EQ(v.centerOfMass, defaults.centerOfMass) << c.line;
+  }
+}
+
 TEST_F(BrokenVehicleFile, UnreadableFileLeavesOneDefaultVehicleAndOneError) {
   Write("[[vehicle]\nname = ");
   std::size_t before = CapturedLogCount();

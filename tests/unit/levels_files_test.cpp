@@ -257,10 +257,43 @@ TEST_F(BrokenLevelFile, ErrorNamesTheFileAndTheField) {
       {"at = [", "at = [1, 2, 3]", "expected two numbers"},
       {"tag = \"Finish\"", "tag = \"Finnish\"", "levels/level01.toml: trigger: no volume tagged \"Finish\""},
       {"kind = \"ramp\"", "kind = \"trampoline\"", "unknown prop kind 'trampoline'"},
+      // Numbers that TOML allows but no level can use: each is refused as read, by name.
+      {"size =", "size = nan", "levels/level01.toml: terrain.size: expected a finite number"},
+      {"size =", "size = 1e39", "levels/level01.toml: terrain.size: expected a number from"},
+      {"size =", "size = 1e6", "levels/level01.toml: terrain.size: expected a number from"},
+      {"base =", "base = -inf", "levels/level01.toml: terrain.base: expected a finite number"},
+      {"roughness =", "roughness = 1e30", "levels/level01.toml: terrain.roughness: expected a number from"},
+      {"time =", "time = inf", "levels/level01.toml: time: expected a finite number"},
+      {"resolution =", "resolution = 4294967537", "levels/level01.toml: terrain.resolution: expected 17 to 1025"},
+      {"seed =", "seed = 9999999999", "levels/level01.toml: terrain.seed: expected a whole number from"},
+      {"at = [", "at = [nan, 2]", "levels/level01.toml: terrain.feature[0].at[0]: expected a finite number"},
   };
   for (const Case& c : cases) {
     const std::string error = Build(With(c.key, c.replacement));
     EXPECT_NE(error.find(c.expected), std::string::npos) << "replacing '" << c.key << "' gave: " << error;
+  }
+}
+
+// A level asks for at most a documented number of each kind of thing; more is an error that says
+// how many, not a scene that takes minutes to build.
+TEST_F(BrokenLevelFile, CountsOfThingsAreCapped) {
+  struct Case {
+    const char* table;
+    std::size_t cap;
+    std::string entry;
+  };
+  const Case cases[] = {
+      {"animal", kMaxLevelAnimals, "[[animal]]\nat = [250, 250]\nyaw = 0\nwalk = 1\n"},
+      {"prop", kMaxLevelProps, "[[prop]]\nkind = \"rock\"\nat = [250, 0, 250]\n"},
+      {"trigger", kMaxLevelTriggers, "[[trigger]]\ntag = \"CamChange\"\nat = [250, 0, 250]\nsize = [1, 1, 1]\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text = good_;
+    for (std::size_t i = 0; i <= c.cap; ++i) text += c.entry;
+    const std::string error = Build(text);
+    const std::string expected =
+        std::string("levels/level01.toml: ") + c.table + ": more than " + std::to_string(c.cap);
+    EXPECT_NE(error.find(expected), std::string::npos) << c.table << ": " << error;
   }
 }
 

@@ -2,6 +2,11 @@
 // data folder gives a working in-memory store and tells the player once.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -37,13 +42,33 @@ void MakeForeignDatabase(const std::string& path) {
   sqlite3_close(db);
 }
 
-std::vector<fs::path> AsideFiles(const ScratchDir& dir) {
+// Files kept aside: the stores themselves, or (`journals`) their journals.
+std::vector<fs::path> AsideFiles(const ScratchDir& dir, bool journals = false) {
   std::vector<fs::path> out;
-  for (auto& e : fs::directory_iterator(dir.path()))
-    if (e.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0 &&
-        e.path().filename().string().find("-wal") == std::string::npos)
-      out.push_back(e.path());
+  for (auto& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    const bool journal = name.size() > 4 && name.compare(name.size() - 4, 4, "-wal") == 0;
+    if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && journal == journals) out.push_back(e.path());
+  }
   return out;
+}
+
+// A database of our own application id with the tables `sql` makes and `version` as its schema.
+void MakeOurDatabase(const std::string& path, int version, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const std::string all =
+      "PRAGMA application_id = 1296846930; PRAGMA user_version = " + std::to_string(version) + ";" + sql;
+  ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// The journal of a live store holding Earning = 2150, as a kill -9 leaves it beside its file.
+std::string LiveJournal(const ScratchDir& dir) {
+  auto store = OpenSqlitePreferenceStore(dir.str());
+  store->SetInt("Earning", 2150);
+  std::ifstream in(dir.file("prefs.sqlite-wal"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct BadFile {
@@ -65,6 +90,11 @@ TEST(PrefsRecovery, UnreadableFileIsMovedAsideAndTheGameStartsOnDefaults) {
          MakeStoreWithManyValues(d);
          fs::resize_file(d.file("prefs.sqlite"), fs::file_size(d.file("prefs.sqlite")) / 2);
        }},
+      {"short by one byte",
+       [](auto& d) {
+         MakeStoreWithManyValues(d);
+         fs::resize_file(d.file("prefs.sqlite"), fs::file_size(d.file("prefs.sqlite")) - 1);
+       }},
       {"header intact, pages overwritten",
        [](auto& d) {
          MakeStoreWithManyValues(d);
@@ -74,6 +104,20 @@ TEST(PrefsRecovery, UnreadableFileIsMovedAsideAndTheGameStartsOnDefaults) {
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
        }},
       {"another program's database", [](auto& d) { MakeForeignDatabase(d.file("prefs.sqlite")); }},
+      {"a later version of our store",
+       [](auto& d) {
+         MakeOurDatabase(d.file("prefs.sqlite"), 2, "CREATE TABLE prefs(key TEXT, kind TEXT, blob BLOB, at INTEGER);");
+       }},
+      {"our version, but the table has other columns",
+       [](auto& d) { MakeOurDatabase(d.file("prefs.sqlite"), 1, "CREATE TABLE prefs(name TEXT, number INTEGER);"); }},
+      {"our version, but no table of values",
+       [](auto& d) { MakeOurDatabase(d.file("prefs.sqlite"), 1, "CREATE TABLE other(x);"); }},
+      {"no schema version at all",
+       [](auto& d) {
+         MakeOurDatabase(d.file("prefs.sqlite"), 0,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                         "WITHOUT ROWID;");
+       }},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +150,115 @@ TEST(PrefsRecovery, UnreadableFileIsMovedAsideAndTheGameStartsOnDefaults) {
   }
 }
 
+// A journal whose store file is missing or empty (a kill between the two renames of a move
+// aside, a copy that lost the file) still holds the player's last values: it is kept aside with a
+// warning, never deleted.
+TEST(PrefsRecovery, JournalWithoutItsStoreIsKeptAside) {
+  for (bool emptyMain : {true, false}) {
+    SCOPED_TRACE(emptyMain ? "empty store file beside the journal" : "journal alone");
+    ScratchDir source, dir;
+    const std::string journal = LiveJournal(source);
+    ASSERT_FALSE(journal.empty());
+    WriteBytes(dir.file("prefs.sqlite-wal"), journal);
+    if (emptyMain) WriteBytes(dir.file("prefs.sqlite"), "");
+    LogSince log;
+
+    PrefsOpenResult result;
+    auto store = OpenSqlitePreferenceStore(dir.str(), &result);
+    EXPECT_EQ(result, PrefsOpenResult::Recovered);
+    auto kept = AsideFiles(dir, true);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::file_size(kept[0]), journal.size()) << "the journal is kept as it was";
+    auto warnings = log.at(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(kept[0].filename().string()), std::string::npos) << warnings[0];
+    store->SetInt("Earning", 5);
+    EXPECT_EQ(store->GetInt("Earning"), 5);
+  }
+}
+
+// Anything under a store name that is not a file (a pipe would block the open for ever) is
+// refused at once: one warning, and the run goes on without saving.
+TEST(PrefsRecovery, NonFilesUnderAStoreNameAreRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const ScratchDir&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe as the store", [](auto& d) { ASSERT_EQ(::mkfifo(d.file("prefs.sqlite").c_str(), 0644), 0); }},
+      {"a pipe as the journal", [](auto& d) { ASSERT_EQ(::mkfifo(d.file("prefs.sqlite-wal").c_str(), 0644), 0); }},
+      {"a folder as the store", [](auto& d) { fs::create_directory(d.file("prefs.sqlite")); }},
+      {"a link to a device", [](auto& d) { fs::create_symlink("/dev/zero", d.file("prefs.sqlite")); }},
+      {"a socket as the store",
+       [](auto& d) {
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", d.file("prefs.sqlite").c_str());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    c.make(dir);
+    LogSince log;
+    ClearToasts();
+    PrefsOpenResult result;
+    auto store = OpenSqlitePreferenceStore(dir.str(), &result);
+    EXPECT_EQ(result, PrefsOpenResult::InMemoryOnly);
+    auto warnings = log.at(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not a file"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ToastHistory(), std::vector<std::string>{kPrefsNotSavedToast});
+    store->SetInt("Earning", 7);
+    EXPECT_EQ(store->GetInt("Earning"), 7);
+  }
+}
+
+// Runs `body` as a user who may not write the scratch folders (nobody, when the tests run as
+// root); its exit code and what it printed come back.
+std::pair<int, std::string> AsUnprivileged(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, "no pipe"};
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    std::string found = body();
+    if (::write(fds[1], found.data(), found.size()) < 0) ::_exit(4);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(PrefsRecovery, APermissionProblemIsCalledOne) {
+  for (bool withStore : {false, true}) {
+    SCOPED_TRACE(withStore ? "a store the player may not write" : "a folder the player may not write");
+    ScratchDir dir;
+    if (withStore) OpenSqlitePreferenceStore(dir.str())->SetInt("Earning", 2150);
+    ::chmod(dir.str().c_str(), 0555);
+    auto [code, warning] = AsUnprivileged([&] {
+      LogSince log;
+      PrefsOpenResult result;
+      auto store = OpenSqlitePreferenceStore(dir.str(), &result);
+      auto warnings = log.at(LogLevel::Warning);
+      return result == PrefsOpenResult::InMemoryOnly && warnings.size() == 1 ? warnings[0] : "(no single warning)";
+    });
+    ::chmod(dir.str().c_str(), 0755);
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(warning.find("permission denied"), std::string::npos) << warning;
+  }
+}
+
 TEST(PrefsRecovery, SecondRecoveryInTheSameSecondKeepsBothOldFiles) {
   ScratchDir dir;
   for (int i = 0; i < 2; ++i) {
@@ -117,13 +270,24 @@ TEST(PrefsRecovery, SecondRecoveryInTheSameSecondKeepsBothOldFiles) {
   EXPECT_EQ(AsideFiles(dir).size(), 2u);
 }
 
-TEST(PrefsRecovery, EmptyFileIsANewStoreNotADamagedOne) {
-  ScratchDir dir;
-  WriteBytes(dir.file("prefs.sqlite"), "");
-  PrefsOpenResult result;
-  auto store = OpenSqlitePreferenceStore(dir.str(), &result);
-  EXPECT_EQ(result, PrefsOpenResult::Opened);
-  EXPECT_TRUE(AsideFiles(dir).empty());
+// An empty file, or a store whose creation stopped before its table was made, holds nothing to
+// keep: it simply becomes the new store.
+TEST(PrefsRecovery, EmptyOrHalfMadeStoreIsANewStoreNotADamagedOne) {
+  for (bool halfMade : {false, true}) {
+    SCOPED_TRACE(halfMade ? "our id, no tables yet" : "empty file");
+    ScratchDir dir;
+    if (halfMade)
+      MakeOurDatabase(dir.file("prefs.sqlite"), 0, "");
+    else
+      WriteBytes(dir.file("prefs.sqlite"), "");
+    PrefsOpenResult result;
+    auto store = OpenSqlitePreferenceStore(dir.str(), &result);
+    EXPECT_EQ(result, PrefsOpenResult::Opened);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    store->SetInt("Earning", 3);
+    store.reset();
+    EXPECT_EQ(OpenSqlitePreferenceStore(dir.str())->GetInt("Earning"), 3);
+  }
 }
 
 TEST(PrefsRecovery, UnwritableFolderGivesAnInMemoryStoreOneWarningAndAToast) {

@@ -1,6 +1,7 @@
 // The preference contract: typed values, defaults, type mismatches, odd keys, and that what is
 // written is what a new process reads.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -164,17 +165,42 @@ TEST(PrefsGlobal, PrefsIsUsableBeforeAnyStoreIsOpenedAndFollowsTheInstalledOne) 
   EXPECT_EQ(Prefs().GetInt("Level"), 0);
 }
 
+// "k0", "k1", ...
+std::string NumberedKey(int i) {
+  std::string key = "k";
+  return key += std::to_string(i);
+}
+
 TEST(PrefsFlush, FlushedValuesAreInTheDatabaseFileItself) {
   ScratchDir dir;
   auto store = OpenSqlitePreferenceStore(dir.str());
-  for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 50; ++i) store->SetInt(NumberedKey(i), i);
   store->Flush();
   // After a full checkpoint the journal holds nothing the main file lacks: a copy of the main
   // file alone has every value.
   std::filesystem::create_directories(dir.path() / "copy");
   std::filesystem::copy_file(dir.file("prefs.sqlite"), dir.path() / "copy" / "prefs.sqlite");
   auto copy = OpenSqlitePreferenceStore((dir.path() / "copy").string());
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(copy->GetInt("k" + std::to_string(i), -1), i);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(copy->GetInt(NumberedKey(i), -1), i);
+}
+
+// A power cut right after the first start must not leave a file that is ours but has no table:
+// the new store is in the file itself, not only in its journal.
+TEST(PrefsFlush, ANewStoreIsInItsFileBeforeTheFirstValue) {
+  ScratchDir dir;
+  auto store = OpenSqlitePreferenceStore(dir.str());
+  // Read the file without its journal, as a disk that lost the journal would.
+  ScratchDir copy;
+  std::filesystem::copy_file(dir.file("prefs.sqlite"), copy.file("prefs.sqlite"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &s, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ TEST_F(GameOverTest, ASuccessPaysOnceUnlocksAndOffersNext) {
   EXPECT_EQ(LoadingManager::instance->pendingLoad()->sceneName(), "GamePlay");
 }
 
+TEST_F(GameOverTest, WhatALevelPaidIsOnDiskOnceTheResultShows) {
+  UseStoreOnDisk();
+  Result("LevelComplete", 5, 5, 45, 150, 2000);
+  auto disk = AfterPowerCut();
+  EXPECT_EQ(disk->GetInt("Earning"), 2150);
+  EXPECT_EQ(disk->GetInt("UnlockedLevel"), 6);
+}
+
 TEST_F(GameOverTest, UnlockOnlyFromTheHighestOpenLevel) {
   Result("LevelComplete", 3, 5, 20, 150);
   EXPECT_EQ(P().GetInt("UnlockedLevel"), 5);

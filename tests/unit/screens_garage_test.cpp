@@ -66,6 +66,20 @@ TEST_F(GarageTest, BuyingWithExactlyThePriceLeavesNothing) {
   EXPECT_EQ(LoadingManager::instance->pendingLoad()->sceneName(), "Level Selection");
 }
 
+TEST_F(GarageTest, APurchaseIsOnDiskBeforeTheGarageGoesOn) {
+  UseStoreOnDisk();
+  P().SetInt("Privacy", 1);
+  P().SetInt("FirstRunSet", 1);
+  P().SetInt("Earning", PriceOf(1) + 5);
+  Open("Garage");
+  Click("VehicleSelection.RightBtnFun");
+  Click("VehicleSelection.BuyBtn");
+  Click("VehicleSelection.UnlockYes");
+  auto disk = AfterPowerCut();
+  EXPECT_EQ(disk->GetInt("Car1"), 1);
+  EXPECT_EQ(disk->GetInt("Earning"), 5);
+}
+
 TEST_F(GarageTest, OneCashShortOpensTheInsufficientDialog) {
   P().SetInt("Earning", PriceOf(1) - 1);
   Open("Garage");

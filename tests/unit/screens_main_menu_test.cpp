@@ -54,6 +54,18 @@ TEST_F(MainMenuTest, EveryStartBeforeAcceptingAddsTheBonusAgain) {
   EXPECT_TRUE(Menu().Header->GetComponent<MenuIntro>()->enabled());
 }
 
+TEST_F(MainMenuTest, ThePrivacyStepIsOnDiskOnceAccepted) {
+  for (const char* accept : {"MainMenu.AcceptFunc", "MainMenu.VisitWeb"}) {
+    SCOPED_TRACE(accept);
+    UseStoreOnDisk();
+    Open("MainMenu");
+    Click(accept);
+    auto disk = AfterPowerCut();
+    EXPECT_EQ(disk->GetInt("Privacy"), 1);
+    EXPECT_EQ(disk->GetInt("Earning"), 2000) << "the welcome bonus goes with it";
+  }
+}
+
 TEST_F(MainMenuTest, ReadingThePolicyOnTheWebAcceptsWithoutTheRewardPanel) {
   Open("MainMenu");
   Click("MainMenu.VisitWeb");

@@ -100,6 +100,18 @@ TEST_F(SettingsDialogTest, SaveStoresTheLevelTheSchemeAndTheVolumes) {
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
 }
 
+TEST_F(SettingsDialogTest, SavedSettingsAreOnDiskAtOnce) {
+  UseStoreOnDisk();
+  P().SetInt("Privacy", 1);
+  OpenSettings();
+  Click("GameSettingsManager.SetControls", 2);
+  S().ClickSlider->SetValue(0.25f);
+  Click("GameSettingsManager.SaveSettings");
+  auto disk = AfterPowerCut();
+  EXPECT_EQ(disk->GetInt("Controls"), 2);
+  EXPECT_FLOAT_EQ(disk->GetFloat("ClickChange"), 0.25f);
+}
+
 TEST_F(SettingsDialogTest, StoredValuesOutOfRangeAreClampedWhereUsed) {
   P().SetInt("FirstRunSet", 1);
   P().SetInt("Graphics", 7);
@@ -233,6 +245,15 @@ TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   ClosePause();
   EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, 1.2f);
   Physics::SetGravity({0.0f, -settings::kEarthGravity, 0.0f});
+}
+
+TEST_F(PauseTest, SavedPauseSettingsAreOnDiskAtOnce) {
+  UseStoreOnDisk();
+  Build();
+  OpenPause();
+  F().tiltSensitivity->SetValue(4.0f);
+  Click("PauseFunc.SaveSettings");
+  EXPECT_FLOAT_EQ(AfterPowerCut()->GetFloat("TiltSensChange"), 4.0f);
 }
 
 TEST_F(PauseTest, TheRestoreScalesTheButtonsOnceTheInGameValuesAreSaved) {

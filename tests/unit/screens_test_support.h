@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/ui_query.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "services_test_helpers.h"
 
 namespace ml::screenstest {
 
@@ -30,7 +33,26 @@ class ScreenTest : public ::testing::Test {
     ResetQuitRequest();
     logMark_ = CapturedLogCount();
   }
-  void TearDown() override { OverrideReachability(std::nullopt); }
+  void TearDown() override {
+    OverrideReachability(std::nullopt);
+    if (disk_) UseInMemoryPreferenceStore();
+  }
+
+  // A store on disk in place of the in-memory one, for what must survive a power cut.
+  void UseStoreOnDisk() {
+    disk_.emplace();
+    OpenPreferenceStore(disk_->str());
+  }
+  // What a power cut now would leave: the store file as the last durable save left it, without
+  // the journal of the writes since (which no sync has reached the disk for).
+  std::unique_ptr<PreferenceStore> AfterPowerCut() {
+    namespace fs = std::filesystem;
+    const fs::path copy = disk_->path() / "after-power-cut";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    fs::copy_file(disk_->path() / kPrefsFileName, copy / kPrefsFileName);
+    return OpenSqlitePreferenceStore(copy.string());
+  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) rt.Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
@@ -70,6 +92,7 @@ class ScreenTest : public ::testing::Test {
 
  private:
   std::size_t logMark_ = 0;
+  std::optional<testing::ScratchDir> disk_;
 };
 
 }  // namespace ml::screenstest

@@ -43,6 +43,19 @@ void PutBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   b[at + 3] = v & 0xFF;
 }
 
+// Sets the size in a JPEG's frame header (the first SOF0 marker).
+void PutJpegSize(std::vector<std::uint8_t>& b, std::uint16_t w, std::uint16_t h) {
+  for (std::size_t i = 2; i + 9 < b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+      b[i + 5] = h >> 8;
+      b[i + 6] = h & 0xFF;
+      b[i + 7] = w >> 8;
+      b[i + 8] = w & 0xFF;
+      return;
+    }
+  ADD_FAILURE() << "no frame header";
+}
+
 TEST(Texture, DecodesPngAndJpegWithTheirSizeAndColours) {
   for (bool jpeg : {false, true}) {
     std::vector<std::uint8_t> bytes = Encode(16, 8, jpeg);
@@ -111,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TextureBadBytes,
                                                       auto b = Encode(8, 8, false);
                                                       PutBe32(b, 16, 100000);
                                                       PutBe32(b, 20, 100000);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"png of 4096 x 1025, over the pixel budget",
+                                                    [] {
+                                                      auto b = Encode(8, 8, false);
+                                                      PutBe32(b, 16, 4096);
+                                                      PutBe32(b, 20, 1025);
+                                                      return b;
+                                                    }},
+                                           BadBytes{"tiny jpeg claiming 8000 x 8000",
+                                                    [] {
+                                                      auto b = Encode(8, 8, true);
+                                                      PutJpegSize(b, 8000, 8000);
                                                       return b;
                                                     }},
                                            BadBytes{"png claiming zero width",
@@ -271,6 +297,20 @@ TEST(Texture, EveryIconDrawsSomethingInsideItsSquareAndLeavesTheCornersClear) {
     EXPECT_EQ(icon->GetPixel(0, 0).a, 0.0f) << kIconShapeNames[i];
     EXPECT_EQ(icon->name, kIconShapeNames[i]);
   }
+}
+
+TEST(Texture, APictureAtThePixelBudgetDecodesAndOneOverItSaysWhy) {
+  auto at = Encode(2048, 2048, false);
+  ASSERT_EQ(2048u * 2048u, kMaxPicturePixels);
+  std::string error;
+  auto t = TextureFromBytes(at, &error);
+  ASSERT_NE(t, nullptr) << error;
+  EXPECT_EQ(t->width(), 2048);
+  auto over = Encode(8, 8, true);
+  PutJpegSize(over, 2049, 2048);
+  EXPECT_EQ(TextureFromBytes(over, &error), nullptr);
+  EXPECT_NE(error.find("2049x2048"), std::string::npos) << error;
+  EXPECT_NE(error.find("4194304 pixels"), std::string::npos) << error;
 }
 
 TEST(Texture, SidesAreHeldToTheLimits) {

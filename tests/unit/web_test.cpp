@@ -261,6 +261,11 @@ TEST(UrlScheme, WebAddressesOnly) {
   EXPECT_FALSE(IsWebUrl("a.example/x"));
   EXPECT_FALSE(IsWebUrl("http://a.example/\n"));
   EXPECT_FALSE(IsWebUrl(""));
+  // An address names a host: nothing, or only a port or a user, before the path is no address.
+  for (const char* hostless : {"http:///", "http:///x", "https://?q=1", "http://#top", "http://:80/", "http://user@/"})
+    EXPECT_FALSE(IsWebUrl(hostless)) << hostless;
+  EXPECT_TRUE(IsWebUrl("http://127.0.0.1:8080/app.json"));
+  EXPECT_TRUE(IsWebUrl("https://user@a.example:443"));
 }
 
 }  // namespace

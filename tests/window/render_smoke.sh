@@ -14,22 +14,7 @@ TESTS=$(dirname "$BIN")/tests/mudlark_tests
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
-# A display number nobody uses.
-DISPLAY_NUMBER=""
-for n in $(seq 91 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUMBER=$n; break; fi
-done
-[ -n "$DISPLAY_NUMBER" ] || { echo "render_smoke: no free X display number"; exit 1; }
-
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x720x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-  sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || { echo "render_smoke: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
-export DISPLAY=":$DISPLAY_NUMBER"
+source "$HERE/lib/xvfb.bash"
 
 # 1. The window tests of the unit test binary, and the panels' lazy start (it needs a window): they
 #    write their pictures into $OUT and check the colours themselves (sky, ground, vehicle, the gas

@@ -1,6 +1,7 @@
 #include "app/automation/addresses.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
@@ -24,6 +25,16 @@ namespace {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// "(1, 2.5, 0)": a vector's components as `print scene` shows them.
+std::string Tuple(std::initializer_list<float> components) {
+  std::string out = "(";
+  for (float c : components) {
+    if (out.size() > 1) out += ", ";
+    out += FormatFloat(c);
+  }
+  return out += ")";
+}
+
 class Collector final : public FieldVisitor {
  public:
   explicit Collector(std::vector<FieldEntry>& out, std::string prefix = "") : out_(out), prefix_(std::move(prefix)) {}
@@ -31,12 +42,8 @@ class Collector final : public FieldVisitor {
   void Visit(const char* n, int& v) override { Add(n, std::to_string(v)); }
   void Visit(const char* n, float& v) override { Add(n, FormatFloat(v)); }
   void Visit(const char* n, std::string& v) override { Add(n, Quote(v)); }
-  void Visit(const char* n, glm::vec3& v) override {
-    Add(n, "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")");
-  }
-  void Visit(const char* n, glm::vec4& v) override {
-    Add(n, "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ", " + FormatFloat(v.w) + ")");
-  }
+  void Visit(const char* n, glm::vec3& v) override { Add(n, Tuple({v.x, v.y, v.z})); }
+  void Visit(const char* n, glm::vec4& v) override { Add(n, Tuple({v.x, v.y, v.z, v.w})); }
   void VisitEnum(const char* n, int& v, std::span<const char* const> names) override {
     Add(n,
         v >= 0 && static_cast<std::size_t>(v) < names.size() ? names[static_cast<std::size_t>(v)] : std::to_string(v));

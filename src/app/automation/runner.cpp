@@ -94,7 +94,7 @@ bool ScriptRunner::Execute(const Command& c) {
 
 bool ScriptRunner::Click(const Command& c) {
   std::optional<int> arg;
-  if (c.args.size() == 2) arg = std::stoi(c.args[1]);
+  if (c.args.size() == 2) arg = static_cast<int>(c.number);
   ui::ClickResult r = ui::Click(c.args[0], arg);
   if (r.ok) return true;
   return Error(c, "cannot click " + c.args[0] + (arg ? " " + c.args[1] : "") + ": " + r.reason);

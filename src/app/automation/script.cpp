@@ -4,11 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 namespace ml::automation {
 
-std::string ParseError::Describe() const { return file + ":" + std::to_string(line) + ": " + message; }
+std::string ParseError::Describe() const {
+  return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+}
 
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
                 std::string& error) {
@@ -66,6 +69,11 @@ bool ParseInt(const std::string& s, long long& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A whole number that fits an int, as the operations bound to buttons take.
+bool ParseInt32(const std::string& s, long long& out) {
+  return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
+}
+
 bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
@@ -84,14 +92,17 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "wait") {
     c.op = Op::Wait;
     if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
-    if (!ParseNumber(w[1], c.number) || c.number < 0) return "wait needs a number of seconds >= 0, got '" + w[1] + "'";
+    if (!ParseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
+      return "wait needs a number of seconds >= 0 and at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) +
+             ", got '" + w[1] + "'";
     return "";
   }
   if (verb == "frames") {
     c.op = Op::Frames;
     if (auto e = need(2, "frames N"); !e.empty()) return e;
     long long n = 0;
-    if (!ParseInt(w[1], n) || n < 0) return "frames needs a whole number >= 0, got '" + w[1] + "'";
+    if (!ParseInt(w[1], n) || n < 0 || n > kMaxWaitFrames)
+      return "frames needs a whole number >= 0 and at most " + std::to_string(kMaxWaitFrames) + ", got '" + w[1] + "'";
     c.number = static_cast<double>(n);
     return "";
   }
@@ -101,7 +112,9 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     if (w[1].find('.') == std::string::npos)
       return "click needs an operation as Component.Operation, got '" + w[1] + "'";
     long long n = 0;
-    if (w.size() == 3 && !ParseInt(w[2], n)) return "click argument must be a whole number, got '" + w[2] + "'";
+    if (w.size() == 3 && !ParseInt32(w[2], n))
+      return "click argument must be a 32-bit whole number, got '" + w[2] + "'";
+    c.number = static_cast<double>(n);
     return "";
   }
   if (verb == "key") {
@@ -201,6 +214,28 @@ std::size_t CommandWords(Op op) {
 
 }  // namespace
 
+std::optional<ParseError> ParseLine(const std::string& line, int number, Script& out) {
+  std::vector<std::string> words;
+  std::vector<bool> quoted;
+  std::string error;
+  if (!SplitWords(line, words, quoted, error)) return ParseError{out.file, number, error};
+  if (words.empty()) return std::nullopt;
+  if (quoted[0]) return ParseError{out.file, number, "a line must start with a command, not a quoted text"};
+  Command c{};
+  c.line = number;
+  c.source = line;
+  if (std::string msg = Check(c, words, quoted); !msg.empty()) return ParseError{out.file, number, msg};
+  std::size_t skip = CommandWords(c.op);
+  c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
+  c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());
+  out.commands.push_back(std::move(c));
+  return std::nullopt;
+}
+
+void SkipByteOrderMark(std::string& firstLine) {
+  if (firstLine.rfind(kUtf8ByteOrderMark, 0) == 0) firstLine.erase(0, sizeof kUtf8ByteOrderMark - 1);
+}
+
 std::optional<ParseError> ParseScript(const std::string& text, const std::string& fileName, Script& out) {
   out.file = fileName;
   out.commands.clear();
@@ -208,21 +243,8 @@ std::optional<ParseError> ParseScript(const std::string& text, const std::string
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
-    ++number;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    std::string error;
-    if (!SplitWords(line, words, quoted, error)) return ParseError{fileName, number, error};
-    if (words.empty()) continue;
-    if (quoted[0]) return ParseError{fileName, number, "a line must start with a command, not a quoted text"};
-    Command c{};
-    c.line = number;
-    c.source = line;
-    if (std::string msg = Check(c, words, quoted); !msg.empty()) return ParseError{fileName, number, msg};
-    std::size_t skip = CommandWords(c.op);
-    c.args.assign(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end());
-    c.quoted.assign(quoted.begin() + static_cast<std::ptrdiff_t>(skip), quoted.end());
-    out.commands.push_back(std::move(c));
+    if (++number == 1) SkipByteOrderMark(line);
+    if (auto error = ParseLine(line, number, out)) return error;
   }
   return std::nullopt;
 }

@@ -28,13 +28,17 @@ enum class Op {
   Screenshot,       // screenshot FILE
 };
 
+// The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.
+inline constexpr double kMaxWaitSeconds = 30.0 * 24 * 3600;
+inline constexpr long long kMaxWaitFrames = 2147483647;
+
 struct Command {
   Op op;
   int line = 0;
   std::string source;             // the line as written, for failure messages
   std::vector<std::string> args;  // words after the command words (quotes removed)
   std::vector<bool> quoted;       // whether each arg was written in quotes
-  double number = 0.0;            // wait seconds, frames, axis value, timescale
+  double number = 0.0;            // wait seconds, frames, click argument, axis value, timescale
 };
 
 struct Script {
@@ -46,11 +50,18 @@ struct ParseError {
   std::string file;
   int line = 0;
   std::string message;
-  std::string Describe() const;  // "file:line: message"
+  std::string Describe() const;  // "file:line: message" ("file: message" for the file as a whole)
 };
 
-// Parses a whole script; the first error found is returned.
+// Parses a whole script; the first error found is returned. A UTF-8 byte-order mark before the
+// first line is skipped, as editors on some systems write one.
 std::optional<ParseError> ParseScript(const std::string& text, const std::string& fileName, Script& out);
+
+// Parses line `number` (without its newline) and appends its command to `out`, if it has one.
+std::optional<ParseError> ParseLine(const std::string& line, int number, Script& out);
+// Removes a UTF-8 byte-order mark from the start of the first line.
+void SkipByteOrderMark(std::string& firstLine);
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Splits a line into words; double quotes group words and keep spaces ("\"" and "\\" escape).
 // Returns false with `error` set for an unterminated quote.

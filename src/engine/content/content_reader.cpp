@@ -1,7 +1,9 @@
 // Content files on toml++.
 #include <toml++/toml.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/files/files_setup.h"
@@ -91,7 +93,8 @@ std::optional<glm::vec3> ContentNode::asVec3() const {
   glm::vec3 v;
   for (std::size_t i = 0; i < 3; ++i) {
     auto n = at(i).asNumber();
-    if (!n) return std::nullopt;
+    // Only numbers a float holds: nan, inf and 1e39 would make a vector of inf and nan.
+    if (!n || !std::isfinite(*n) || std::abs(*n) > std::numeric_limits<float>::max()) return std::nullopt;
     v[static_cast<int>(i)] = static_cast<float>(*n);
   }
   return v;

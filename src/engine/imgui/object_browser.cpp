@@ -76,7 +76,10 @@ class FieldEditor final : public FieldVisitor {
   // List elements have empty names: show their index instead.
   const char* Label(const char* name) {
     if (name && *name) return name;
-    label_ = "[" + std::to_string(index_) + "]";
+    label_.clear();
+    label_ += '[';
+    label_ += std::to_string(index_);
+    label_ += ']';
     return label_.c_str();
   }
   std::string label_;

@@ -1,4 +1,5 @@
 // Platform log on spdlog: stderr and a file, plus the in-memory capture.
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -60,6 +61,11 @@ void InitLogging(const std::string& logFile, bool quietStderr) {
   auto logger = std::make_shared<spdlog::logger>("mudlark", sinks.begin(), sinks.end());
   logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
   logger->flush_on(spdlog::level::warn);
+  // Info lines are written out at least once a second, so a crash or a kill keeps all but the
+  // last second of the log (flushing every line would cost a write call per line).
+  spdlog::drop("mudlark");
+  spdlog::register_logger(logger);
+  spdlog::flush_every(std::chrono::seconds(1));
   std::lock_guard lock(State().mutex);
   State().logger = logger;
 }
@@ -72,6 +78,11 @@ std::vector<LogLine> CapturedLogLines() {
 std::size_t CapturedLogCount() {
   std::lock_guard lock(State().mutex);
   return State().lines.size();
+}
+
+void ClearCapturedLogLines() {
+  std::lock_guard lock(State().mutex);
+  State().lines.clear();
 }
 
 const char* LogLevelName(LogLevel level) {

@@ -21,6 +21,8 @@ void InitLogging(const std::string& logFile, bool quietStderr);
 // Every line since the start of the process (a copy; thread-safe).
 std::vector<LogLine> CapturedLogLines();
 std::size_t CapturedLogCount();
+// Forgets the captured lines (a long-running tool that runs many scripts in one process).
+void ClearCapturedLogLines();
 const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
 
 }  // namespace ml

@@ -92,36 +92,96 @@ bool SameValue(const PrefEntry& a, const PrefEntry& b) {
 }  // namespace
 
 void CachedPreferenceStore::Store(PrefEntry entry) {
-  bool failed = false;
+  Outcome outcome;
   {
     std::lock_guard lock(mutex_);
     auto it = values_.find(std::string_view(entry.key));
     // Rewriting the value that is already on disk costs a commit and changes nothing; screens
     // that write their state every frame would otherwise grow the journal for nothing.
     if (it != values_.end() && it->second.persisted && SameValue(it->second.entry, entry)) return;
-    bool persisted = backend_ && backend_->Write(entry);
-    failed = backend_ && !persisted;
-    if (it != values_.end()) {
-      it->second = Cached{std::move(entry), persisted};
-    } else {
+    if (it == values_.end()) {
       std::string key = entry.key;
-      values_.emplace(std::move(key), Cached{std::move(entry), persisted});
+      it = values_.emplace(std::move(key), Cached{std::move(entry), false}).first;
+    } else {
+      it->second = Cached{std::move(entry), false};
     }
-    if (failed && writeFailureReported_) failed = false;
-    if (failed) writeFailureReported_ = true;
+    if (backend_) outcome = OutcomeLocked(SaveLocked(it->first));
   }
   // Outside the lock: the log and the toast queue may call back into code that reads prefs.
-  if (failed) ReportWriteFailure();
+  Report(outcome, false);
 }
 
-void CachedPreferenceStore::ReportWriteFailure() {
-  Log::Warning("Preferences: a value could not be written to disk; progress from now on may not be saved");
-  ShowToast(kPrefsNotSavedToast);
+CachedPreferenceStore::Outcome CachedPreferenceStore::OutcomeLocked(Saving what) const {
+  Outcome o{what, savedAgain_, ""};
+  if (what != Saving::Unchanged) o.why = backend_->LastError();
+  return o;
+}
+
+CachedPreferenceStore::Saving CachedPreferenceStore::SaveLocked(const std::string& key) {
+  if (unsaved_.empty()) {
+    // The common case: one value, one commit, nothing waiting.
+    Cached& c = values_.find(key)->second;
+    c.persisted = backend_->Write(c.entry);
+    return Noted(c.persisted, key);
+  }
+  if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.push_back(key);
+  return RetryUnsavedLocked();
+}
+
+CachedPreferenceStore::Saving CachedPreferenceStore::RetryUnsavedLocked() {
+  std::vector<const PrefEntry*> batch;
+  batch.reserve(unsaved_.size());
+  for (const std::string& k : unsaved_) batch.push_back(&values_.find(k)->second.entry);
+  const bool ok = backend_->WriteAll(batch);
+  if (ok) {
+    for (const std::string& k : unsaved_) values_.find(k)->second.persisted = true;
+    savedAgain_ = unsaved_.size();
+    unsaved_.clear();
+    return Saving::WorksAgain;
+  }
+  return Saving::StillFailing;
+}
+
+CachedPreferenceStore::Saving CachedPreferenceStore::Noted(bool ok, const std::string& key) {
+  if (ok) return Saving::Unchanged;
+  unsaved_.push_back(key);
+  return Saving::StartedFailing;
+}
+
+void CachedPreferenceStore::Report(const Outcome& o, bool remind) {
+  const std::string& why = o.why;
+  switch (o.what) {
+    case Saving::Unchanged: break;
+    case Saving::StartedFailing:
+      Log::Warning("Preferences: a value could not be written to disk" + (why.empty() ? "" : " (" + why + ")") +
+                   "; it is kept for this run and written again with the next save");
+      ShowToast(kPrefsNotSavedToast);
+      break;
+    case Saving::StillFailing:
+      if (remind) ShowToast(kPrefsNotSavedToast);
+      break;
+    case Saving::WorksAgain:
+      Log::Info("Preferences: saving works again; " + std::to_string(o.savedAgain) +
+                " value(s) that could not be written are on disk now");
+      ShowToast(kPrefsSavedAgainToast);
+      break;
+  }
 }
 
 void CachedPreferenceStore::Flush() {
-  std::lock_guard lock(mutex_);
-  if (backend_ && !backend_->Flush()) Log::Warning("Preferences: flush to disk failed");
+  Outcome outcome;
+  bool flushed = true;
+  std::string why;
+  {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    if (!unsaved_.empty()) outcome = OutcomeLocked(RetryUnsavedLocked());
+    flushed = backend_->Flush();
+    if (!flushed) why = backend_->LastError();
+  }
+  // A flush is the game keeping what the player earned: if that cannot be saved, say so again.
+  Report(outcome, true);
+  if (!flushed) Log::Warning("Preferences: flush to disk failed" + (why.empty() ? "" : " (" + why + ")"));
 }
 
 std::vector<PrefEntry> CachedPreferenceStore::Entries() const {

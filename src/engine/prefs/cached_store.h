@@ -45,17 +45,37 @@ class CachedPreferenceStore final : public PreferenceStore {
     bool operator()(std::string_view a, std::string_view b) const { return a == b; }
   };
 
+  // What a write or a flush did to saving, for the player and the log (reported outside the lock).
+  enum class Saving { Unchanged, StartedFailing, StillFailing, WorksAgain };
+  struct Outcome {
+    Saving what = Saving::Unchanged;
+    std::size_t savedAgain = 0;  // values a recovery wrote
+    std::string why;             // the backend's reason for a failure
+  };
+
   const Cached* Find(std::string_view key) const;
   void Store(PrefEntry entry);
-  void ReportWriteFailure();
+  // Writes `key` (just changed in the cache) and every value still waiting, in one commit.
+  Saving SaveLocked(const std::string& key);
+  Saving RetryUnsavedLocked();
+  Saving Noted(bool ok, const std::string& key);
+  Outcome OutcomeLocked(Saving what) const;
+  // `remind`: a failure that goes on is said again (a flush is a save the player counts on).
+  void Report(const Outcome& outcome, bool remind);
 
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Cached, KeyHash, KeyEqual> values_;
   std::unique_ptr<PrefsBackend> backend_;
-  bool writeFailureReported_ = false;
+  // Keys whose last write did not reach the backend, in the order they first failed. They are
+  // written again, together with the next write or flush, in one commit: the store on disk only
+  // ever moves from one state the game had to the current one.
+  std::vector<std::string> unsaved_;
+  std::size_t savedAgain_ = 0;  // values the last recovery wrote
 };
 
 // The toast shown when progress cannot be kept.
 inline constexpr const char* kPrefsNotSavedToast = "Progress will not be saved on this device.";
+// The toast shown once when values that could not be written have reached the disk after all.
+inline constexpr const char* kPrefsSavedAgainToast = "Progress is being saved again.";
 
 }  // namespace ml

@@ -1,4 +1,7 @@
 // Opening the store in the data folder, with recovery from a damaged file or an unwritable folder.
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -37,18 +40,84 @@ fs::path AsideName(const fs::path& file) {
   return candidate;
 }
 
-// Keeps the damaged file (and its journal, which belongs to it) under a new name, so nothing the
-// player had is destroyed and a new store can start. False when it could not be moved.
+fs::path Journal(const fs::path& file) { return file.string() + "-wal"; }
+
+// Keeps the damaged file and its journal, which belongs to it, under a new name, so nothing the
+// player had is destroyed and a new store can start. The journal goes first: a kill between the
+// two renames then leaves a store without its journal, never a journal that a new store beside it
+// would take for its own. False when nothing could be moved.
 bool MoveAside(const fs::path& file, std::string& movedTo) {
   fs::path aside = AsideName(file);
   std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) return false;
-  fs::path wal = file.string() + "-wal";
-  if (fs::exists(wal, ec)) fs::rename(wal, aside.string() + "-wal", ec);
+  bool journal = fs::exists(Journal(file), ec);
+  if (journal) {
+    fs::rename(Journal(file), Journal(aside), ec);
+    if (ec) return false;
+  }
+  bool main = fs::exists(file, ec);
+  if (main) {
+    fs::rename(file, aside, ec);
+    if (ec) return false;
+  }
   fs::remove(file.string() + "-shm", ec);  // a cache of the journal; rebuilt on open
-  movedTo = aside.filename().string();
+  const std::string journalName = Journal(aside).filename().string();
+  movedTo = !main ? journalName : aside.filename().string() + (journal ? " with its journal " + journalName : "");
   return true;
+}
+
+// "a pipe", "a folder"... for a thing under a store name that is not a file (or a link to one);
+// "" when it is a file or nothing is there.
+std::string NotAFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return "";
+  switch (fs::status(path, ec).type()) {
+    case fs::file_type::regular: return "";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    case fs::file_type::not_found: return "a link to nothing";
+    default: return "something else";
+  }
+}
+
+// The first name of the store's files that holds something other than a file: opening it could
+// block for ever (a pipe) or fail in ways that look like damage. "" when all is well.
+std::string CheckStoreNames(const fs::path& file, std::string& which) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    fs::path p = file.string() + suffix;
+    std::string kind = NotAFile(p);
+    if (!kind.empty()) {
+      which = p.string();
+      return kind;
+    }
+  }
+  return "";
+}
+
+// A journal with something in it beside a missing or empty store file: values the player had,
+// with nothing that could read them.
+bool OrphanJournal(const fs::path& file) {
+  std::error_code ec;
+  std::uintmax_t journal = fs::file_size(Journal(file), ec);
+  if (ec || journal == 0) return false;
+  std::uintmax_t main = fs::file_size(file, ec);
+  return ec || main == 0;
+}
+
+// The reason a store cannot be written, said the way the player can act on it when it is the
+// folder's or the file's permissions (SQLite itself reports "disk I/O error" or "unable to open
+// database file" for those). `sqliteReason` otherwise.
+std::string UnwritableReason(const fs::path& dir, const fs::path& file, const std::string& sqliteReason) {
+  for (const fs::path& p : {dir, file}) {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) continue;
+    if (::access(p.c_str(), p == dir ? W_OK | X_OK : R_OK | W_OK) == 0) continue;
+    if (errno == EACCES || errno == EPERM) return "permission denied on " + p.string();
+    if (errno == EROFS) return "the disk is read-only";
+  }
+  return sqliteReason;
 }
 
 void WarnNotSaved(const std::string& why) {
@@ -87,14 +156,26 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& da
     return InMemory(file, "the data folder " + dir.string() + " cannot be created");
   }
 
-  auto first = SqlitePrefsBackend::Open(file.string());
+  std::string which;
+  if (std::string kind = CheckStoreNames(file, which); !kind.empty()) {
+    report(PrefsOpenResult::InMemoryOnly);
+    return InMemory(fs::path(), which + " is " + kind + ", not a file");
+  }
+
+  SqlitePrefsBackend::OpenOutcome first;
+  if (OrphanJournal(file)) {
+    first.status = SqlitePrefsBackend::Status::Unreadable;
+    first.reason = "its journal has no store file beside it";
+  } else {
+    first = SqlitePrefsBackend::Open(file.string());
+  }
   if (first.status == SqlitePrefsBackend::Status::Ok) {
     report(PrefsOpenResult::Opened);
     return FromBackend(first);
   }
   if (first.status == SqlitePrefsBackend::Status::Unwritable) {
     report(PrefsOpenResult::InMemoryOnly);
-    return InMemory(file, file.string() + " cannot be written (" + first.reason + ")");
+    return InMemory(file, file.string() + " cannot be written (" + UnwritableReason(dir, file, first.reason) + ")");
   }
 
   std::string movedTo;

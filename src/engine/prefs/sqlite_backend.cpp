@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,11 +41,17 @@ SqlitePrefsBackend::Status Classify(int code) {
   }
 }
 
+// What went wrong, for the log. The system's reason comes first when there is one: "disk I/O
+// error" says nothing to a player whose folder belongs to another user.
 std::string Describe(sqlite3* db, int code) {
   std::string text = sqlite3_errstr(code);
   if (db) {
     const char* msg = sqlite3_errmsg(db);
     if (msg && text != msg) text += std::string(": ") + msg;
+    const int err = sqlite3_system_errno(db);
+    if (err == EACCES || err == EPERM) return "permission denied (" + text + ")";
+    if (err == EROFS) return "the disk is read-only (" + text + ")";
+    if (err == ENOSPC || err == EDQUOT) return "the disk is full (" + text + ")";
   }
   return text;
 }
@@ -126,21 +133,49 @@ int LoadRows(sqlite3* db, std::vector<PrefEntry>& out, int& skipped) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Checks that the database is ours (or new and empty) and creates the table when new.
-// SQLITE_OK, SQLITE_NOTADB for a foreign database, or the error code.
-int PrepareSchema(sqlite3* db, std::string& reason) {
-  long long appId = 0, tables = 0, ourTable = 0;
+// The columns of the table of values, in order, as this schema version makes them.
+constexpr const char* kPrefsColumns = "key,type,value";
+
+// Why a database of ours cannot be read as this game's preferences ("" when it can).
+int SchemaProblem(sqlite3* db, std::string& problem) {
+  long long version = 0;
+  std::string columns;
+  int rc = QueryInt(db, "PRAGMA user_version", version);
+  if (rc == SQLITE_OK)
+    rc = QueryText(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid)",
+                   columns);
+  if (rc != SQLITE_OK) return rc;
+  problem.clear();
+  if (version != kSchemaVersion)
+    problem = "its schema version " + std::to_string(version) + " is not the version " +
+              std::to_string(kSchemaVersion) + " this game writes";
+  else if (columns != kPrefsColumns)
+    problem = columns.empty() ? "it has no table of values" : "its table of values has other columns (" + columns + ")";
+  return SQLITE_OK;
+}
+
+// Checks that the database is ours with the schema this game writes (or new and empty) and
+// creates the table when new. SQLITE_OK, SQLITE_NOTADB for a foreign or unknown database, or the
+// error code.
+int PrepareSchema(sqlite3* db, std::string& reason, bool& created) {
+  long long appId = 0, tables = 0;
   int rc = QueryInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
-  if (rc == SQLITE_OK)
-    rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", ourTable);
   if (rc != SQLITE_OK) return rc;
-  if (appId == kApplicationId && ourTable == 1) return SQLITE_OK;
-  if (appId != 0 || tables != 0) {
+  if (appId != 0 && appId != kApplicationId) {
     reason = "it is not a preference database of this game";
     return SQLITE_NOTADB;
   }
-  // A new file (or an empty database): create the table and mark it ours in one transaction.
+  if (tables != 0) {
+    if (appId != kApplicationId) {
+      reason = "it is not a preference database of this game";
+      return SQLITE_NOTADB;
+    }
+    rc = SchemaProblem(db, reason);
+    return rc != SQLITE_OK ? rc : reason.empty() ? SQLITE_OK : SQLITE_NOTADB;
+  }
+  // A new file, an empty database, or one of ours whose creation stopped before its table was
+  // made: create the table and mark it ours in one transaction.
   const std::string create =
       "BEGIN IMMEDIATE;"
       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
@@ -152,14 +187,25 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
       ";"
       "COMMIT;";
   rc = Exec(db, create.c_str());
-  if (rc != SQLITE_OK) Exec(db, "ROLLBACK");
+  if (rc != SQLITE_OK) {
+    Exec(db, "ROLLBACK");
+    return rc;
+  }
+  created = true;
+  // Read back what was written, so a store that did not take it is never used.
+  rc = SchemaProblem(db, reason);
+  if (rc == SQLITE_OK && !reason.empty()) {
+    reason = "the new store did not keep its schema: " + reason;
+    return SQLITE_CORRUPT;
+  }
   return rc;
 }
 
-// The database file, journal and directory entry on stable storage.
+// The folder that holds `path` on stable storage, so a file made in it keeps its name after a
+// power cut.
 bool SyncDirectory(const std::string& path) {
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
@@ -202,9 +248,19 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
   rc = QueryText(db, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return fail(rc, "");
   if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+  // A file cut short inside its last page passes the check: SQLite reads the missing bytes as
+  // zeros, and a stored 2150 comes back as 2048. The file is always whole pages.
+  long long pageSize = 0;
+  rc = QueryInt(db, "PRAGMA page_size", pageSize);
+  if (rc != SQLITE_OK) return fail(rc, "");
+  std::error_code sizeError;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && pageSize > 0 && bytes % static_cast<std::uintmax_t>(pageSize) != 0)
+    return fail(SQLITE_CORRUPT, "the file ends inside a page (" + std::to_string(bytes) + " bytes)");
 
   std::string reason;
-  rc = PrepareSchema(db, reason);
+  bool created = false;
+  rc = PrepareSchema(db, reason, created);
   if (rc != SQLITE_OK) return fail(rc, reason);
   rc = LoadRows(db, out.entries, out.skippedRows);
   if (rc != SQLITE_OK) return fail(rc, "");
@@ -227,6 +283,13 @@ SqlitePrefsBackend::OpenOutcome SqlitePrefsBackend::Open(const std::string& path
     out.reason = Describe(db, rc);
     out.entries.clear();
     return out;  // the backend's destructor closes the database
+  }
+  // A new store reaches the disk whole, with its table and its name in the folder, before the
+  // first value goes into it: a power cut must not leave a file that is ours but empty. Where a
+  // file system cannot sync, the store still works (as safe as that file system allows).
+  if (created) {
+    backend->Flush();
+    SyncDirectory(path);
   }
   out.backend = std::move(backend);
   return out;
@@ -256,6 +319,9 @@ std::optional<std::vector<PrefEntry>> ReadWith(const std::string& uri) {
   int skipped = 0;
   if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA application_id", appId);
   if (rc == SQLITE_OK && appId != kApplicationId) rc = SQLITE_NOTADB;
+  std::string problem;
+  if (rc == SQLITE_OK) rc = SchemaProblem(db, problem);
+  if (rc == SQLITE_OK && !problem.empty()) rc = SQLITE_NOTADB;
   if (rc == SQLITE_OK) rc = LoadRows(db, entries, skipped);
   sqlite3_close(db);
   if (rc != SQLITE_OK) return std::nullopt;
@@ -276,7 +342,7 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
   sqlite3_close(db_);
 }
 
-bool SqlitePrefsBackend::Write(const PrefEntry& e) {
+int SqlitePrefsBackend::Upsert(const PrefEntry& e) {
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, TypeCode(e.type));
@@ -291,20 +357,48 @@ bool SqlitePrefsBackend::Write(const PrefEntry& e) {
       sqlite3_bind_text(upsert_, 3, e.stringValue.data(), static_cast<int>(e.stringValue.size()), SQLITE_STATIC);
       break;
   }
-  // Outside a transaction each statement is its own commit: when step returns DONE the value
-  // is in the journal.
   int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  return rc == SQLITE_DONE;
+  return rc;
+}
+
+bool SqlitePrefsBackend::Failed(int rc) {
+  lastError_ = Describe(db_, rc);
+  return false;
+}
+
+bool SqlitePrefsBackend::Write(const PrefEntry& e) {
+  // Outside a transaction each statement is its own commit: when step returns DONE the value
+  // is in the journal.
+  int rc = Upsert(e);
+  return rc == SQLITE_DONE || Failed(rc);
+}
+
+bool SqlitePrefsBackend::WriteAll(const std::vector<const PrefEntry*>& entries) {
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return Failed(rc);
+  for (const PrefEntry* e : entries) {
+    rc = Upsert(*e);
+    if (rc != SQLITE_DONE) {
+      Failed(rc);
+      Exec(db_, "ROLLBACK");
+      return false;
+    }
+  }
+  rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  Failed(rc);
+  Exec(db_, "ROLLBACK");
+  return false;
 }
 
 bool SqlitePrefsBackend::Flush() {
-  // A full checkpoint syncs the journal, copies it into the database file and syncs that.
+  // A full checkpoint syncs the journal, copies it into the database file and syncs that: two
+  // syncs, and the values are in the file itself. The folder entry of the file was synced when
+  // the file was made; the journal's does not matter once its content is in the file.
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-  const char* file = sqlite3_db_filename(db_, "main");
-  bool dirOk = file && *file ? SyncDirectory(file) : true;
-  return rc == SQLITE_OK && dirOk;
+  return rc == SQLITE_OK || Failed(rc);
 }
 
 }  // namespace ml

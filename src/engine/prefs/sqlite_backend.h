@@ -35,12 +35,17 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
   ~SqlitePrefsBackend() override;
   bool Write(const PrefEntry& entry) override;
+  bool WriteAll(const std::vector<const PrefEntry*>& entries) override;
   bool Flush() override;
+  std::string LastError() const override { return lastError_; }
 
  private:
   explicit SqlitePrefsBackend(sqlite3* db) : db_(db) {}
+  int Upsert(const PrefEntry& entry);  // SQLITE_DONE or the error
+  bool Failed(int rc);                 // notes why, returns false
   sqlite3* db_;
   sqlite3_stmt* upsert_ = nullptr;
+  std::string lastError_;
 };
 
 }  // namespace ml

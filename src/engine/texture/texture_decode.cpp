@@ -1,7 +1,8 @@
 // Picture decoding with SDL2_image. The bytes may come from a download, so they are checked
 // before the decoder sees them: the type must be PNG or JPEG, the input at most kMaxPictureBytes,
-// and the size in the header at most kMaxTextureSide per side (a tiny file can claim a huge
-// picture; refusing it here keeps a bad download from exhausting memory).
+// and the size in the header at most kMaxTextureSide per side and kMaxPicturePixels in all (a
+// tiny file can claim a huge picture; refusing it here keeps a bad download from taking half a
+// gigabyte and a second of decoding).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -83,6 +84,10 @@ std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> bytes, s
   if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxTextureSide) ||
       h > static_cast<std::uint32_t>(kMaxTextureSide))
     return Fail("picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range", error);
+  if (std::uint64_t(w) * h > kMaxPicturePixels)
+    return Fail("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " +
+                    std::to_string(kMaxPicturePixels) + " pixels",
+                error);
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Fail(SDL_GetError(), error);
@@ -91,7 +96,8 @@ std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> bytes, s
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) return Fail(std::string("cannot convert: ") + SDL_GetError(), error);
-  if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxTextureSide || rgba->h > kMaxTextureSide) {
+  if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxTextureSide || rgba->h > kMaxTextureSide ||
+      std::uint64_t(rgba->w) * std::uint64_t(rgba->h) > kMaxPicturePixels) {
     SDL_FreeSurface(rgba);
     return Fail("decoded size out of range", error);
   }

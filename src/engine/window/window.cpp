@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/imgui/imgui_layer.h"
 #include "engine/render/frame_targets.h"
@@ -17,6 +16,7 @@
 #include "engine/render/shader_program.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/texture/png_file.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/window/window_input.h"
@@ -337,19 +337,9 @@ bool WritePng(const std::string& path, int width, int height, std::string& error
     std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
                 &flipped[static_cast<std::size_t>(y) * row]);
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the picture is opaque
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
-                                                            SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return ok;
+  // Through memory and a temporary file: a full disk fails the screenshot, it never leaves half
+  // a picture that was reported as saved.
+  return SavePng(path, flipped.data(), width, height, error);
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 // controls feeding the touch layers.
 #include <gtest/gtest.h>
 
-#include "driving/touch_controls.h"
 #include "engine/imgui/gui_backend.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
@@ -10,6 +9,7 @@
 #include "platform/imgui_panel.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "scenes/driving_controls.h"
 
 namespace ml {
 namespace {
@@ -113,7 +113,7 @@ class DrivingControlsTest : public ::testing::Test {
     canvas = CreateGameObject("Canvas");
     canvas->AddComponent<RectTransform>()->Stretch();
     canvas->AddComponent<Canvas>();
-    controls = BuildDrivingControls(rt.activeScene(), canvas);
+    controls = BuildDrivingControls(canvas);
     Frame(rt);
   }
   float Layer(std::string_view layer, std::string_view axis) {
