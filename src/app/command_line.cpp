@@ -48,6 +48,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")
       ->check(FiniteRange(1, kMaxBenchFrames));
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  // Its keys are checked against content/app.toml when the game starts (a usage error too).
+  cli.add_option("--config", out.config, "a TOML file whose keys override those of content/app.toml")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

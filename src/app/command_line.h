@@ -13,6 +13,7 @@ struct Options {
   std::optional<int> vehicle;        // ... and this vehicle
   std::string platform = "android";  // what the game believes it runs on
   std::string dataDir;               // preferences, caches, service data
+  std::string config;                // a TOML file laid over content/app.toml
   double seconds = 0;                // headless without a script: stop after this much real time
   bool bench = false;                // measure frames and report
   int benchFrames = 3000;

@@ -28,6 +28,7 @@ Advance ScriptRunner::Next() {
     const Command& c = script_.commands[next_++];
     if (c.op == Op::Wait) return {Advance::Kind::RealSeconds, c.number};
     if (c.op == Op::Frames) return {Advance::Kind::Frames, c.number};
+    if (c.op == Op::WaitDownloads) return {Advance::Kind::Downloads, 0};
     if (NeedsKeyUpFirst(c)) {
       // A key still down from the previous press needs one frame up, or the new press would
       // not be a new press at all.
@@ -87,6 +88,7 @@ bool ScriptRunner::Execute(const Command& c) {
       return hooks_.screenshot(c.args[0], error) ? true : Error(c, "screenshot failed: " + error);
     }
     case Op::Wait:
+    case Op::WaitDownloads:
     case Op::Frames: return true;
   }
   return true;

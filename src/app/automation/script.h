@@ -10,6 +10,7 @@ namespace ml::automation {
 
 enum class Op {
   Wait,             // wait SECONDS
+  WaitDownloads,    // wait downloads
   Frames,           // frames N
   Click,            // click OPERATION [INT]
   Key,              // key NAME [down|up]
