@@ -1,4 +1,5 @@
 // The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
+// promotion of our other games (a small video, the more-apps list, the full-screen video), the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
 #include "core/cash_rules.h"
@@ -9,6 +10,7 @@
 #include "platform/scene_loading.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -17,7 +19,8 @@ namespace {
 
 using namespace widgets;
 
-void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
+// The menu buttons; gives back MORE APPS, which the more-apps list takes (it opens the list).
+Button* BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   GameObject* header = MakeRect(canvas, "Header", kTop, {0, 150}, {900, 200});
   MakeLabel(header, "Title", "MUDLARK", kCentre, {0, -20}, {900, 130}, 110, colour::kGold)->bold = true;
   MakeLabel(header, "Subtitle", "OFF-ROAD MISSIONS", kCentre, {0, 70}, {900, 50}, 34);
@@ -32,8 +35,7 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
        CallInstance(&MainMenu::Play));
   Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
-  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt),
-       "MainMenu.MoreApp", click, CallInstance(&MainMenu::MoreApp));
+  Button* moreApps = MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt);
   Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {130, 80}, {230, 76}, colour::kButtonAlt),
        "MainMenu.PrivacyPolicyOpen", click, CallInstance(&MainMenu::PrivacyPolicyOpen));
   Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {390, 80}, {230, 76}, colour::kButtonAlt), "CashText.ExitFunc",
@@ -43,6 +45,7 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   // Points at the privacy button until the privacy step is done.
   menu->HandImage =
       &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40, colour::kGold)->gameObject();
+  return moreApps;
 }
 
 void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) {
@@ -75,8 +78,12 @@ void BuildMainMenu(Scene& scene) {
   menu->ClickSound = sounds.click;
   menu->GameMusic = sounds.music;
 
-  BuildMenu(canvas, menu, sounds.click);
+  Button* moreApps = BuildMenu(canvas, menu, sounds.click);
   menu->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  // Our other games: a small video in the free corner, and the list behind MORE APPS, whose
+  // ALL OUR GAMES is the menu's way to the store's developer page.
+  promotion_panels::BuildVideoPromotion(scene, canvas, kTopLeft, {160, 112}, sounds.click);
+  promotion_panels::BuildMoreAppsList(scene, canvas, moreApps, sounds.click, CallInstance(&MainMenu::MoreApp));
   BuildPrivacyPanels(canvas, menu, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
   menu->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();

@@ -10,13 +10,16 @@
 #include <string>
 
 #include "engine/device/device_engine.h"
+#include "engine/files/files_setup.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
 #include "platform/prefs.h"
+#include "platform/files.h"
 #include "platform/scene.h"
+#include "services_test_helpers.h"
 #include "services_test_helpers.h"
 
 namespace ml::screenstest {
@@ -26,6 +29,10 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The screens' promotion panels keep caches in the data folder: a folder of this test's own,
+    // never the player's.
+    previousDataDir_ = Files::PersistentDataPath();
+    SetPersistentDataPath(dataDir_.str());
     UseInMemoryPreferenceStore();
     GetInputSystem().Reset();
     OverrideReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -91,6 +98,8 @@ class ScreenTest : public ::testing::Test {
   Runtime rt;
 
  private:
+  testing::ScratchDir dataDir_;
+  std::string previousDataDir_;
   std::size_t logMark_ = 0;
   std::optional<testing::ScratchDir> disk_;
 };

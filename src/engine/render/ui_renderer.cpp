@@ -146,6 +146,7 @@ void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextu
     if (auto* image = dynamic_cast<Image*>(g)) {
       DrawImage(*image, node, toPixels, colour, textures);
     } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+      if (!raw->texture) continue;  // no picture: nothing to show (not a plain patch of its colour)
       GLuint tex = textures.Get(raw->texture, TextureUse::Ui);
       batch_.Quad(tex, Corners(m, node.localRect), Uvs({0, 0}, {1, 1}), colour);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
