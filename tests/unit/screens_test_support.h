@@ -16,10 +16,9 @@
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
-#include "platform/prefs.h"
 #include "platform/files.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
-#include "services_test_helpers.h"
 #include "services_test_helpers.h"
 
 namespace ml::screenstest {
@@ -93,6 +92,8 @@ class ScreenTest : public ::testing::Test {
     return false;
   }
   static bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+  // A file in this test's data folder.
+  std::string DataFile(const std::string& name) const { return dataDir_.file(name); }
   static PreferenceStore& P() { return Prefs(); }
 
   Runtime rt;
