@@ -1,62 +1,18 @@
-// Cost of the gameplay scene, headless (no drawing): building it, one frame of a level being
-// driven by the autopilot, and a whole level of game time compared with real time.
+// Cost of the gameplay scene, headless (no drawing), on every level: building it, one frame of a
+// level being driven by the autopilot, and a whole level from the objective to the finish.
+//
+// BM_GameplayWholeLevel/N is the table of the levels: per frame (0.02 s of game time) the median
+// and p99 in µs, the game time driven and how many times faster than real time it ran, and what
+// the level holds (colliders and bodies in the physics world) for the scaling against its size.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 
-#include "app/command_line.h"
-#include "app/engine_host.h"
-#include "engine/input/input_system.h"
-#include "engine/log/log_capture.h"
-#include "engine/scene/runtime.h"
-#include "gameplay/autopilot.h"
-#include "gameplay/game_manager.h"
-#include "platform/prefs.h"
-#include "platform/scene_loading.h"
+#include "engine/physics/physics_world.h"
+#include "gameplay_session.h"
 
-namespace ml {
+namespace ml::bench {
 namespace {
-
-constexpr double kFrame = 0.02;
-
-// One headless run of the game started on a level, as `mudlark --headless --level N` does.
-class Session {
- public:
-  explicit Session(int level) {
-    InitLogging("", true);
-    options_.headless = true;
-    options_.dataDir = (std::filesystem::temp_directory_path() / "mudlark-gameplay-bench").string();
-    std::filesystem::remove_all(options_.dataDir);
-    options_.level = level;
-    options_.vehicle = 0;
-    host_ = std::make_unique<app::EngineHost>(options_);
-    Prefs().SetInt("Tutorial", 1);
-  }
-  ~Session() {
-    host_.reset();
-    std::filesystem::remove_all(options_.dataDir);
-  }
-  // Loads "GamePlay", acknowledges the objective and lets the autopilot drive.
-  void StartDriving() {
-    host_->LoadFirstScene(options_);
-    Frame();
-    GameManager::instance->ObjectiveOk();
-    FindObjectOfType<Autopilot>(true)->SetEnabled(true);
-  }
-  void Frame() {
-    host_->runtime().Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
-  }
-  bool Driving() const {
-    return SceneManager::ActiveSceneName() == "GamePlay" && GameManager::instance && !GameManager::instance->IsComplete;
-  }
-
- private:
-  app::Options options_;
-  std::unique_ptr<app::EngineHost> host_;
-};
 
 // Building the whole scene (every level and vehicle) up to its first frame.
 void BM_GameplaySceneBuild(benchmark::State& state) {
@@ -94,31 +50,44 @@ void BM_GameplayFrame(benchmark::State& state) {
   }
   ReportSplit(state, fixedUs, updateUs, lateUs);
 }
-BENCHMARK(BM_GameplayFrame)->Arg(1)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->DenseRange(1, 15)->Unit(benchmark::kMicrosecond);
 
-// A whole level of game time from the objective to the finish (or the level's time), reported
-// as game seconds per wall second in the counter "x_real_time".
+// A whole level of game time from the objective to the finish (or the level's time).
 void BM_GameplayWholeLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   Session session(level);
-  double gameSeconds = 0;
+  std::vector<double> frames;
+  double gameSeconds = 0, wallSeconds = 0;
+  int colliders = 0, bodies = 0;
+  bool finished = false;
   for (auto _ : state) {
-    state.PauseTiming();
     session.StartDriving();
     const float levelTime = GameManager::instance->CurrentLevel()->LevelTime;
-    state.ResumeTiming();
-    long frames = 0;
-    const long limit = std::lround(levelTime / kFrame);
-    while (frames < limit && session.Driving()) {
+    colliders = PhysicsWorld::Current()->colliderCount();
+    bodies = PhysicsWorld::Current()->bodyCount();
+    const long limit = std::lround(levelTime / Session::kFrame);
+    const auto start = Clock::now();
+    long n = 0;
+    for (; n < limit && session.Driving(); ++n) {
+      const auto t0 = Clock::now();
       session.Frame();
-      ++frames;
+      frames.push_back(MicrosSince(t0));
     }
-    gameSeconds += frames * kFrame;
+    wallSeconds += MicrosSince(start) * 1e-6;
+    gameSeconds += static_cast<double>(n) * Session::kFrame;
+    finished = GameManager::instance && GameManager::instance->IsComplete;
+    state.SetIterationTime(MicrosSince(start) * 1e-6);
   }
-  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["frame_median_us"] = Percentile(frames, 0.5);
+  state.counters["frame_p99_us"] = Percentile(frames, 0.99);
+  state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["wall_s"] = wallSeconds / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters["finished"] = finished ? 1 : 0;
+  state.counters["colliders"] = colliders;
+  state.counters["bodies"] = bodies;
 }
-BENCHMARK(BM_GameplayWholeLevel)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GameplayWholeLevel)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-}  // namespace ml
+}  // namespace ml::bench

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_query.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 
@@ -20,7 +21,11 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// Past the briefing, as a player would tap through it (nothing to tap outside a level), and the
+// autopilot at the wheel: the bench times driving, not a vehicle parked behind the dialog.
 void StartAutopilot() {
+  ui::Click("Tutorial.TutorialOff");
+  ui::Click("GameManager.ObjectiveOk");
   for (Component* c : FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
 }
 }  // namespace

@@ -3,7 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+
+#include "engine/web/url_scheme.h"
+#include "platform/scene_loading.h"
 
 namespace ml::app {
 
@@ -29,6 +33,29 @@ CLI::Validator FiniteRange(double lo, double hi) {
 CLI::Validator NotEmpty() {
   return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "DIR");
 }
+
+// The most worker threads any pool of the process may start (engine/threads/worker_threads.h).
+void AddThreadsOption(CLI::App& cli, Options& out) {
+  cli.add_option("--threads", out.threads,
+                 "worker threads each pool may start beside the main thread: the software renderer's, the font "
+                 "bake's, the downloads' (0 = as many as each wants)")
+      ->check(CLI::Range(0, 256));
+}
+
+// "" when `value` names an http(s) address or a readable file.
+std::string RemoteSettingsSourceProblem(const std::string& value) {
+  if (value.find("://") != std::string::npos)
+    return IsWebUrl(value) ? "" : "the remote settings address must be http or https: " + value;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(value, ec) ? "" : "no such remote settings file: " + value;
+}
+
+std::string UnknownSceneProblem(const std::string& name) {
+  if (SceneExists(name)) return "";
+  std::string known;
+  for (const std::string& n : RegisteredSceneNames()) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+  return "no scene \"" + name + "\" (known: " + known + ")";
+}
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
@@ -48,6 +75,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   cli.add_option("--bench-frames", out.benchFrames, "frames to measure with --bench")
       ->check(FiniteRange(1, kMaxBenchFrames));
   cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 toggles)");
+  AddThreadsOption(cli, out);
+
+  // Remote settings from an address or a file instead of content/app.toml's source.
+  cli.add_option("--remote-settings", out.remoteSettings,
+                 "remote settings: an http(s) address, or a JSON file read at once")
+      ->check([](const std::string& v) { return RemoteSettingsSourceProblem(v); });
+
+  // Start in any registered scene (the ad test scenes, a screen under work).
+  cli.add_option("--scene", out.scene, "start in this scene instead of the splash screen")
+      ->check([](const std::string& v) { return UnknownSceneProblem(v); });
+
+  // The ad scheduler's developer log, shown on the ad test scenes' debug panel.
+  cli.add_flag("--ads-debug", out.adsDebug, "show the ad scheduler's developer log on the ad test scenes");
+
   // Its keys are checked against content/app.toml when the game starts (a usage error too).
   cli.add_option("--config", out.config, "a TOML file whose keys override those of content/app.toml")
       ->check(CLI::ExistingFile);
@@ -61,6 +102,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "mudlark: " << e.what() << "\nRun with --help for the options.\n";
+    return 2;
+  }
+  if (!out.scene.empty() && out.level) {
+    std::cerr
+        << "mudlark: --scene and --level both choose the first scene; give one\nRun with --help for the options.\n";
     return 2;
   }
   if (out.vehicle && !out.level) {

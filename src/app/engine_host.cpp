@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "ads/ads_loader.h"
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
+#include "engine/ads/ad_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
 #include "engine/files/files_setup.h"
 #include "engine/log/log_capture.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
+#include "engine/remote/remote_settings_engine.h"
 #include "engine/scene/runtime.h"
+#include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
 #include "menus/level_selection_rules.h"
+#include "platform/content.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -23,6 +28,18 @@ namespace ml::app {
 namespace {
 constexpr const char* kSplashScene = "Splash";
 constexpr const char* kGameplayScene = "GamePlay";
+
+std::string ConfiguredRemoteSettingsSource() {
+  return AppConfig()["remote_settings"]["source"].asString().value_or("");
+}
+
+RemoteSettingsLimits ConfiguredRemoteSettingsLimits() {
+  const ContentNode& table = AppConfig()["remote_settings"];
+  RemoteSettingsLimits limits;
+  limits.connectTimeoutSeconds = table["connect_timeout_seconds"].asNumber().value_or(limits.connectTimeoutSeconds);
+  limits.totalTimeoutSeconds = table["timeout_seconds"].asNumber().value_or(limits.totalTimeoutSeconds);
+  return limits;
+}
 
 // A start value from the command line held to what the game has; a warning says when it moved.
 // The store only ever receives values its own screens could have written.
@@ -36,6 +53,7 @@ int StartValue(const char* flag, int given, int first, int last, const char* wha
 }  // namespace
 
 EngineHost::EngineHost(const Options& options) {
+  SetWorkerThreadLimit(options.threads);
   dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.
@@ -46,7 +64,10 @@ EngineHost::EngineHost(const Options& options) {
   // The runtime first: the preference store may show a toast, which is timed in real time.
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
+  ads_ = std::make_unique<adsim::AdService>(*runtime_);
   OpenPreferenceStore(dataDir_);
+  StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
+                      ConfiguredRemoteSettingsLimits());
 }
 
 EngineHost::~EngineHost() {
@@ -55,11 +76,24 @@ EngineHost::~EngineHost() {
   // Scenes end while the physics world their colliders live in still exists; then the world,
   // then the runtime it is part of.
   runtime_->Shutdown();
+  // The ad networks after the scenes (whose adapters unsubscribe from them), before the runtime
+  // their threads deliver to.
+  ads_.reset();
   physics_.reset();
   runtime_.reset();
 }
 
 void EngineHost::LoadFirstScene(const Options& options) {
+  LoadSceneChosenBy(options);
+  // The first scene's scheduler is the one for the whole run.
+  if (AdsLoader::instance) AdsLoader::instance->DebugPackage = options.adsDebug;
+}
+
+void EngineHost::LoadSceneChosenBy(const Options& options) {
+  if (!options.scene.empty()) {
+    runtime_->LoadSceneNow(options.scene);
+    return;
+  }
   if (options.level) {
     // Development start: the gameplay scene reads these exactly as after the level selection.
     const int lastVehicle = VehicleCatalog::Get().count() - 1;

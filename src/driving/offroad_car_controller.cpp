@@ -17,6 +17,19 @@ float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 constexpr float kBrakeRpm = 20.0f;
 // Centres of mass closer than this count as equal (saves waking the body every frame).
 constexpr float kCenterOfMassEpsilon = 0.00001f;
+
+// Where `marker` is in the frame of `body`, from the local transforms between them: exact, so a
+// marker that has not moved gives the very same point every frame. (A round trip through world
+// space comes back a few hundredths of a millimetre off as the vehicle drives, enough to set the
+// centre of mass, and so rebuild the body, in every frame.)
+glm::vec3 PositionInFrameOf(const Transform& marker, const Transform& body) {
+  glm::vec3 p{0.0f};
+  for (const Transform* t = &marker; t; t = t->parent()) {
+    if (t == &body) return p;
+    p = t->localPosition + t->localRotation * (t->localScale * p);
+  }
+  return body.InverseTransformPoint(marker.position());  // the marker is not on the body
+}
 }  // namespace
 
 void Offroad_Wheel::Fields(FieldVisitor& v) {
@@ -65,7 +78,7 @@ void OffroadCarController::Update() {
 
 void OffroadCarController::UpdateCenterOfMass() {
   if (!CenterOfMass || !m_rigidbody) return;
-  glm::vec3 local = transform().InverseTransformPoint(CenterOfMass->transform().position());
+  const glm::vec3 local = PositionInFrameOf(CenterOfMass->transform(), m_rigidbody->transform());
   if (glm::length(local - m_rigidbody->centerOfMass()) >= kCenterOfMassEpsilon) m_rigidbody->SetCenterOfMass(local);
 }
 

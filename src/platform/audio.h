@@ -151,6 +151,8 @@ class AudioSource : public Component {
   };
   int EnsureVoice();
   void ReleaseVoices();
+  // While the app is paused: holds the voices and answers true (the clocks stand still).
+  bool HeldByAppPause();
   // Tells the device about `voice`; with `startClip` it also (re)starts that clip at `offset`.
   void PushSettings(int voice, float gainScale, bool looping, const AudioClipPtr& startClip = nullptr,
                     float offset = 0.0f) const;
@@ -163,6 +165,7 @@ class AudioSource : public Component {
   glm::vec3 lastPosition_{0.0f};
   glm::vec3 velocity_{0.0f};
   bool hasLastPosition_ = false;
+  bool heldByPause_ = false;
 };
 
 // The ears of the player; put one on the main camera. The latest enabled listener is the one heard.
@@ -173,6 +176,9 @@ class AudioListener : public Component {
   ~AudioListener() override;
   // Master volume of everything heard, 0..1.
   static float volume;
+  // While true every source holds where it is (its `time` stands still) and is silent; the engine
+  // sets it while the app is paused (a full-screen ad covers the game).
+  static bool pause;
   // The listener in use, or null.
   static AudioListener* active();
 

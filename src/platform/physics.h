@@ -103,6 +103,7 @@ class Rigidbody final : public Component {
   float maxAngularVelocity = 50;  // rad/s cap, keeps light bodies from spinning up without bound
 
   void Fields(FieldVisitor& v) override;
+  void StateFields(FieldVisitor& v) override;  // velocity, angularVelocity
   bool WantsFrameCalls() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
@@ -380,6 +381,7 @@ class WheelCollider final : public Component {
   float steerAngle = 0.0f;   // degrees, + turns right (about the body's up)
 
   void Fields(FieldVisitor& v) override;
+  void StateFields(FieldVisitor& v) override;  // rpm, isGrounded
   bool WantsFrameCalls() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;

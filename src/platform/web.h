@@ -14,17 +14,18 @@
 // HTTP statuses of 400 and above; for an error status the body is still there.
 //
 // Every download is bounded, since the server may be anyone's: http and https only (redirects
-// too, at most 3 of them), 15 s to connect, a stall of 30 s without a byte ends it, and the
-// WebLimits of the call cap the body and the whole transfer. A caller that knows what it fetches
+// too, at most 3 of them), a stall of 30 s without a byte ends it, and the WebLimits of the call
+// cap the body, the connection and the whole transfer. A caller that knows what it fetches
 // tightens them (a descriptor of a few kilobytes has no business being 1 GB):
 //
-//   auto icon = WebGet(item.IconUrl, WebLimits{.maxBytes = 4 * 1024 * 1024, .timeoutSeconds = 60});
+//   auto icon = WebGet(item.IconUrl, WebLimits{.maxBodyBytes = 4 * 1024 * 1024, .totalTimeoutSeconds = 60});
 //
 // Application::OpenURL opens a page in the browser or the store app. Headless runs only log
 // "Open URL: <url>"; windowed runs also hand it to the desktop. Addresses other than http, https
 // and the store app's "market" scheme are refused (logged, nothing opened).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,14 +58,18 @@ class WebRequest : public AsyncOperation {
   long responseCode_ = 0;
 };
 
-// What one download may cost at most.
+// What one download may take. The defaults suit pictures and videos; a small document from a
+// server that must never hold the game up (remote settings) asks for less.
 struct WebLimits {
-  std::size_t maxBytes = 32u * 1024u * 1024u;  // a longer body fails ("larger than ..."), nothing kept
-  float timeoutSeconds = 300.0f;               // the whole transfer, connecting included
+  std::size_t maxBodyBytes = 32u * 1024u * 1024u;  // a larger body is an error, and is dropped
+  double connectTimeoutSeconds = 15;               // name lookup and connection
+  double totalTimeoutSeconds = 0;                  // the whole transfer; 0 = no limit
 };
 
-// Starts a download of `url` (GET, no extra headers). Never returns null.
-std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits = {});
+// Starts a download of `url` (GET, no extra headers). Never returns null. Whatever the limits, a
+// transfer slower than 1 byte/s for 30 s is abandoned.
+std::shared_ptr<WebRequest> WebGet(const std::string& url);
+std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits);
 
 namespace Application {
 void OpenURL(const std::string& url);

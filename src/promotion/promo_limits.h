@@ -9,11 +9,14 @@
 
 namespace ml {
 
-inline constexpr WebLimits kDescriptorDownload{.maxBytes = 256u * 1024u, .timeoutSeconds = 30.0f};
-inline constexpr WebLimits kPictureDownload{.maxBytes = 4u * 1024u * 1024u, .timeoutSeconds = 60.0f};
-inline constexpr WebLimits kVideoDownload{.maxBytes = 32u * 1024u * 1024u, .timeoutSeconds = 300.0f};
+inline constexpr WebLimits kDescriptorDownload{
+    .maxBodyBytes = 256u * 1024u, .connectTimeoutSeconds = 15, .totalTimeoutSeconds = 30};
+inline constexpr WebLimits kPictureDownload{
+    .maxBodyBytes = 4u * 1024u * 1024u, .connectTimeoutSeconds = 15, .totalTimeoutSeconds = 60};
+inline constexpr WebLimits kVideoDownload{
+    .maxBodyBytes = 32u * 1024u * 1024u, .connectTimeoutSeconds = 15, .totalTimeoutSeconds = 300};
 
 // Icons and still pictures are decoded only up to 2048 pixels a side.
-inline constexpr PictureLimits kPromoPictureLimits{.maxSide = 2048, .maxBytes = kPictureDownload.maxBytes};
+inline constexpr PictureLimits kPromoPictureLimits{.maxSide = 2048, .maxBytes = kPictureDownload.maxBodyBytes};
 
 }  // namespace ml

@@ -10,6 +10,7 @@
 #include "menus/game_over_star_fx.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
@@ -107,4 +108,4 @@ void BuildGameOver(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildGameOver});
+ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::BuildGameOver});

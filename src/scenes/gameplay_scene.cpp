@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
 #include "scenes/widgets.h"
@@ -123,7 +124,7 @@ void StepWire(Scene& scene) {
 }
 
 std::vector<SceneBuildStep> GameplaySteps() {
-  std::vector<SceneBuildStep> steps{StepSetUp, StepUi, StepVehicles};
+  std::vector<SceneBuildStep> steps{BuildAdObjects, StepSetUp, StepUi, StepVehicles};
   for (int n = 1; n <= kLevelCount; ++n) steps.push_back(StepLevel(n));
   steps.push_back(StepWire);
   return steps;

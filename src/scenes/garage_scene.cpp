@@ -14,6 +14,7 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/widgets.h"
@@ -166,4 +167,4 @@ void BuildGarage(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildGarage});
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::BuildGarage});

@@ -14,6 +14,7 @@
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/widgets.h"
@@ -128,4 +129,4 @@ void BuildLevelSelection(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildLevelSelection});
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildAdObjects, ml::BuildLevelSelection});

@@ -8,6 +8,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
 #include "scenes/promotion_panels.h"
@@ -93,4 +94,4 @@ void BuildMainMenu(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildMainMenu});
+ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::BuildMainMenu});

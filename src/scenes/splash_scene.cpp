@@ -1,6 +1,7 @@
 // The splash screen: the game's name on a calm gradient for a few seconds, then the main menu.
 #include "gameplay/splash.h"
 #include "platform/scene_loading.h"
+#include "scenes/ad_objects.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -23,4 +24,4 @@ void BuildSplash(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildSplash});
+ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::BuildSplash});

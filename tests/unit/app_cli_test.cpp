@@ -38,8 +38,10 @@ RunResult RunGame(const std::string& args) {
 class GameBinary : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per test and process: other checkouts may run the same tests at the same time.
     dir_ = std::filesystem::temp_directory_path() /
-           ("mudlark-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("mudlark-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -64,7 +66,8 @@ TEST_F(GameBinary, FlagsAndTheirErrors) {
                           "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --seconds nan",
                           "--headless --seconds inf", "--headless --seconds -1", "--headless --seconds 1e17",
                           "--headless --bench --bench-frames 0", "--headless --bench --bench-frames 99999999999",
-                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''"}) {
+                          "--headless --level 99999999999", "--headless --seconds 1 --data-dir ''",
+                          "--headless --threads -1", "--headless --threads lots"}) {
     RunResult r = RunGame(bad);
     EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
     EXPECT_NE(r.output.find("mudlark"), std::string::npos) << bad;
@@ -134,7 +137,7 @@ TEST_F(GameBinary, AConfigFileOverridesTheAppsKeysAndRefusesOthers) {
 
 TEST_F(GameBinary, FailedExpectationSaysWhatItFound) {
   RunResult r = RunGame(Headless(Script("set pref Earning 5\nexpect pref Earning 2000\nset pref Level 9\n")));
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("s.mls:2: expect pref Earning 2000"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("expected: Earning = 2000"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("found:    Earning = 5"), std::string::npos) << r.output;

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "app/automation/addresses.h"
+#include "app/automation/near_values.h"
 #include "engine/scene/runtime.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 
 namespace ml::automation {
@@ -97,6 +99,67 @@ TEST_F(Inspect, PrintSceneListsObjectsAndFields) {
   EXPECT_NE(s.find("  Controller.ObjectiveDialoge = Canvas/ObjectiveDialoge\n"), std::string::npos) << s;
   EXPECT_NE(s.find("  Controller.missing = null\n"), std::string::npos) << s;
   EXPECT_NE(s.find("  Controller.Levels[0].LevelNo = \"Level 1\"\n"), std::string::npos) << s;
+}
+
+// Where a 3-D object is and how a body and its wheels move are state lines: printed after a
+// marker, apart from the fields a scene sets, and read by the same addresses.
+TEST_F(Inspect, StateLinesAreMarkedAndAddressable) {
+  GameObject* car = CreateGameObject("Car");
+  car->transform().SetPosition({1, 2, 3});
+  car->transform().SetEulerAngles({0, 90, 0});
+  car->AddComponent<Rigidbody>()->SetVelocity({4, 0, -1});
+  CreateGameObject("WheelFL", car)->AddComponent<WheelCollider>();
+  CreateGameObject("Panel", CreateGameObject("Hud"))->AddComponent<RectTransform>();
+
+  std::ostringstream out;
+  PrintScene(out);
+  const std::string s = out.str();
+  EXPECT_NE(s.find("Car active tag=Untagged layer=0\n  [state] Transform.position = (1, 2, 3)\n"
+                   "  [state] Transform.eulerAngles = ("),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("\n  Rigidbody.mass = 1\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("\n  [state] Rigidbody.velocity = (4, 0, -1)\n  [state] Rigidbody.angularVelocity = (0, 0, 0)\n"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("\n  [state] WheelCollider.rpm = 0\n  [state] WheelCollider.isGrounded = false\n"),
+            std::string::npos)
+      << s;
+  // A UI object is placed by its RectTransform, not in the world.
+  EXPECT_NE(s.find("Hud/Panel active tag=Untagged layer=0\n  RectTransform."), std::string::npos) << s;
+
+  Resolved where = Resolve("Car:Transform.position");
+  ASSERT_TRUE(where.field) << where.error;
+  EXPECT_EQ(where.field->text, "(1, 2, 3)");
+  EXPECT_TRUE(where.field->isState);
+  EXPECT_EQ(where.object, car);
+  Resolved turned = Resolve("Car:Transform.eulerAngles");
+  ASSERT_TRUE(turned.field) << turned.error;
+  EXPECT_LT(NearDistance(*ReadNearValue(turned.field->text), {0, 90, 0}), 1e-3) << turned.field->text;
+  EXPECT_EQ(Resolve("Rigidbody.velocity").field->text, "(4, 0, -1)");
+  Resolved mass = Resolve("Car:Rigidbody.mass");
+  ASSERT_TRUE(mass.field) << mass.error;
+  EXPECT_EQ(mass.field->text, "1");
+  EXPECT_FALSE(mass.field->isState);
+  EXPECT_EQ(Resolve("Car/WheelFL:WheelCollider.isGrounded").field->text, "false");
+  EXPECT_EQ(Resolve("Manager:Controller.lifes").field->text, "3");
+
+  const struct {
+    const char* address;
+    const char* error;
+  } wrong[] = {
+      {"Transform.position", "write OBJECT:Transform.position"},
+      {"Nowhere:Transform.position", "no object named 'Nowhere'"},
+      {"Car:Animator.speed", "Car has no component Animator"},
+      {"Car:Rigidbody.speed", "no public field 'speed'"},
+      {"Hud/Panel:Transform.position", "no 3-D Transform.position"},
+      {"Car:Rigidbody", "expected OBJECT:Component.field"},
+  };
+  for (const auto& w : wrong) {
+    Resolved r = Resolve(w.address);
+    EXPECT_FALSE(r.field) << w.address;
+    EXPECT_NE(r.error.find(w.error), std::string::npos) << w.address << ": " << r.error;
+  }
 }
 
 }  // namespace

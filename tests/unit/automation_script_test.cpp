@@ -48,6 +48,24 @@ wait downloads
   EXPECT_FALSE(s.commands[8].quoted[1]);
 }
 
+TEST(AutomationScript, ParsesWaitUntilNearAndHash) {
+  Script s;
+  auto err = ParseScript(
+      "wait until log \"Game Finish\" 320\nexpect near \"Cars/Scout:Transform.position\" \"(1, 2.5, -3)\" 0.5\n"
+      "expect near Rigidbody.mass 1500 0\nprint hash\n",
+      "t.mls", s);
+  ASSERT_FALSE(err) << err->Describe();
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].op, Op::WaitUntilLog);
+  EXPECT_EQ(s.commands[0].args, (std::vector<std::string>{"Game Finish", "320"}));
+  EXPECT_DOUBLE_EQ(s.commands[0].number, 320);
+  EXPECT_EQ(s.commands[1].op, Op::ExpectNear);
+  EXPECT_EQ(s.commands[1].args, (std::vector<std::string>{"Cars/Scout:Transform.position", "(1, 2.5, -3)", "0.5"}));
+  EXPECT_DOUBLE_EQ(s.commands[1].number, 0.5);
+  EXPECT_EQ(s.commands[3].op, Op::Print);
+  EXPECT_EQ(s.commands[3].args, (std::vector<std::string>{"hash"}));
+}
+
 struct BadLine {
   const char* line;
   const char* message;  // a part of the expected message
@@ -67,22 +85,28 @@ TEST_P(MalformedLine, IsRejectedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLine,
-    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
-                      BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
-                      BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
-                      BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
-                      BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
-                      BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
-                      BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
-                      BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
-                      BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
-                      BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
-                      BadLine{"expect scene \"Garage", "unterminated quote"},
-                      BadLine{"expect timescale fast", "needs a number"},
-                      BadLine{"print everything", "prefs, scene or log"}, BadLine{"set pref Earning lots", "int key"},
-                      BadLine{"expect pref MusicChange \"x\"", "float key"},
-                      BadLine{"set pref Level 99999999999", "32-bit"},
-                      BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"}));
+    ::testing::Values(
+        BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "expected: wait SECONDS"},
+        BadLine{"wait soon", "number of seconds"}, BadLine{"wait -1", "number of seconds"},
+        BadLine{"wait nan", "number of seconds"}, BadLine{"frames 2.5", "whole number"},
+        BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
+        BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
+        BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
+        BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
+        BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
+        BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
+        BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
+        BadLine{"expect scene \"Garage", "unterminated quote"}, BadLine{"expect timescale fast", "needs a number"},
+        BadLine{"print everything", "prefs, scene, log or hash"}, BadLine{"set pref Earning lots", "int key"},
+        BadLine{"expect pref MusicChange \"x\"", "float key"}, BadLine{"set pref Level 99999999999", "32-bit"},
+        BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"},
+        BadLine{"wait until log \"Game Finish\"", "wait until log \"TEXT\" SECONDS"},
+        BadLine{"wait until scene \"Garage\" 5", "wait until log \"TEXT\" SECONDS"},
+        BadLine{"wait until log \"x\" soon", "number of seconds"},
+        BadLine{"expect near Rigidbody.velocity 1", "expect near ADDRESS VALUE TOLERANCE"},
+        BadLine{"expect near Rigidbody.velocity fast 1", "a number or a vector"},
+        BadLine{"expect near Rigidbody.velocity \"(1, 2\" 1", "a number or a vector"},
+        BadLine{"expect near Rigidbody.velocity 1 -0.1", "tolerance >= 0"}));
 
 TEST(AutomationScript, ClickKeepsItsWholeNumber) {
   Script s;

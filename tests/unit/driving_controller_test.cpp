@@ -99,6 +99,25 @@ TEST(DriveController, CentreOfMassFollowsItsMarker) {
   EXPECT_NEAR(glm::length(car->rigidbody()->centerOfMass() - glm::vec3(0.0f, -0.6f, 0.3f)), 0.0f, 1e-4f);
 }
 
+// Far out on the map the marker's world position is rounded differently in every frame; the centre
+// of mass must still be set once, not each frame (every set rebuilds the body).
+TEST(DriveController, AnUnmovedMarkerSetsTheCentreOfMassOnce) {
+  DrivingWorld w;
+  w.FlatGround();
+  auto* car = w.Vehicle(VehicleCatalog::Get().at(0), {1700.0f, 0.0f, -1300.0f}, 0.05f,
+                        glm::angleAxis(glm::radians(37.0f), glm::vec3(0, 1, 0)));
+  car->externalInput.throttle = 1.0f;
+  car->externalInput.steer = 0.4f;
+  w.Run(0.1f);
+  const std::int64_t built = w.physics.bodyBuilds();
+  w.Run(3.0f);
+  EXPECT_GT(DrivingWorld::Speed(car), 3.0f);
+  EXPECT_EQ(w.physics.bodyBuilds(), built);
+  car->CenterOfMass->transform().localPosition += glm::vec3(0.0f, -0.1f, 0.0f);
+  w.Run(0.04f);  // set in this frame's Update, built at the next step
+  EXPECT_EQ(w.physics.bodyBuilds(), built + 1) << "a marker that moves still moves the centre of mass";
+}
+
 TEST(DriveController, HandBrakeAndFinishBrakeEveryWheel) {
   DrivingWorld w;
   w.FlatGround();

@@ -183,5 +183,120 @@ TEST_F(PhysicsEvents, VolumeOnABodyFeelsTheTerrainOnlyWhenItReachesIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"sense.Exit:Terrain"}));
 }
 
+// A volume fixed in the world is tested only where something that moves with a body is: a body,
+// or a volume riding on one. Both must still be found when they arrive from far away.
+TEST_F(PhysicsEvents, AFixedVolumeFindsABodyAndARidingVolumeComingFromFarAway) {
+  Watch(Trigger("Gate", {0, 5, 0}, {1, 4, 4}), "gate.");
+  GameObject* mover = Mover(-60.0f, 100.0f, {0.5f, 0.5f, 0.5f});
+  GameObject* sense = CreateGameObject("Sense", mover);
+  sense->transform().localPosition = {0, 0, 1.5f};  // beside the body, within the gate's width
+  auto* box = sense->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1, 1, 1};
+  Steps(25);  // 2 m a step: at the gate from step 30
+  EXPECT_TRUE(log.empty());
+  const auto steps = StepLog(10);
+  auto seen = [&](const std::string& what) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [&](const std::string& s) { return s.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(seen("gate.Enter:Mover"));
+  EXPECT_TRUE(seen("gate.Enter:Sense"));  // a volume against a volume, one of them on a body
+  EXPECT_TRUE(seen("gate.Exit:Sense"));
+}
+
+// Static colliders are placed again only when a transform above them changed: a move of the
+// collider's own object, or of any parent, must still carry it along at the next step.
+TEST_F(PhysicsEvents, AStaticColliderMovesWithItsParents) {
+  GameObject* yard = CreateGameObject("Yard");
+  GameObject* shed = CreateGameObject("Shed", yard);
+  GameObject* wall = Box("Wall", {0, 0, 0}, {1, 4, 4});
+  wall->transform().SetParent(&shed->transform(), false);
+  auto hitX = [] {
+    RaycastHit hit;
+    return Physics::Raycast({-20, 0, 0}, {1, 0, 0}, hit, 40.0f) ? hit.point.x : 999.0f;
+  };
+  Steps(1);
+  EXPECT_NEAR(hitX(), -0.5f, 1e-3f);
+  const struct {
+    Transform* moved;
+    glm::vec3 to;
+    float wallFace;
+  } moves[] = {{&wall->transform(), {2, 0, 0}, 1.5f},
+               {&shed->transform(), {3, 0, 0}, 4.5f},
+               {&yard->transform(), {-6, 0, 0}, -1.5f}};
+  for (const auto& m : moves) {
+    m.moved->localPosition = m.to;
+    Steps(1);
+    EXPECT_NEAR(hitX(), m.wallFace, 1e-3f) << m.moved->gameObject().name;
+  }
+  yard->transform().localScale = {2, 1, 1};  // the shape grows with the scale
+  Steps(1);
+  EXPECT_NEAR(hitX(), -6 + 2 * (3 + 2) - 1.0f, 1e-3f);
+}
+
+// Turning a collider into a trigger (or back) while the game runs changes what it does from the
+// next step on, whether it stands alone or is a part of a body.
+TEST_F(PhysicsEvents, ACollidersTriggerRoleCanChangeWhileTheGameRuns) {
+  GameObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10});
+  Watch(floor, "floor.");
+  GameObject* crate = Box("Crate", {0, 2, 0}, {1, 1, 1}, 5.0f);
+  Steps(60);
+  EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f);  // resting on the floor
+  floor->GetComponent<BoxCollider>()->isTrigger = true;
+  crate->GetComponent<Rigidbody>()->WakeUp();
+  log.clear();
+  Steps(15);
+  EXPECT_LT(crate->transform().position().y, 0.7f);  // falling through
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "floor.Enter:Crate");
+  // The floor solid again, the crate's box a volume on its body: nothing holds the crate now, and
+  // the two still overlap (the same pair, so it stays).
+  floor->GetComponent<BoxCollider>()->isTrigger = false;
+  crate->GetComponent<BoxCollider>()->isTrigger = true;
+  const float y = crate->transform().position().y;
+  log.clear();
+  Steps(2);
+  EXPECT_LT(crate->transform().position().y, y);
+  EXPECT_EQ(log, (std::vector<std::string>{"floor.Stay:Crate", "floor.Stay:Crate"}));
+}
+
+// A volume on a body that does not move is not tested again against fixed things that did not
+// change; any change on either side, or a body coming by, must still show.
+TEST_F(PhysicsEvents, AStillVolumeOnABodyNoticesWhatChangesAroundIt) {
+  GameObject* animal = Box("Animal", {0, 5, 0}, {1, 1, 1}, 50.0f);
+  animal->GetComponent<Rigidbody>()->isKinematic = true;
+  GameObject* zone = CreateGameObject("Zone", animal);
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {10, 2, 10};
+  Watch(zone, "zone.");
+  GameObject* tree = Box("Tree", {3, 5, 0}, {1, 4, 1});
+  auto run = [&](int steps) {
+    log.clear();
+    Steps(steps);
+    return log;
+  };
+  const std::vector<std::string> staying{"zone.Stay:Tree", "zone.Stay:Tree", "zone.Stay:Tree"};
+  EXPECT_EQ(run(3),
+            (std::vector<std::string>{"zone.Enter:Tree", "zone.Stay:Tree", "zone.Stay:Tree", "zone.Stay:Tree"}));
+  EXPECT_EQ(run(3), staying);
+  tree->transform().localPosition.x = 30;  // the fixed collider moves away
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Tree"}));
+  tree->transform().localPosition.x = -3;
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Enter:Tree", "zone.Stay:Tree"}));
+  tree->SetActive(false);
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Tree"}));
+  Box("Rock", {0, 5, 4}, {1, 1, 1});  // a new fixed collider inside
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Enter:Rock", "zone.Stay:Rock"}));
+  GameObject* car = Mover(-20.0f, 40.0f);  // 0.8 m a step along x, through the zone
+  car->transform().localPosition.z = -2;
+  const auto passing = run(40);
+  EXPECT_NE(std::find(passing.begin(), passing.end(), "zone.Enter:Mover"), passing.end());
+  EXPECT_NE(std::find(passing.begin(), passing.end(), "zone.Exit:Mover"), passing.end());
+  animal->GetComponent<Rigidbody>()->MovePosition({0, 5, 30});  // the volume moves off the rock
+  EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Rock"}));
+}
+
 }  // namespace
 }  // namespace ml::physics_test

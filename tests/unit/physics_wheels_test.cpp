@@ -146,6 +146,27 @@ TEST(PhysicsDeterminism, SameInputsGiveTheSameState) {
   EXPECT_EQ(first, DriveOnce());
 }
 
+// A wheel spun in the air moves nothing else, and still tells two states apart: the hash covers
+// the wheels, not the bodies alone.
+TEST(PhysicsDeterminism, TheHashSeesAWheelSpinInTheAir) {
+  auto spinInTheAir = [](float torque) {
+    Runtime rt;
+    PhysicsWorld physics;
+    GameObject* root = CreateGameObject("Car");
+    root->transform().SetPosition({0, 50, 0});
+    root->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.0f};
+    root->AddComponent<Rigidbody>()->useGravity = false;
+    auto* wheel = CreateGameObject("Wheel", root)->AddComponent<WheelCollider>();
+    wheel->motorTorque = torque;
+    for (int i = 0; i < 10; ++i) rt.Frame(0.02);
+    EXPECT_FALSE(wheel->isGrounded());
+    EXPECT_EQ(root->transform().position(), glm::vec3(0, 50, 0));
+    return physics.StateHash();
+  };
+  EXPECT_EQ(spinInTheAir(0), spinInTheAir(0));
+  EXPECT_NE(spinInTheAir(0), spinInTheAir(50));
+}
+
 TEST_F(PhysicsFixture, RenderPoseLiesBetweenTheLastTwoSteps) {
   GameObject* ball = Box("Ball", {0, 100, 0}, {1, 1, 1}, 1.0f);
   Steps(10);

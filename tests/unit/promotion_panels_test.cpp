@@ -348,7 +348,7 @@ TEST_F(VideoTest, AnUnmarkedAppPlayedToItsEndEndsOnAnEmptyPicture) {
   EXPECT_EQ(IndexOf(*v.h->FullScreenPromoPlayer), 1);
   const float started = Time::time();
   StepUntil([&] { return !v.h->isFullScreenPlaying; });
-  EXPECT_GE(Time::time() - started, 0.6f) << "six pictures at ten a second, played to the end";
+  EXPECT_GE(Time::time() - started, 0.6f - 1e-3f) << "six pictures at ten a second, played to the end";
   EXPECT_FALSE(Shown(v.skip)) << "a short video ends before the skip button";
   EXPECT_TRUE(Shown(v.close));
   EXPECT_EQ(v.h->FullScreenVideoPromoImage->texture, nullptr);

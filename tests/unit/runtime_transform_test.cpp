@@ -34,6 +34,27 @@ TEST_F(TransformTest, WorldPoseGoesThroughParents) {
   ExpectNear(child->transform().lossyScale(), {2, 2, 2});
 }
 
+// World to local is worked out level by level, not by inverting the matrix: both must agree
+// through turned parents with unequal scales, and setting a world position must land there.
+TEST_F(TransformTest, WorldToLocalUndoesTheWholeChain) {
+  GameObject* a = CreateGameObject("A");
+  GameObject* b = CreateGameObject("B", a);
+  GameObject* c = CreateGameObject("C", b);
+  a->transform().localPosition = {5, -2, 7};
+  a->transform().SetLocalEulerAngles({10, 35, -20});
+  a->transform().localScale = {2, 1, 0.5f};
+  b->transform().localPosition = {-1, 3, 2};
+  b->transform().SetLocalEulerAngles({-40, 5, 80});
+  b->transform().localScale = {1, 3, 1.5f};
+  for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(12, -4, 30), glm::vec3(-7, 9, 1)}) {
+    const glm::vec3 byMatrix = glm::vec3(c->transform().worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    ExpectNear(c->transform().InverseTransformPoint(world), byMatrix, 1e-3f);
+    ExpectNear(c->transform().TransformPoint(c->transform().InverseTransformPoint(world)), world, 1e-3f);
+    c->transform().SetPosition(world);
+    ExpectNear(c->transform().position(), world, 1e-3f);
+  }
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalPose) {
   GameObject* a = CreateGameObject("A");
   GameObject* b = CreateGameObject("B");

@@ -153,7 +153,7 @@ TEST(WebGet, ErrorsCarryATextAndTheStatus) {
 TEST(WebGet, TheCallersLimitsBoundSizeAndTime) {
   LoopbackServer server;
   Runtime rt;
-  const WebLimits small{.maxBytes = 256 * 1024, .timeoutSeconds = 1.0f};
+  const WebLimits small{.maxBodyBytes = 256 * 1024, .connectTimeoutSeconds = 15, .totalTimeoutSeconds = 1};
   auto announced = WebGet(server.url("/gigabyte"), small);
   auto streamed = WebGet(server.url("/endless"), small);
   auto stalled = WebGet(server.url("/stall"), small);

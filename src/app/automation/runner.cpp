@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "app/automation/addresses.h"
+#include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
 #include "platform/input.h"
@@ -29,6 +32,12 @@ Advance ScriptRunner::Next() {
     if (c.op == Op::Wait) return {Advance::Kind::RealSeconds, c.number};
     if (c.op == Op::Frames) return {Advance::Kind::Frames, c.number};
     if (c.op == Op::WaitDownloads) return {Advance::Kind::Downloads, 0};
+    if (c.op == Op::WaitUntilLog) {
+      if (LogArrived(c)) continue;
+      if (failed_) break;
+      --next_;  // asked again after the frame
+      return {Advance::Kind::Frames, 1};
+    }
     if (NeedsKeyUpFirst(c)) {
       // A key still down from the previous press needs one frame up, or the new press would
       // not be a new press at all.
@@ -72,6 +81,7 @@ bool ScriptRunner::Execute(const Command& c) {
     case Op::ExpectText: return ExpectText(c);
     case Op::ExpectLog: return ExpectLog(c);
     case Op::ExpectField: return ExpectField(c);
+    case Op::ExpectNear: return ExpectNear(c);
     case Op::ExpectTimescale: {
       float ts = Time::timeScale();
       return std::abs(ts - c.number) <= 1e-6 * std::max(1.0, std::abs(c.number))
@@ -89,6 +99,7 @@ bool ScriptRunner::Execute(const Command& c) {
     }
     case Op::Wait:
     case Op::WaitDownloads:
+    case Op::WaitUntilLog:
     case Op::Frames: return true;
   }
   return true;
@@ -178,16 +189,67 @@ bool ScriptRunner::ExpectField(const Command& c) {
   return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
 }
 
-bool ScriptRunner::ExpectLog(const Command& c) {
+bool ScriptRunner::ExpectNear(const Command& c) {
+  const double tolerance = c.number;
+  const std::string expected = c.args[0] + " within " + FormatFloat(tolerance) + " of " + c.args[1];
+  Resolved r = Resolve(c.args[0]);
+  if (!r.field) return Fail(c, expected, r.error.empty() ? c.args[0] + " is not a field" : r.error);
+  const std::vector<double> want = *ReadNearValue(c.args[1]);  // checked when the script was read
+  const std::optional<std::vector<double>> found = ReadNearValue(r.field->text);
+  const std::string shown = c.args[0] + " = " + r.field->text;
+  if (!found) return Fail(c, expected, shown + " (not a number or vector)");
+  if (found->size() != want.size())
+    return Fail(c, expected,
+                shown + " (" + std::to_string(found->size()) + " parts, not " + std::to_string(want.size()) + ")");
+  const double distance = NearDistance(*found, want);
+  if (distance <= tolerance) return true;
+  return Fail(c, expected, shown + " (distance " + FormatFloat(distance) + ")");
+}
+
+bool ScriptRunner::FindLog(const std::string& text) {
   auto lines = CapturedLogLines();
   for (std::size_t i = logCursor_; i < lines.size(); ++i) {
-    if (lines[i].text.find(c.args[0]) != std::string::npos) {
+    if (lines[i].text.find(text) != std::string::npos) {
       logCursor_ = i + 1;
       return true;
     }
   }
+  return false;
+}
+
+bool ScriptRunner::ExpectLog(const Command& c) {
+  if (FindLog(c.args[0])) return true;
+  auto lines = CapturedLogLines();
   std::string last = lines.empty() ? "(no log lines)" : "last line: \"" + lines.back().text + "\"";
   return Fail(c, "a log line containing \"" + c.args[0] + "\" since the last expect log", last);
+}
+
+bool ScriptRunner::LogArrived(const Command& c) {
+  const double now = Runtime::Current().realTime();
+  if (waitDeadline_ < 0) waitDeadline_ = now + c.number;
+  if (FindLog(c.args[0])) {
+    waitDeadline_ = -1;
+    return true;
+  }
+  if (now + 1e-9 < waitDeadline_) return false;
+  waitDeadline_ = -1;
+  auto lines = CapturedLogLines();
+  std::string last = lines.empty() ? "(no log lines)" : "last line: \"" + lines.back().text + "\"";
+  Fail(c, "a log line containing \"" + c.args[0] + "\" since the last expect log, within " + c.args[1] + " s", last);
+  failed_ = true;
+  return false;
+}
+
+void ScriptRunner::PrintHash(std::ostream& out) {
+  PhysicsWorld* physics = PhysicsWorld::Current();
+  if (!physics) {
+    out << "hash (no physics world)\n";
+    return;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(physics->StateHash()));
+  out << "hash " << hex << " scene \"" << SceneManager::ActiveSceneName() << "\" step " << physics->stepCount()
+      << " bodies " << physics->bodyCount() << "\n";
 }
 
 void ScriptRunner::Print(const Command& c) {
@@ -198,6 +260,8 @@ void ScriptRunner::Print(const Command& c) {
     for (auto& e : entries) out << e.Describe() << "\n";
   } else if (c.args[0] == "scene") {
     PrintScene(out);
+  } else if (c.args[0] == "hash") {
+    PrintHash(out);
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

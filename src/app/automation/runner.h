@@ -41,6 +41,12 @@ class ScriptRunner {
   bool ExpectShown(const Command& c, bool shown);
   bool ExpectLog(const Command& c);
   bool ExpectField(const Command& c);
+  bool ExpectNear(const Command& c);
+  // wait until log: whether the line has come (true), or the run must go on waiting (false with
+  // `failed_` unset) or has failed.
+  bool LogArrived(const Command& c);
+  bool FindLog(const std::string& text);  // since the cursor; moves it past the line found
+  void PrintHash(std::ostream& out);
   bool SetPref(const Command& c);
   bool Click(const Command& c);
   bool Key(const Command& c);
@@ -52,6 +58,7 @@ class ScriptRunner {
   RunnerHooks hooks_;
   std::size_t next_ = 0;
   std::size_t logCursor_ = 0;
+  double waitDeadline_ = -1;  // real time at which the running `wait until` gives up
   bool failed_ = false;
   std::set<int> held_;  // keys the script holds down with `key NAME down`
 };

@@ -1,5 +1,6 @@
 #include "app/automation/script.h"
 
+#include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
 
 #include <charconv>
@@ -83,12 +84,31 @@ std::string CheckPrefValue(const std::string& key, const std::string& text, bool
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
 }
 
+// wait until log "TEXT" SECONDS: frames until such a log line appears, failing after SECONDS.
+std::string CheckWaitUntil(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::WaitUntilLog;
+  if (w.size() != 5 || w[2] != "log") return "expected: wait until log \"TEXT\" SECONDS";
+  if (!ParseNumber(w[4], c.number) || c.number < 0)
+    return "wait until needs a number of seconds >= 0, got '" + w[4] + "'";
+  return "";
+}
+
+// expect near ADDRESS VALUE TOLERANCE: VALUE a number or a vector "(x, y, z)".
+std::string CheckExpectNear(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ExpectNear;
+  if (w.size() != 5) return "expected: expect near ADDRESS VALUE TOLERANCE";
+  if (!ReadNearValue(w[3])) return "expect near needs a number or a vector such as \"(1, 2, 3)\", got '" + w[3] + "'";
+  if (!ParseNumber(w[4], c.number) || c.number < 0) return "expect near needs a tolerance >= 0, got '" + w[4] + "'";
+  return "";
+}
+
 // Checks one command's words; returns an error message, or "" when it is well formed.
 std::string Check(Command& c, const std::vector<std::string>& w, const std::vector<bool>& quoted) {
   const std::string& verb = w[0];
   auto need = [&](std::size_t n, const char* usage) -> std::string {
     return w.size() == n ? "" : std::string("expected: ") + usage;
   };
+  if (verb == "wait" && w.size() > 1 && w[1] == "until") return CheckWaitUntil(c, w);
   if (verb == "wait") {
     c.op = Op::Wait;
     if (auto e = need(2, "wait SECONDS|downloads"); !e.empty()) return e;
@@ -148,9 +168,9 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log")
-      return "print takes prefs, scene or log, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|hash"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash")
+      return "print takes prefs, scene, log or hash, got '" + w[1] + "'";
     return "";
   }
   if (verb == "screenshot") {
@@ -158,7 +178,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
     return need(2, "screenshot FILE");
   }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -189,13 +209,14 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "near") return CheckExpectNear(c, w);
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field)";
+    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, near)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -204,6 +225,7 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 std::size_t CommandWords(Op op) {
   switch (op) {
     case Op::SetPref: return 2;
+    case Op::WaitUntilLog: return 3;
     case Op::ExpectScene:
     case Op::ExpectPref:
     case Op::ExpectShown:
@@ -212,7 +234,8 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectLog:
     case Op::ExpectTimescale:
     case Op::ExpectField:
-    case Op::WaitDownloads: return 2;
+    case Op::WaitDownloads:
+    case Op::ExpectNear: return 2;
     default: return 1;
   }
 }

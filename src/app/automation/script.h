@@ -11,6 +11,7 @@ namespace ml::automation {
 enum class Op {
   Wait,             // wait SECONDS
   WaitDownloads,    // wait downloads
+  WaitUntilLog,     // wait until log "TEXT" SECONDS
   Frames,           // frames N
   Click,            // click OPERATION [INT]
   Key,              // key NAME [down|up]
@@ -25,7 +26,8 @@ enum class Op {
   ExpectLog,        // expect log "TEXT"
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
-  Print,            // print prefs|scene|log
+  ExpectNear,       // expect near ADDRESS VALUE TOLERANCE (a number or a vector)
+  Print,            // print prefs|scene|log|hash
   Screenshot,       // screenshot FILE
 };
 
@@ -39,7 +41,7 @@ struct Command {
   std::string source;             // the line as written, for failure messages
   std::vector<std::string> args;  // words after the command words (quotes removed)
   std::vector<bool> quoted;       // whether each arg was written in quotes
-  double number = 0.0;            // wait seconds, frames, click argument, axis value, timescale
+  double number = 0.0;            // wait seconds, frames, click argument, axis value, timescale, tolerance
 };
 
 struct Script {

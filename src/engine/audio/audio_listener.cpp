@@ -9,6 +9,7 @@ AudioListener* g_active = nullptr;
 }
 
 float AudioListener::volume = 1.0f;
+bool AudioListener::pause = false;
 
 AudioListener* AudioListener::active() { return g_active; }
 

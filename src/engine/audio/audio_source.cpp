@@ -142,11 +142,29 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
   PushSettings(voice, oneShots_.back().volumeScale, false, oneShot, 0.0f);
 }
 
+bool AudioSource::HeldByAppPause() {
+  // Every frame of the pause, not once: a clip started meanwhile must hold too.
+  if (AudioListener::pause) {
+    if (voice_ >= 0 && state_ == State::Playing) CurrentBackend().Pause(voice_);
+    for (const OneShot& shot : oneShots_) CurrentBackend().Pause(shot.voice);
+    heldByPause_ = true;
+    return true;
+  }
+  if (heldByPause_) {
+    heldByPause_ = false;
+    if (voice_ >= 0 && state_ == State::Playing) CurrentBackend().Resume(voice_);
+    for (const OneShot& shot : oneShots_) CurrentBackend().Resume(shot.voice);
+  }
+  return false;
+}
+
 void AudioSource::Sync(float realSeconds) {
   glm::vec3 position = transform().position();
   if (hasLastPosition_ && realSeconds > 0.0f) velocity_ = (position - lastPosition_) / realSeconds;
   lastPosition_ = position;
   hasLastPosition_ = true;
+
+  if (HeldByAppPause()) return;
 
   // Time runs with real time: a paused game (time scale ~0) still hears its music and engine.
   float advance = std::max(0.0f, realSeconds) * std::fabs(pitch);

@@ -72,6 +72,12 @@ void Rigidbody::Fields(FieldVisitor& v) {
   v.Field("maxAngularVelocity", maxAngularVelocity);
 }
 
+void Rigidbody::StateFields(FieldVisitor& v) {
+  glm::vec3 linear = velocity(), angular = angularVelocity();
+  v.Field("velocity", linear);
+  v.Field("angularVelocity", angular);
+}
+
 void Rigidbody::OnEnable() {
   if (PhysicsWorldImpl* w = World()) w->Register(*this);
 }
@@ -405,6 +411,13 @@ void WheelCollider::Fields(FieldVisitor& v) {
   v.Field("motorTorque", motorTorque);
   v.Field("brakeTorque", brakeTorque);
   v.Field("steerAngle", steerAngle);
+}
+
+void WheelCollider::StateFields(FieldVisitor& v) {
+  float spin = rpm_;
+  bool grounded = grounded_;
+  v.Field("rpm", spin);
+  v.Field("isGrounded", grounded);
 }
 
 void WheelCollider::OnEnable() {

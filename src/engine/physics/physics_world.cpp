@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/physics/world_impl.h"
 
@@ -94,6 +93,7 @@ std::uint64_t PhysicsWorld::StateHash() const { return impl_->StateHash(); }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies(); }
 int PhysicsWorld::colliderCount() const { return impl_->liveColliders(); }
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps(); }
+std::int64_t PhysicsWorld::bodyBuilds() const { return impl_->bodyBuilds(); }
 
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorldImpl: setup
@@ -297,8 +297,11 @@ void PhysicsWorldImpl::Step(float dt) {
   for (auto& b : bodies_)
     if (b->live && b->body) WriteBodyOut(*b);
   // Triggers riding on bodies follow them before the overlap test.
-  for (auto& c : colliders_)
-    if (c->live && c->object && c->owner != kNoRecord) PlaceStandalone(*c, true);
+  poseWatch_.BeginPass();
+  for (std::uint32_t i : triggerList_) {
+    ColliderRecord& c = *colliders_[i];
+    if (c.live && c.object && c.owner != kNoRecord) PlaceStandalone(c, true);
+  }
 
   std::vector<TriggerPairs::Pair> pairs;
   GatherTriggerPairs(pairs);
@@ -332,32 +335,6 @@ const BodyRecord* PhysicsWorldImpl::BodyOfObject(const GameObject& object) const
   if (it == bodyByObject_.end()) return nullptr;
   const BodyRecord* b = bodies_[it->second].get();
   return b->live ? b : nullptr;
-}
-
-std::uint64_t PhysicsWorldImpl::StateHash() const {
-  // FNV-1a over the raw bits of every live body's pose and velocity, in slot order.
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
-  };
-  for (const auto& b : bodies_) {
-    if (!b->live || !b->body) continue;
-    const btTransform& t = b->body->getWorldTransform();
-    float v[13];
-    const btVector3 o = t.getOrigin();
-    const btQuaternion q = t.getRotation();
-    const btVector3 lv = b->body->getLinearVelocity(), av = b->body->getAngularVelocity();
-    const float vals[13] = {float(o.x()),  float(o.y()),  float(o.z()),  float(q.x()),  float(q.y()),
-                            float(q.z()),  float(q.w()),  float(lv.x()), float(lv.y()), float(lv.z()),
-                            float(av.x()), float(av.y()), float(av.z())};
-    std::memcpy(v, vals, sizeof v);
-    mix(v, sizeof v);
-  }
-  return h;
 }
 
 int PhysicsWorldImpl::liveBodies() const {

@@ -50,11 +50,16 @@ class PhysicsWorld final : public RuntimeSystem {
   // The same as a pose (scale not included); false when `t` does not ride on a dynamic body.
   bool RenderPose(const Transform& t, glm::vec3& position, glm::quat& rotation) const;
 
-  // A hash of every body's pose and velocity (determinism checks).
+  // One number for the whole simulated state: every body's pose, velocities and sleep, every
+  // wheel's spin and suspension, and the steps taken (state_hash.cpp). Equal inputs give equal
+  // hashes on every run and machine; `print hash` shows it.
   std::uint64_t StateHash() const;
   int bodyCount() const;
   int colliderCount() const;
   std::int64_t stepCount() const;
+  // How many times a body has been (re)built since the world was made: once when it first
+  // steps, and again when a part is added or removed, its mass, shape or centre of mass changed.
+  std::int64_t bodyBuilds() const;
 
   PhysicsWorldImpl& impl() { return *impl_; }
 

@@ -7,7 +7,13 @@ namespace ml {
 
 TerrainHeightBlocks::TerrainHeightBlocks(const std::vector<float>& heights, int n, float cellX, float cellZ,
                                          float scaleY, const btVector3& centre)
-    : n_(n), blocks_(std::max(1, (n - 1 + kBlock - 1) / kBlock)), cellX_(cellX), cellZ_(cellZ), centre_(centre) {
+    : heights_(heights),
+      n_(n),
+      blocks_(std::max(1, (n - 1 + kBlock - 1) / kBlock)),
+      cellX_(cellX),
+      cellZ_(cellZ),
+      scaleY_(scaleY),
+      centre_(centre) {
   max_.assign(std::size_t(blocks_) * blocks_, -1e30f);
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) {
@@ -20,11 +26,30 @@ TerrainHeightBlocks::TerrainHeightBlocks(const std::vector<float>& heights, int 
 }
 
 float TerrainHeightBlocks::MaxOver(float x0, float z0, float x1, float z1) const {
-  auto block = [&](float v, float cell) { return std::clamp(int(std::floor(v / cell)) / kBlock, 0, blocks_ - 1); };
-  const int c0 = block(x0, cellX_), c1 = block(x1, cellX_), r0 = block(z0, cellZ_), r1 = block(z1, cellZ_);
+  // The samples at the corners of every cell the region touches; the surface between them never
+  // rises above the highest.
+  auto lower = [&](float v, float cell) { return std::clamp(int(std::floor(v / cell)), 0, n_ - 1); };
+  auto upper = [&](float v, float cell) { return std::clamp(int(std::ceil(v / cell)), 0, n_ - 1); };
+  const int c0 = lower(x0, cellX_), c1 = upper(x1, cellX_), r0 = lower(z0, cellZ_), r1 = upper(z1, cellZ_);
+  if ((c1 - c0 + 1) * (r1 - r0 + 1) <= kMostSamples) return SampleMax(c0, r0, c1, r1);
+  return BlockMax(c0, r0, c1, r1);
+}
+
+float TerrainHeightBlocks::SampleMax(int c0, int r0, int c1, int r1) const {
   float best = -1e30f;
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) best = std::max(best, max_[std::size_t(r) * blocks_ + c]);
+    for (int c = c0; c <= c1; ++c) best = std::max(best, heights_[std::size_t(r) * n_ + c]);
+  return best * scaleY_;
+}
+
+float TerrainHeightBlocks::BlockMax(int c0, int r0, int c1, int r1) const {
+  // A block holds the samples of its cells' corners, so the blocks of the cells touched cover
+  // every sample above.
+  auto block = [&](int sample) { return std::clamp(sample / kBlock, 0, blocks_ - 1); };
+  float best = -1e30f;
+  for (int r = block(std::max(0, r0 - 1)); r <= block(r1); ++r)
+    for (int c = block(std::max(0, c0 - 1)); c <= block(c1); ++c)
+      best = std::max(best, max_[std::size_t(r) * blocks_ + c]);
   return best;
 }
 

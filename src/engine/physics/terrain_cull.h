@@ -9,31 +9,40 @@
 
 namespace ml {
 
-// Highest ground per block of cells, in the heightfield's own (corner-origin) frame.
+// Highest ground over a region of a heightfield, in its own (corner-origin) frame: from the
+// samples themselves for a small region (a vehicle's box covers a dozen), from the highest sample
+// of each block of cells for a large one.
 class TerrainHeightBlocks {
  public:
   // `heights` row-major n×n in metres before the object's scale; cell sizes and `scaleY` with it.
-  // `centre` is where Bullet's (centred) shape sits relative to the field's corner.
+  // `centre` is where Bullet's (centred) shape sits relative to the field's corner. The heights
+  // are read again later: they must outlive this (the collider record keeps both).
   TerrainHeightBlocks(const std::vector<float>& heights, int n, float cellX, float cellZ, float scaleY,
                       const btVector3& centre);
-  // The highest ground over [x0, x1] × [z0, z1] (metres from the corner, clamped to the field).
+  // The highest ground over [x0, x1] × [z0, z1] (metres from the corner, clamped to the field):
+  // never below the surface anywhere in the region.
   float MaxOver(float x0, float z0, float x1, float z1) const;
   const btVector3& centre() const { return centre_; }
   float sizeX() const { return cellX_ * float(n_ - 1); }
   float sizeZ() const { return cellZ_ * float(n_ - 1); }
 
  private:
-  static constexpr int kBlock = 8;  // cells per block side
+  static constexpr int kBlock = 8;         // cells per block side
+  static constexpr int kMostSamples = 64;  // regions with more samples are judged by blocks
+  float SampleMax(int c0, int r0, int c1, int r1) const;
+  float BlockMax(int c0, int r0, int c1, int r1) const;
+  const std::vector<float>& heights_;
   int n_ = 0, blocks_ = 0;
-  float cellX_ = 1, cellZ_ = 1;
+  float cellX_ = 1, cellZ_ = 1, scaleY_ = 1;
   btVector3 centre_;
   std::vector<float> max_;  // blocks_ × blocks_
 };
 
 // Whether a box (world bounds) reaches down into the ground of `terrain` (a heightfield
 // collision object with TerrainHeightBlocks): -1 when `terrain` is not such an object (or is
-// tilted), else 0 or 1. Judged on blocks of cells, so it may say 1 for a box that only dips
-// below the highest ground nearby; good enough for a trigger, too coarse for contacts.
+// tilted), else 0 or 1. Judged on the samples under the box (or, for a large box, blocks of
+// them), so it may say 1 for a box that only dips below the highest sample nearby: good enough
+// for a trigger, too coarse for contacts.
 int BoxReachesGround(const btCollisionObject* terrain, const btVector3& lo, const btVector3& hi);
 
 // Makes the dispatcher run the height test before narrow-phase work on pairs with a heightfield

@@ -18,23 +18,23 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/physics/box_query.h"
 #include "engine/physics/world_impl.h"
 
 namespace ml {
 
 namespace {
 
+// What a wheel of `body` may stand on: anything solid but the body itself.
+bool CanStandOn(const btCollisionObject* o, const btCollisionObject* body) {
+  return o != body && !(o->getUserIndex() & (kFlagTrigger | kFlagNoContact));
+}
+
 struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
-  const btCollisionObject* self;
   int child = -1;
-  WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* body)
-      : ClosestRayResultCallback(from, to), self(body) {
+  WheelRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
     // The default cast against convex shapes is off by up to the collision margin.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && !(o->getUserIndex() & (kFlagTrigger | kFlagNoContact));
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -60,6 +60,7 @@ struct WheelState {
   float massLong = 0, massLat = 0;
   bool frame = false;  // tyre axes valid
   float vLong = 0, vLat = 0;
+  btVector3 rayFrom, rayTo;  // down the suspension, from the mount to a tyre's radius past full travel
 };
 
 btVector3 VelocityAt(const btRigidBody* b, const btVector3& p) {
@@ -144,8 +145,10 @@ void PhysicsWorldImpl::StepWheels(BodyRecord& b, float dt) {
   const float gravity = glm::length(gravity_);
   const float sprungLoad = std::max(b.rb->mass, 1e-4f) * gravity / float(b.wheels.size());
 
-  // 1. Ground under each wheel.
-  int grounded = 0;
+  // 1. Ground under each wheel: the rays first, then what they may hit from one walk of the
+  // broadphase for all of them (a body's wheels lie close together, and a walk per wheel cost
+  // more than the rays), then each ray against those.
+  btVector3 reachMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), reachMax = -reachMin;
   for (std::uint32_t wi : b.wheels) {
     WheelCollider& w = *wheels_[wi]->wheel;
     WheelState s;
@@ -154,14 +157,30 @@ void PhysicsWorldImpl::StepWheels(BodyRecord& b, float dt) {
     const glm::quat rot = t.rotation();
     const glm::vec3 up = rot * glm::vec3(0, 1, 0);
     const glm::vec3 mount = t.position() + rot * w.center;
-    const float travel = std::max(0.0f, w.suspensionDistance);
     s.radius = std::max(0.01f, w.radius);
     s.inertia = std::max(0.01f, 0.5f * std::max(w.mass, 0.1f) * s.radius * s.radius);
     s.omega = w.angularVelocity_;
     s.up = ToBt(up);
+    s.rayFrom = ToBt(mount);
+    s.rayTo = ToBt(mount - up * (std::max(0.0f, w.suspensionDistance) + s.radius));
+    for (const btVector3& p : {s.rayFrom, s.rayTo}) {
+      reachMin.setMin(p);
+      reachMax.setMax(p);
+    }
+    states.push_back(s);
+  }
+  static std::vector<const btCollisionObject*> ground;  // scratch, reused every step
+  ground.clear();
+  ObjectsInBox(
+      *world_->getBroadphase(), reachMin, reachMax, [&](const btCollisionObject* o) { return CanStandOn(o, &body); },
+      ground);
+  int grounded = 0;
+  for (WheelState& s : states) {
+    const WheelCollider& w = *s.wheel;
+    const float travel = std::max(0.0f, w.suspensionDistance);
     const float reach = travel + s.radius;
-    WheelRay ray(ToBt(mount), ToBt(mount - up * reach), &body);
-    world_->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    WheelRay ray(s.rayFrom, s.rayTo);
+    CastRayAgainst(s.rayFrom, s.rayTo, ground, ray);
     if (ray.hasHit()) {
       const float dist = float(ray.m_closestHitFraction) * reach;
       const float c = travel + s.radius - dist;
@@ -176,7 +195,6 @@ void PhysicsWorldImpl::StepWheels(BodyRecord& b, float dt) {
       s.compression = std::clamp(c, 0.0f, travel);
       ++grounded;
     }
-    states.push_back(s);
   }
 
   // 2. Suspension.

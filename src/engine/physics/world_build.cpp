@@ -105,6 +105,26 @@ void PhysicsWorldImpl::ResolveOwners() {
     // Cars never fall asleep under the player.
     if (!b->wheels.empty()) b->body->setActivationState(DISABLE_DEACTIVATION);
   }
+  // Entries of transforms long gone pile up as objects come and go: start afresh now and then
+  // (every collider is then placed once more).
+  if (poseWatch_.size() > 4 * colliders_.size() + 256) poseWatch_.Forget();
+  ++staticEpoch_;
+  standalone_.clear();
+  triggerList_.clear();
+  for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderRecord& c = *colliders_[i];
+    if (!c.live) continue;
+    if (c.owner == kNoRecord || c.asTrigger) standalone_.push_back(i);
+    if (c.asTrigger) triggerList_.push_back(i);
+  }
+}
+
+bool PhysicsWorldImpl::PartRoleChanged() const {
+  for (const auto& b : bodies_)
+    if (b->live)
+      for (std::uint32_t i : b->parts)
+        if (colliders_[i]->collider->isTrigger) return true;
+  return false;
 }
 
 void PhysicsWorldImpl::DetachFromOwner(std::uint32_t colliderIndex) {
@@ -137,6 +157,7 @@ void PhysicsWorldImpl::RemoveBulletBody(BodyRecord& b) {
 }
 
 void PhysicsWorldImpl::RebuildBody(std::uint32_t index) {
+  ++bodyBuilds_;
   BodyRecord& b = *bodies_[index];
   Rigidbody& rb = *b.rb;
   const Pose objPose = ObjectPose(rb.gameObject());
@@ -392,6 +413,7 @@ void PhysicsWorldImpl::WriteBodyOut(BodyRecord& b) {
 
 void PhysicsWorldImpl::RemoveColliderObject(ColliderRecord& c) {
   if (c.object) {
+    ++staticEpoch_;
     world_->removeCollisionObject(c.object.get());
     c.object.reset();
   }
@@ -401,11 +423,23 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
   Collider& col = *c.collider;
   const GameObject& g = col.gameObject();
   const Transform& t = g.transform();
+  if (c.watchEpoch != poseWatch_.epoch()) {
+    c.watchEntry = poseWatch_.Watch(t);
+    c.watchEpoch = poseWatch_.epoch();
+    c.placedVersion = 0;
+  }
+  const std::uint64_t version = poseWatch_.Version(c.watchEntry);
+  if (c.object && c.builtVersion == col.shapeVersion_ && c.builtTrigger == col.isTrigger) {
+    // Nothing moved since it was placed; or a query, which keeps the placed pose until the next
+    // step, and the size is still right.
+    if (version == c.placedVersion || (!sync && SameScale(c.builtScale, t.lossyScale()))) return;
+  }
+  if (c.owner == kNoRecord) ++staticEpoch_;  // made, moved or reshaped
+  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
   const glm::vec3 scale = t.lossyScale();
   if (EnsureColliderShape(c, scale)) RemoveColliderObject(c);
   if (!c.shape) return;
   const Pose pose{t.position(), t.rotation()};
-  const int flags = c.asTrigger ? kFlagTrigger : kFlagStatic;
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
@@ -418,34 +452,51 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderRecord& c, bool sync) {
     c.object->setUserIndex2(int(OwnerKind::Collider));
     c.object->setUserIndex3(int(col.handle_.index));
     c.object->setWorldTransform((pose * c.shapeOffset).ToBt());
-    // Ground and walls count as asleep, as Bullet does for its own static bodies: a resting
-    // body against them is then left alone until something wakes it.
-    if (!c.asTrigger) c.object->setActivationState(ISLAND_SLEEPING);
+    // Ground, walls and trigger volumes count as asleep, as Bullet does for its own static
+    // bodies: a resting body against them is left alone until something wakes it, and Bullet
+    // does not box them anew every step (they are re-boxed here when they move).
+    c.object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(c.object.get(), 1, -1);
     c.lastPose = pose;
+    c.placedVersion = version;
     return;
   }
   if (c.object->getUserIndex() != flags) c.object->setUserIndex(flags);
-  if (sync && !SamePose(pose, c.lastPose)) {
+  if (!sync) return;
+  if (!SamePose(pose, c.lastPose)) {
     c.object->setWorldTransform((pose * c.shapeOffset).ToBt());
     world_->updateSingleAabb(c.object.get());
     c.lastPose = pose;
   }
+  c.placedVersion = version;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void PhysicsWorldImpl::Prepare(bool sync) {
-  for (auto& c : colliders_)
-    if (c->live && c->collider->isTrigger != c->asTrigger) structureDirty_ = true;
-  if (structureDirty_) {
-    structureDirty_ = false;
-    ResolveOwners();
+bool PhysicsWorldImpl::PlaceAllStandalone(bool sync) {
+  for (std::uint32_t i : standalone_) {
+    ColliderRecord& c = *colliders_[i];
+    if (!c.live) continue;
+    if (c.collider->isTrigger != c.asTrigger) return false;
+    PlaceStandalone(c, sync);
   }
-  for (std::uint32_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i]->live && (!bodies_[i]->body || bodies_[i]->dirty)) RebuildBody(i);
-  for (auto& c : colliders_)
-    if (c->live && (c->owner == kNoRecord || c->asTrigger)) PlaceStandalone(*c, sync);
+  return true;
+}
+
+void PhysicsWorldImpl::Prepare(bool sync) {
+  poseWatch_.BeginPass();
+  // The lists are good until something registers or leaves, which marks the structure dirty, or
+  // a collider turns into a trigger or back, which placing them finds.
+  for (bool placed = false; !placed;) {
+    if (structureDirty_ || PartRoleChanged()) {
+      structureDirty_ = false;
+      ResolveOwners();
+    }
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->live && (!bodies_[i]->body || bodies_[i]->dirty)) RebuildBody(i);
+    placed = PlaceAllStandalone(sync);
+    if (!placed) structureDirty_ = true;
+  }
 }
 
 }  // namespace ml

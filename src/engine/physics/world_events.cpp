@@ -3,6 +3,8 @@
 // pointers whose life tokens say they are still there.
 #include <algorithm>
 
+#include "engine/physics/box_query.h"
+#include "engine/physics/trigger_overlap.h"
 #include "engine/physics/world_impl.h"
 
 namespace ml {
@@ -17,13 +19,17 @@ void DeliverTo(Collider& self, Call&& call) {
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
   for (GameObject* g : targets) {
     if (!g || !g->Alive() || !g->activeInHierarchy()) continue;
-    // A callback may add or remove components: walk a copy.
-    std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
+    // A callback may add or remove components: walk a copy. The copies are stacked on one list
+    // kept from step to step, so delivering allocates nothing once it has grown.
+    static std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
+    const std::size_t from = list.size();
     for (auto& c : g->components()) list.emplace_back(c.get(), c->LifeToken());
-    for (auto& [c, life] : list) {
+    for (std::size_t i = from; i < list.size(); ++i) {
+      auto& [c, life] = list[i];
       if (!*life || !c->Alive() || !c->isActiveAndEnabled()) continue;
       call(*c);
     }
+    list.resize(from);
   }
 }
 
@@ -69,22 +75,36 @@ std::uint32_t BodyOfObject(const btCollisionObject* o, const std::vector<std::un
   return kNoRecord;
 }
 
-struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
+// What a trigger overlaps: the broadphase gives what its box touches, the filter below keeps what
+// may take part in a trigger event, and TriggerOverlap settles the rest.
+struct TriggerQuery final : btBroadphaseAabbCallback {
   const PhysicsWorldImpl& world;
+  btCollisionWorld& bullet;
   const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
-  const btCollisionObject* trigger;
+  btCollisionObject* trigger;
   std::uint32_t triggerBody;
   btVector3 triggerMin, triggerMax;
-  mutable std::vector<std::uint32_t> found;
+  std::vector<std::uint32_t> found;
 
-  TriggerContacts(const PhysicsWorldImpl& w, const std::vector<std::unique_ptr<ColliderRecord>>& c,
-                  const btCollisionObject* t, std::uint32_t body)
-      : world(w), colliders(c), trigger(t), triggerBody(body) {
+  TriggerQuery(const PhysicsWorldImpl& w, btCollisionWorld& b, const std::vector<std::unique_ptr<ColliderRecord>>& c,
+               btCollisionObject* t, std::uint32_t body)
+      : world(w), bullet(b), colliders(c), trigger(t), triggerBody(body) {
     t->getCollisionShape()->getAabb(t->getWorldTransform(), triggerMin, triggerMax);
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  void Run() { bullet.getBroadphase()->aabbTest(triggerMin, triggerMax, *this); }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  void Consider(const btCollisionObject* o) {
+    if (!Wanted(o)) return;
+    TriggerOverlap(bullet, *trigger, *const_cast<btCollisionObject*>(o), [&](int child) { Found(o, child); });
+  }
+
+ private:
+  bool Wanted(const btCollisionObject* o) {
     if (o == trigger || (o->getUserIndex() & kFlagNoContact)) return false;
     const std::uint32_t body = BodyOfObject(o, colliders);
     if (triggerBody != kNoRecord && body == triggerBody) return false;  // its own body
@@ -93,23 +113,14 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
     // A volume against the terrain is judged on heights, not hundreds of triangle tests.
     const int ground = BoxReachesGround(o, triggerMin, triggerMax);
     if (ground >= 0) {
-      if (ground == 1) {
-        const std::uint32_t ci = world.ColliderIndexOf(o, -1);
-        if (ci != kNoRecord) found.push_back(ci);
-      }
+      if (ground == 1) Found(o, -1);
       return false;
     }
     return true;
   }
-
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                           const btCollisionObjectWrapper* w1, int, int i1) override {
-    if (cp.getDistance() > 0) return 0;
-    const bool firstIsTrigger = w0->getCollisionObject() == trigger;
-    const btCollisionObject* other = firstIsTrigger ? w1->getCollisionObject() : w0->getCollisionObject();
-    const std::uint32_t ci = world.ColliderIndexOf(other, firstIsTrigger ? i1 : i0);
+  void Found(const btCollisionObject* o, int child) {
+    const std::uint32_t ci = world.ColliderIndexOf(o, child);
     if (ci != kNoRecord) found.push_back(ci);
-    return 0;
   }
 };
 
@@ -121,10 +132,8 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
 
   TriggersAlong(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::uint32_t b) : colliders(c), body(b) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!(o->getUserIndex() & kFlagTrigger)) return false;
-    return BodyOfObject(o, colliders) != body;
+  bool Wanted(const btCollisionObject* o) const {
+    return (o->getUserIndex() & kFlagTrigger) && BodyOfObject(o, colliders) != body;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
     if (r.m_collisionObject->getUserIndex2() == int(OwnerKind::Collider))
@@ -133,17 +142,62 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
   }
 };
 
+struct Box {
+  btVector3 min, max;
+  const btCollisionObject* object;
+  bool Overlaps(const btVector3& lo, const btVector3& hi) const {
+    return min.x() <= hi.x() && lo.x() <= max.x() && min.y() <= hi.y() && lo.y() <= max.y() && min.z() <= hi.z() &&
+           lo.z() <= max.z();
+  }
+};
+
+void AddBroadphaseBox(const btCollisionObject* o, std::vector<Box>& out) {
+  if (const btBroadphaseProxy* p = o ? o->getBroadphaseHandle() : nullptr)
+    out.push_back({p->m_aabbMin, p->m_aabbMax, o});
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) {
-  for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+  // A trigger fixed in the world can only meet what moves with a body (see TriggerQuery), so
+  // it is tested only where one of those is: most of a level's volumes lie far from the vehicle,
+  // and a test of each against the world every step was most of the step.
+  static std::vector<Box> movers;  // scratch, reused every step (single-threaded)
+  movers.clear();
+  for (const auto& b : bodies_)
+    if (b->live) AddBroadphaseBox(b->body.get(), movers);
+  for (std::uint32_t i : triggerList_)
+    if (colliders_[i]->live && colliders_[i]->owner != kNoRecord) AddBroadphaseBox(colliders_[i]->object.get(), movers);
+  for (std::uint32_t i : triggerList_) {
     ColliderRecord& t = *colliders_[i];
     if (!t.live || !t.asTrigger || !t.object) continue;
     if (t.owner != kNoRecord && !bodies_[t.owner]->rb->detectCollisions) continue;
-    TriggerContacts cb(*this, colliders_, t.object.get(), t.owner);
-    world_->contactTest(t.object.get(), cb);
+    // The broadphase box holds the shape's box (and a little more), so it is a safe first test.
+    const btBroadphaseProxy* proxy = t.object->getBroadphaseHandle();
+    if (t.owner == kNoRecord && proxy && std::none_of(movers.begin(), movers.end(), [&](const Box& m) {
+          return m.Overlaps(proxy->m_aabbMin, proxy->m_aabbMax);
+        }))
+      continue;
+    TriggerQuery query(*this, *world_, colliders_, t.object.get(), t.owner);
+    if (t.owner != kNoRecord && t.queriedVersion == t.placedVersion && t.queriedStaticEpoch == staticEpoch_) {
+      // A volume on a body that has not moved since its last full test, among fixed things that
+      // have not changed either (an animal's sensing zone, the animal asleep): what it found of
+      // those still holds, and only what moves with the other bodies is tested again.
+      query.found = t.staticPartners;
+      for (const Box& m : movers)
+        if (m.Overlaps(query.triggerMin, query.triggerMax)) query.Consider(m.object);
+    } else {
+      query.Run();
+      if (t.owner != kNoRecord) {
+        t.staticPartners.clear();
+        for (std::uint32_t ci : query.found)
+          if (colliders_[ci]->owner == kNoRecord) t.staticPartners.push_back(ci);
+        t.queriedVersion = t.placedVersion;
+        t.queriedStaticEpoch = staticEpoch_;
+      }
+    }
     const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};
-    for (std::uint32_t ci : cb.found) {
+    for (std::uint32_t ci : query.found) {
       const ColliderRecord& o = *colliders_[ci];
       out.push_back(TriggerPairs::Pair::Make(self, {o.collider, o.life, {ci, o.generation}}));
     }
@@ -165,7 +219,15 @@ void PhysicsWorldImpl::GatherSweptTriggerPairs(std::vector<TriggerPairs::Pair>& 
       }
     if (rep == kNoRecord) continue;
     TriggersAlong cb(colliders_, bi);
-    world_->rayTest(ToBt(b.comBeforeStep), ToBt(to), cb);
+    const btVector3 from = ToBt(b.comBeforeStep), end = ToBt(to);
+    btVector3 lo = from, hi = from;
+    lo.setMin(end);
+    hi.setMax(end);
+    static std::vector<const btCollisionObject*> crossed;  // scratch, reused every step
+    crossed.clear();
+    ObjectsInBox(
+        *world_->getBroadphase(), lo, hi, [&](const btCollisionObject* o) { return cb.Wanted(o); }, crossed);
+    CastRayAgainst(from, end, crossed, cb);
     const ColliderRecord& r = *colliders_[rep];
     for (std::uint32_t ti : cb.found) {
       const ColliderRecord& t = *colliders_[ti];

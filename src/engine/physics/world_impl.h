@@ -17,6 +17,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/pose_watch.h"
 #include "engine/physics/terrain_cull.h"
 #include "engine/physics/trigger_pairs.h"
 #include "platform/physics.h"
@@ -36,10 +37,23 @@ enum class OwnerKind : int { Body = 1, Collider = 2 };
 inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 
 struct ColliderRecord {
+  // What the step reads of every static collider and trigger, together at the front.
   Collider* collider = nullptr;
+  bool live = false;
+  bool builtTrigger = false;
+  bool asTrigger = false;           // the role it was filed under (isTrigger when resolved)
+  std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
+  std::uint64_t builtVersion = 0;   // the shape was built at this shape version
+  // A static collider or a trigger has its own collision object.
+  std::unique_ptr<btCollisionObject> object;
+  // Its object's transform in the world's PoseWatch, and the version it was last placed at:
+  // while the version stays, so does the world pose, and placing it again is skipped.
+  std::uint32_t watchEntry = 0;
+  std::uint32_t watchEpoch = 0;  // 0: not watched yet
+  std::uint64_t placedVersion = 0;
+
   std::shared_ptr<bool> life;
   std::uint32_t generation = 0;
-  bool live = false;
 
   // The shape, built with the object's scale baked in.
   std::unique_ptr<btCollisionShape> shape;
@@ -48,20 +62,17 @@ struct ColliderRecord {
   std::vector<int> meshIndices;
   std::vector<float> heights;                         // metres, for the heightfield
   std::unique_ptr<TerrainHeightBlocks> heightBlocks;  // quick clearance test above it
-  std::uint64_t builtVersion = 0;
   glm::vec3 builtScale{0.0f};
-  bool builtTrigger = false;
   Pose shapeOffset;  // the shape in the collider object's (unscaled) frame
 
-  // A static collider or a trigger has its own collision object.
-  std::unique_ptr<btCollisionObject> object;
   Pose lastPose;  // collider object's pose when last placed
-  glm::vec3 lastScale{0.0f};
-
-  std::uint32_t owner = kNoRecord;  // body record when part of (or riding with) a body
-  bool asTrigger = false;           // the role it was filed under (isTrigger when resolved)
-  int childIndex = -1;              // index in the owner's compound (solid parts)
-  Pose relative;                    // collider object's pose in the body object's frame
+  // A volume riding on a body: the fixed colliders it overlapped at its last full test, and when
+  // that was (its placed version, and the world's static epoch then).
+  std::vector<std::uint32_t> staticPartners;
+  std::uint64_t queriedVersion = 0;
+  std::uint64_t queriedStaticEpoch = 0;
+  int childIndex = -1;  // index in the owner's compound (solid parts)
+  Pose relative;        // collider object's pose in the body object's frame
 };
 
 struct BodyRecord {
@@ -147,6 +158,7 @@ class PhysicsWorldImpl {
   int liveBodies() const;
   int liveColliders() const;
   std::int64_t steps() const { return steps_; }
+  std::int64_t bodyBuilds() const { return bodyBuilds_; }
   float interpolationAlpha() const;
 
   void SetGravity(const glm::vec3& g) { gravity_ = g; }
@@ -164,6 +176,9 @@ class PhysicsWorldImpl {
 
   // Structure and building (world_build.cpp).
   void ResolveOwners();
+  bool PartRoleChanged() const;  // a body's part turned into a trigger since the owners
+  // Places every static collider and trigger; false, stopping, at one whose trigger role changed.
+  bool PlaceAllStandalone(bool sync);
   std::uint32_t FindBodyFor(const GameObject& g) const;
   void ConfigureBody(BodyRecord& b, bool force);
   void RebuildBody(std::uint32_t index);
@@ -205,6 +220,13 @@ class PhysicsWorldImpl {
   std::unordered_map<const GameObject*, std::uint32_t> bodyByObject_;  // lookups only, never walked
   std::uint32_t nextGeneration_ = 1;
   bool structureDirty_ = true;
+  // Made again with the owners (ResolveOwners), so the step walks only what it needs: the
+  // colliders with their own collision object (static ones and triggers), and the triggers.
+  std::vector<std::uint32_t> standalone_, triggerList_;
+  PoseWatch poseWatch_;
+  // Goes up whenever a fixed collider or trigger is made, moved, reshaped or removed, or owners
+  // change: what a still volume found among fixed things holds while it stays.
+  std::uint64_t staticEpoch_ = 1;
 
   TriggerPairs triggerPairs_;
   struct ContactKey {
@@ -223,6 +245,7 @@ class PhysicsWorldImpl {
 
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::int64_t steps_ = 0;
+  std::int64_t bodyBuilds_ = 0;
   double stepClock_ = 0.0;  // game time that the steps have covered
 };
 

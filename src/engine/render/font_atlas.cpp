@@ -1,7 +1,9 @@
 #include "engine/render/font_atlas.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <unordered_map>
@@ -11,10 +13,14 @@
 #define STBTT_STATIC
 #include <imstb_truetype.h>
 
+#include "engine/threads/worker_threads.h"
+
 namespace ml::render {
 namespace {
 
 constexpr int kPadding = 5;
+// Threads the bake may use at most, its own included (fewer with `--threads`).
+constexpr int kBakeThreads = 7;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;  // distance field falls off over `kPadding` texels
 
@@ -94,14 +100,28 @@ std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info,
   return out;
 }
 
-std::vector<GlyphBitmap> RenderFace(const stbtt_fontinfo* info, float scale) {
-  constexpr std::size_t kThreads = 4;
-  std::vector<std::future<std::vector<GlyphBitmap>>> parts;
-  for (std::size_t t = 1; t < kThreads; ++t)
-    parts.push_back(std::async(std::launch::async, RenderGlyphs, info, scale, t, kThreads));
-  std::vector<GlyphBitmap> out = RenderGlyphs(info, scale, 0, kThreads);
-  for (auto& p : parts)
-    for (GlyphBitmap& b : p.get()) out.push_back(std::move(b));
+// Both faces' distance fields, shared out over `threads` threads (the calling one among them):
+// thread t renders every glyph whose place in the list is t modulo `threads`; the calling thread
+// runs `meanwhile` before its own share. The glyphs come back in codepoint order, so the atlas is
+// laid out the same however many threads made it.
+std::array<std::vector<GlyphBitmap>, 2> RenderFaces(const std::array<const stbtt_fontinfo*, 2>& infos,
+                                                    const std::array<float, 2>& scales, std::size_t threads,
+                                                    const std::function<void()>& meanwhile) {
+  using Share = std::array<std::vector<GlyphBitmap>, 2>;
+  auto render = [&](std::size_t t) {
+    return Share{RenderGlyphs(infos[0], scales[0], t, threads), RenderGlyphs(infos[1], scales[1], t, threads)};
+  };
+  std::vector<std::future<Share>> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.push_back(std::async(std::launch::async, render, t));
+  meanwhile();
+  Share out = render(0);
+  for (auto& h : helpers) {
+    Share part = h.get();
+    for (int f = 0; f < 2; ++f) std::move(part[f].begin(), part[f].end(), std::back_inserter(out[f]));
+  }
+  for (auto& face : out)
+    std::sort(face.begin(), face.end(),
+              [](const GlyphBitmap& a, const GlyphBitmap& b) { return a.codepoint < b.codepoint; });
   return out;
 }
 
@@ -124,15 +144,14 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
   FontFile regularFile, boldFile;
   if (!LoadFace(faces_[0], regularFile, regularPath, error) || !LoadFace(faces_[1], boldFile, boldPath, error))
     return false;
-  // The distance fields take most of the start-up time: make the bold face's on a second thread.
-  FontFace& boldFace = faces_[1];
-  auto bold = std::async(std::launch::async, [&boldFile, &boldFace] {
-    boldFace.kerning = ReadKerning(boldFile.info, boldFace.scale);
-    return RenderFace(&boldFile.info, boldFace.scale);
+  // The distance fields take most of the start-up time: they are split over the worker threads
+  // this process may use (the bake's own among them), which read the kerning tables meanwhile.
+  const auto threads = static_cast<std::size_t>(WorkerThreads(kBakeThreads));
+  auto glyphs = RenderFaces({&regularFile.info, &boldFile.info}, {faces_[0].scale, faces_[1].scale}, threads, [&] {
+    faces_[0].kerning = ReadKerning(regularFile.info, faces_[0].scale);
+    faces_[1].kerning = ReadKerning(boldFile.info, faces_[1].scale);
   });
-  faces_[0].kerning = ReadKerning(regularFile.info, faces_[0].scale);
-  std::vector<GlyphBitmap> regular = RenderFace(&regularFile.info, faces_[0].scale);
-  if (!Pack(0, regular, error) || !Pack(1, bold.get(), error)) return false;
+  if (!Pack(0, glyphs[0], error) || !Pack(1, glyphs[1], error)) return false;
   TrimToUsedRows();
   return true;
 }

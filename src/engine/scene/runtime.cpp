@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/audio.h"
 #include "platform/log.h"
 
 namespace ml {
@@ -47,6 +48,10 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Shutdown() {
+  if (applicationPaused_) {
+    applicationPaused_ = false;
+    AudioListener::pause = false;
+  }
   for (auto& slot : routines_) DestroyRoutineChain(*slot);
   routines_.clear();
   invokes_.clear();
@@ -83,7 +88,7 @@ void Runtime::Frame(double realSeconds, const std::function<void()>& sampleInput
   if (realSeconds < 0) realSeconds = 0;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   realTime_ += realSeconds;
-  double scaled = std::min(realSeconds, static_cast<double>(kMaximumDeltaTime)) * timeScale_;
+  double scaled = applicationPaused_ ? 0.0 : std::min(realSeconds, static_cast<double>(kMaximumDeltaTime)) * timeScale_;
   deltaTime_ = static_cast<float>(scaled);
   gameTime_ += scaled;
 
@@ -385,6 +390,20 @@ const std::vector<Component*>& Runtime::FindComponentsCached(const std::type_inf
   auto it = findCache_.find(key);
   if (it == findCache_.end()) it = findCache_.emplace(key, FindComponents(includeInactive, match)).first;
   return it->second;
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  AudioListener::pause = paused;
+  // A snapshot: a component may create or destroy objects in its call.
+  std::vector<std::pair<Component*, std::shared_ptr<bool>>> awake;
+  for (Scene* s : {persistent_.get(), active_.get()})
+    for (GameObject* g : s->AllObjects())
+      for (auto& c : g->components_)
+        if (c->awoken_ && !c->DestroyRequested()) awake.emplace_back(c.get(), c->LifeToken());
+  for (auto& [c, life] : awake)
+    if (*life && !c->DestroyRequested()) c->OnApplicationPause(paused);
 }
 
 void Runtime::Post(std::function<void()> work) {

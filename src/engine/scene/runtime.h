@@ -91,6 +91,11 @@ class Runtime {
 
   const FrameProfile& lastProfile() const { return profile_; }
 
+  // The app is paused (a full-screen ad covers it): game time and fixed steps stand still, game
+  // audio holds, and every component hears OnApplicationPause. Frames go on on real time.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
+
   // --- used by the seam implementation ---
   void Awaken(GameObject& object);  // lifecycle when an object/component enters a running scene
   void AwakenComponent(Component& c);
@@ -190,6 +195,7 @@ class Runtime {
 
   double gameTime_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  bool applicationPaused_ = false;
   std::int64_t frameCount_ = 0;
 
   std::vector<Invocation> invokes_;

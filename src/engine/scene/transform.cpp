@@ -91,7 +91,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 glm::quat Transform::rotation() const {
@@ -155,7 +155,10 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return w;
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+  // Each level's inverse in turn, from the root down: the inverse of the matrix product without
+  // building and inverting the matrix (moving a wheel or a camera child does this every frame).
+  const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+  return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }

@@ -12,12 +12,12 @@ namespace ml {
 void SetHeadless(bool headless);
 bool IsHeadless();
 
-// Limits of every download (WebLimits adds the per-call body and time caps).
-inline constexpr std::size_t kWebMaxBodyBytes = WebLimits{}.maxBytes;  // the default cap, 32 MiB
-inline constexpr long kWebConnectTimeoutSeconds = 15;
-inline constexpr long kWebMaxRedirects = 3;
+// Limits of one download unless the caller gives its own (WebLimits).
+inline constexpr std::size_t kWebMaxBodyBytes = WebLimits{}.maxBodyBytes;  // 32 MiB
 // A transfer slower than 1 byte/s for this long is abandoned.
 inline constexpr long kWebStallSeconds = 30;
+// Redirects followed at most (each to http or https only).
+inline constexpr long kWebMaxRedirects = 3;
 
 // Downloads started and not yet handed to their requests (main thread; `wait downloads` reads it).
 int WebDownloadsInFlight();

@@ -3,9 +3,7 @@
 //
 // The main thread polls rather than the worker posting its result: a worker that outlives the
 // runtime (the game quitting mid-download, a test ending) must never touch it.
-#include <algorithm>
 #include <atomic>
-#include <cmath>
 
 #include "engine/scene/runtime.h"
 #include "engine/web/url_scheme.h"
@@ -43,16 +41,11 @@ void CompleteWhenFinished(Pending p) {
   }
   PostToMainThread([p = std::move(p)]() mutable { CompleteWhenFinished(std::move(p)); });
 }
-
-long TimeoutMilliseconds(float seconds) {
-  // A transfer always has an end: no limit, or a limit past a day, is held to a day.
-  constexpr double kDay = 24.0 * 3600.0;
-  double s = std::isfinite(seconds) && seconds > 0 ? std::min<double>(seconds, kDay) : kDay;
-  return std::max(1L, std::lround(s * 1000.0));
-}
 }  // namespace
 
 int WebDownloadsInFlight() { return g_inFlight.load(); }
+
+std::shared_ptr<WebRequest> WebGet(const std::string& url) { return WebGet(url, WebLimits{}); }
 
 std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limits) {
   auto request = std::make_shared<WebRequest>(url);
@@ -65,8 +58,7 @@ std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limi
   }
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = url;
-  transfer->maxBytes = limits.maxBytes;
-  transfer->timeoutMilliseconds = TimeoutMilliseconds(limits.timeoutSeconds);
+  transfer->limits = limits;
   if (!IsWebUrl(url)) {
     transfer->error = "not an http or https address: " + url;
     transfer->finished = true;

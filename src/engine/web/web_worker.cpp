@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/threads/worker_threads.h"
 #include "engine/web/web_engine.h"
 
 namespace ml {
 
 namespace {
-// Enough for the few promotion files a scene fetches at once, without a thread per download.
+// Enough for the few promotion files a scene fetches at once, without a thread per download
+// (fewer with `--threads`).
 constexpr int kWorkers = 4;
 
 struct TransferContext {
@@ -26,7 +28,7 @@ struct TransferContext {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* ctx = static_cast<TransferContext*>(user);
   std::size_t n = size * count;
-  if (ctx->transfer->body.size() + n > ctx->transfer->maxBytes) {
+  if (ctx->transfer->body.size() + n > ctx->transfer->limits.maxBodyBytes) {
     ctx->tooLarge = true;
     return 0;  // stops the transfer
   }
@@ -47,12 +49,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   return size * count;
 }
 
-// "32 MiB", "256 KiB", "100 bytes": the cap as a person reads it.
+// "32 MiB", "64 KiB" or "1000 bytes": the size limit as a person would write it.
 std::string SizeText(std::size_t bytes) {
-  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
-  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  constexpr std::size_t kKiB = 1024, kMiB = 1024 * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
   return std::to_string(bytes) + " bytes";
 }
+
+long Milliseconds(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* ctx = static_cast<TransferContext*>(user);
@@ -73,11 +78,12 @@ void Run(WebTransfer& t, const std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kWebMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kWebConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeoutMilliseconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.limits.connectTimeoutSeconds));
+  if (t.limits.totalTimeoutSeconds > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(t.limits.totalTimeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kWebStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mudlark/" MUDLARK_VERSION);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -92,7 +98,7 @@ void Run(WebTransfer& t, const std::atomic<bool>& abort) {
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.responseCode);
   if (ctx.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-    t.error = "the download is larger than " + SizeText(t.maxBytes);
+    t.error = "the download is larger than " + SizeText(t.limits.maxBodyBytes);
     t.body.clear();
   } else if (rc != CURLE_OK) {
     t.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
@@ -115,7 +121,8 @@ class WorkerPool {
       return;
     }
     queue_.push_back(std::move(t));
-    if (threads_.size() < static_cast<std::size_t>(kWorkers) && idle_ == 0) threads_.emplace_back([this] { Loop(); });
+    if (threads_.size() < static_cast<std::size_t>(WorkerThreads(kWorkers)) && idle_ == 0)
+      threads_.emplace_back([this] { Loop(); });
     cv_.notify_one();
   }
 

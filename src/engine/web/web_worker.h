@@ -2,17 +2,17 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "platform/web.h"
 
 namespace ml {
 
 // What a worker hands back; `finished` is set last, after every other member.
 struct WebTransfer {
   std::string url;
-  std::size_t maxBytes = 0;      // body cap
-  long timeoutMilliseconds = 0;  // whole transfer
+  WebLimits limits;
   std::string body;
   std::string error;
   long responseCode = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -17,6 +18,7 @@
 #include "engine/render/ui_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/texture/png_file.h"
+#include "engine/threads/worker_threads.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/window/window_input.h"
@@ -55,6 +57,13 @@ std::string ProbeFallbackContext(SDL_Window* window) {
   std::string found = DescribeContext();
   SDL_GL_DeleteContext(context);
   return found;
+}
+
+// Mesa's software renderer starts a rasteriser thread per core unless told otherwise; with
+// `--threads N` it gets N, as every other pool does.
+void LimitDriverThreads() {
+  const int limit = WorkerThreadLimit();
+  if (limit > 0) setenv("LP_NUM_THREADS", std::to_string(limit).c_str(), 1);
 }
 
 }  // namespace
@@ -121,6 +130,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  LimitDriverThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
     return nullptr;

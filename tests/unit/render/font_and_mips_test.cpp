@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/font_atlas.h"
 #include "engine/render/gpu_textures.h"
+#include "engine/threads/worker_threads.h"
 
 namespace ml::render {
 namespace {
@@ -35,6 +37,30 @@ TEST(FontAtlas, KerningOfBakedPairsIsKeptAfterTheBake) {
   EXPECT_EQ(atlas.pixels().size(), static_cast<std::size_t>(atlas.width()) * atlas.height());
   EXPECT_EQ(FontAtlas().Build("/nonexistent.ttf", "/nonexistent.ttf", error), false);
   EXPECT_NE(error.find("cannot read font"), std::string::npos);
+}
+
+// The bake shares its glyphs out over however many threads it may use; the atlas must come out
+// the same, texel for texel, with one thread or all of them.
+TEST(FontAtlas, TheSameAtlasWithOneBakeThreadOrMany) {
+  auto bake = [](int threads) {
+    SetWorkerThreadLimit(threads);
+    auto atlas = std::make_unique<FontAtlas>();
+    std::string error;
+    EXPECT_TRUE(atlas->Build("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error))
+        << error;
+    SetWorkerThreadLimit(0);
+    return atlas;
+  };
+  const auto one = bake(1), three = bake(3), any = bake(0);
+  for (const FontAtlas* other : {three.get(), any.get()}) {
+    EXPECT_EQ(other->height(), one->height());
+    EXPECT_TRUE(other->pixels() == one->pixels());
+    const Glyph* a = one->face(true).Find('g');
+    const Glyph* b = other->face(true).Find('g');
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->uvMin, b->uvMin);
+  }
 }
 
 std::vector<std::uint8_t> Pixels(std::initializer_list<int> values) {

@@ -1,0 +1,36 @@
+# Plays one script headless several times, each on a fresh data folder and with another limit on
+# worker threads (THREADS, a list such as "1,2,15"), and fails unless every run prints the same
+# `print hash` lines: the same inputs must give the same physics, bit for bit, however many
+# threads the process may start. The script's first line may give flags as "# args: ...".
+file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
+set(extra "")
+if(first MATCHES "^# args: (.*)$")
+  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+string(REPLACE "," ";" threadCounts "${THREADS}")
+set(reference "")
+foreach(threads ${threadCounts})
+  set(data ${DATA}/threads-${threads})
+  file(REMOVE_RECURSE ${data})
+  file(MAKE_DIRECTORY ${data})
+  execute_process(COMMAND ${BIN} --headless --data-dir ${data} --threads ${threads} --script ${SCRIPT} ${extra}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${SCRIPT} with --threads ${threads} failed with exit code ${rc}\n${out}")
+  endif()
+  string(REGEX MATCHALL "hash [^\n]*" hashes "${out}")
+  list(LENGTH hashes count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${SCRIPT} with --threads ${threads} printed no hash")
+  endif()
+  string(REPLACE ";" "\n" shown "${hashes}")
+  message(STATUS "--threads ${threads}:\n${shown}")
+  if(reference STREQUAL "")
+    set(reference "${hashes}")
+    set(referenceThreads ${threads})
+  elseif(NOT hashes STREQUAL reference)
+    string(REPLACE ";" "\n" expected "${reference}")
+    message(FATAL_ERROR "${SCRIPT}: the physics differ between runs\n"
+      "with --threads ${referenceThreads}:\n${expected}\nwith --threads ${threads}:\n${shown}")
+  endif()
+endforeach()
