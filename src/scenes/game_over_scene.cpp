@@ -8,6 +8,7 @@
 #include "menus/game_over.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_star_fx.h"
+#include "menus/promotion_moment.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
@@ -102,6 +103,11 @@ void BuildGameOver(Scene& scene) {
   BuildRatePrompt(canvas, screen, sounds.click);
   screen->loading = &BuildLoadingPanel(canvas, "loading")->gameObject();
   promotion_panels::BuildFullscreenPromotion(scene, sounds.click);
+  // Every other result of a run, once the result has settled, the full-screen window.
+  auto* moment = scene.CreateObject("PromotionMoment")->AddComponent<PromotionMoment>();
+  moment->kind = PromotionMoment::Kind::Window;
+  moment->delay = 2.5f;
+  moment->blockers = {screen->RateUsPanel, screen->loading};
 }
 
 }  // namespace

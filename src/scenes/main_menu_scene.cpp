@@ -7,6 +7,7 @@
 #include "menus/cash_text.h"
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
+#include "menus/promotion_moment.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
@@ -88,6 +89,11 @@ void BuildMainMenu(Scene& scene) {
   BuildPrivacyPanels(canvas, menu, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
   menu->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
+
+  // Back from a level, every other time, the full-screen video of one of our other games.
+  auto* moment = scene.CreateObject("PromotionMoment")->AddComponent<PromotionMoment>();
+  moment->kind = PromotionMoment::Kind::Video;
+  moment->blockers = {menu->Loading, menu->PrivacyPolicy, menu->Reward_Added, scene.Find("Canvas/MoreAppsList")};
 }
 
 }  // namespace

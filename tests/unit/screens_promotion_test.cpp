@@ -115,5 +115,37 @@ TEST_F(PromotionScreens, ThePauseDialogHasTheNativePanel) {
   EXPECT_EQ(t->gameObject().name, "PauseDialoge") << "it lives in the pause dialog";
 }
 
+// The full-screen promotions come every other visit of a run (never the first): of two visits in
+// a row, exactly one asks for them.
+TEST_F(PromotionScreens, EveryOtherMainMenuVisitPlaysTheFullScreenVideo) {
+  testing::ScratchDir scratch;
+  Cache("VideoCrossPromo_0.mp4", promotest::Mp4Bytes(scratch, 40));
+  Cache("VideoCrossPromotion.json",
+        "{\"Version\": 1, \"AppsList-Android\": [{\"VideoURL\": \"http://127.0.0.1:9/v.mp4\", \"Id\": \"com.v\", "
+        "\"IsFullScreen\": \"Yes\"}]}");
+  P().SetInt("Privacy", 1);
+  int played = 0;
+  for (int visit = 0; visit < 2; ++visit) {
+    Open("MainMenu");
+    Seconds(1.0);
+    auto* video = FindObjectOfType<VideoCrossPromotionHandler>();
+    EXPECT_FALSE(video->isFullScreenPlaying) << "not before its delay";
+    Seconds(1.0);
+    played += video->isFullScreenPlaying ? 1 : 0;
+  }
+  EXPECT_EQ(played, 1);
+}
+
+TEST_F(PromotionScreens, EveryOtherResultOpensTheFullScreenWindowOnceItHoldsAnApp) {
+  CacheIcons("FullscreenCrossPromo.json", "FullscreenCrossPromotion", {"com.b"});
+  int opened = 0;
+  for (int visit = 0; visit < 2; ++visit) {
+    Open("Game Over");
+    Seconds(3.0);
+    opened += FindObjectOfType<FullscreenCrossPromotionHandler>()->PromoWindow->activeSelf() ? 1 : 0;
+  }
+  EXPECT_EQ(opened, 1);
+}
+
 }  // namespace
 }  // namespace ml
