@@ -99,7 +99,7 @@ void BuildGameOver(Scene& scene) {
   BuildButtons(card, screen, sounds.click);
 
   // One of our other games beside the card; its full-screen window opens over everything.
-  promotion_panels::BuildSelfPromotionPanel(scene, canvas, kRight, {-105, 70});
+  promotion_panels::BuildSelfPromotionPanel(scene, canvas, kRight, {-96, 70});
   BuildRatePrompt(canvas, screen, sounds.click);
   screen->loading = &BuildLoadingPanel(canvas, "loading")->gameObject();
   promotion_panels::BuildFullscreenPromotion(scene, sounds.click);

@@ -27,7 +27,7 @@ Handler* MakeHandler(Scene& scene, const char* name, const char* addressKey) {
 }  // namespace
 
 SelfCrossPromotionHandler* BuildSelfPromotionPanel(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 pos) {
-  Image* face = MakePanel(parent, "PlayBtn", anchor, pos, {180, 290}, colour::kCard, 22.0f);
+  Image* face = MakePanel(parent, "PlayBtn", anchor, pos, {170, 290}, colour::kCard, 22.0f);
   GameObject* panel = &face->gameObject();
   MakeLabel(panel, "Title", "TRY THIS", kTop, {0, 32}, {170, 40}, 24, colour::kGold)->bold = true;
   Image* icon = MakeAppIcon(panel, kCentre, {0, -5}, 140);
@@ -63,7 +63,7 @@ NativeAdsHandler* BuildNativeAdPanel(Scene& scene, GameObject* parent, glm::vec2
 
 FullscreenCrossPromotionHandler* BuildFullscreenPromotion(Scene& scene, AudioSource* click) {
   GameObject* canvas = MakeCanvas(scene, "FullscreenCrossPromotion", CanvasLayer::Overlay);
-  Dialog window = MakeDialog(canvas, "PromoWindow", {760, 600}, "FROM THE MAKERS OF MUDLARK");
+  Dialog window = MakeDialog(canvas, "PromoWindow", {760, 600}, "FROM OUR STUDIO");
   Image* face = MakePanel(window.card, "PlayBtn", kCentre, {0, 30}, {420, 420}, colour::kButtonAlt, 26.0f);
   Image* icon = MakeAppIcon(&face->gameObject(), kCentre, {0, -30}, 300);
   MakeLabel(&face->gameObject(), "Caption", "PLAY NOW", kBottom, {0, -40}, {380, 56}, 36)->bold = true;

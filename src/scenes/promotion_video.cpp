@@ -15,7 +15,7 @@ constexpr glm::vec2 kSmallPanel{256, 144};
 // The pictures are scaled into textures of these sizes on the decoding worker: the small panel's
 // at its size, the full screen's at the size the promotion videos come in (the screen scales it).
 constexpr int kSmallTextureWidth = 320, kSmallTextureHeight = 180;
-constexpr int kFullTextureWidth = 854, kFullTextureHeight = 480;
+constexpr int kFullTextureWidth = 848, kFullTextureHeight = 480;
 
 VideoPlayer* MakePlayer(GameObject* root, const char* name, int width, int height, bool looping) {
   auto* player = root->scene().CreateObject(name, root)->AddComponent<VideoPlayer>();

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const auto documents = ml::promo::DemoDocuments(base, options.version);
   server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    res.status = 200;
     if (auto it = documents.find(req.path); it != documents.end()) {
       res.set_content(it->second, "application/json");
     } else if (auto m = media->find(req.path); m != media->end()) {

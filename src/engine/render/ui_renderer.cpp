@@ -47,6 +47,21 @@ std::vector<std::uint8_t> Disc(int size) {
   return px;
 }
 
+// The plain opaque colour over the whole canvas that `node` draws (a full-screen video's black, a
+// screen's solid backdrop), or null. Nothing under such a node shows, so nothing under it is
+// drawn, and it is drawn as a clear: on a software renderer a full-screen layer costs
+// milliseconds.
+const Image* ScreenCover(const UiNode& node) {
+  if (node.alpha < 1.0f) return nullptr;
+  const Image* image = node.object->GetComponent<Image>();
+  if (!image || !image->enabled() || image->sprite || image->color.a < 1.0f) return nullptr;
+  const glm::vec2 canvas = UiCanvasSize();
+  const UiRect& b = node.bounds;
+  const bool axisAligned = node.corners[0].y == node.corners[1].y && node.corners[0].x == node.corners[3].x;
+  const bool covers = b.x <= 0.0f && b.y <= 0.0f && b.x + b.width >= canvas.x && b.y + b.height >= canvas.y;
+  return axisAligned && covers ? image : nullptr;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -111,9 +126,17 @@ void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, 
   UiMatrix toPixels;
   toPixels.col0 = {scale, 0};
   toPixels.col1 = {0, scale};
-  for (const UiNode& n : nodes) {
-    batch_.SetClip(ClipFor(n, toPixels));
-    DrawNode(n, toPixels, textures);
+  // Start at the last node that covers the screen; its colour is a clear.
+  std::size_t first = 0;
+  const Image* cover = nullptr;
+  for (std::size_t i = nodes.size(); i-- > 0 && !cover;) {
+    if (ClipFor(nodes[i], toPixels).width >= 0) continue;
+    if ((cover = ScreenCover(nodes[i]))) first = i;
+  }
+  if (cover) batch_.FillScreen(cover->color);
+  for (std::size_t i = first; i < nodes.size(); ++i) {
+    batch_.SetClip(ClipFor(nodes[i], toPixels));
+    DrawNode(nodes[i], toPixels, textures, cover);
   }
   batch_.SetClip({0, 0, -1, -1});
   DrawToast(width, height, scale);
@@ -134,11 +157,11 @@ ClipRect UiRenderer::ClipFor(const UiNode& node, const UiMatrix& toPixels) const
   return clip;
 }
 
-void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures) {
+void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures, const Graphic* skip) {
   UiMatrix m = toPixels * node.toCanvas;
   for (auto& c : node.object->components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled()) continue;
+    if (!g || !g->enabled() || g == skip) continue;
     glm::vec4 colour = g->color;
     if (auto it = tints_.find(g); it != tints_.end()) colour *= it->second;
     colour.a *= node.alpha;

@@ -38,7 +38,8 @@ class UiRenderer {
                 const UiMatrix& toPixels, const glm::vec4& colour);
 
  private:
-  void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures);
+  // Draws the node's graphics, all but `skip` (one already drawn another way).
+  void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures, const Graphic* skip = nullptr);
   void DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels, const glm::vec4& colour,
                  GpuTextures& textures);
   void DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& rect, const UiMatrix& m, const glm::vec4& colour);
