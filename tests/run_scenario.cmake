@@ -1,14 +1,40 @@
-# Runs one scenario script headless on a fresh data folder; optional first-line directive
-# "# args: ..." adds command-line flags; "# data: keep" keeps the folder from a previous scenario.
+# Runs one scenario script headless on a fresh data folder. Directives on its first two lines:
+# "# args: ..." adds command-line flags ("{here}" in them is the scenarios folder, for the files a
+# scenario hands the game); "# data: keep" keeps the folder from a previous scenario.
 # "# data: keep NAME" plays the story on: scenario NAME.mls (beside this one) first runs on the
 # fresh folder, then this script on what it left, so a "second launch" scenario does not depend on
-# the order CTest runs tests in.
+# the order CTest runs tests in. "# data: files NAME" starts from the files of data/NAME beside the
+# scripts (a damaged save, say) instead of an empty folder.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
+# The directive of the first two lines that matches `pattern`, in `out` ("" when none).
+function(directive script pattern out)
+  file(STRINGS ${script} head LIMIT_COUNT 2)
+  set(found "")
+  foreach(line IN LISTS head)
+    if(line MATCHES "${pattern}")
+      set(found "${line}")
+      break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+directive(${SCRIPT} "^# args: " argsLine)
 set(extra "")
-if(first MATCHES "^# args: (.*)$")
-  separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+get_filename_component(here ${SCRIPT} DIRECTORY)
+if(argsLine MATCHES "^# args: (.*)$")
+  string(REPLACE "{here}" "${here}" args "${CMAKE_MATCH_1}")
+  separate_arguments(extra UNIX_COMMAND "${args}")
+endif()
+directive(${SCRIPT} "^# data: " first)
+if(first MATCHES "^# data: files ([A-Za-z0-9_]+)$")
+  get_filename_component(dir ${SCRIPT} DIRECTORY)
+  file(GLOB fixture ${dir}/data/${CMAKE_MATCH_1}/*)
+  if(NOT fixture)
+    message(FATAL_ERROR "scenario ${SCRIPT}: '# data: files' names ${dir}/data/${CMAKE_MATCH_1}, which holds nothing")
+  endif()
+  file(COPY ${fixture} DESTINATION ${DATA})
 endif()
 if(first MATCHES "^# data: keep ([A-Za-z0-9_]+)$")
   get_filename_component(dir ${SCRIPT} DIRECTORY)
@@ -16,10 +42,11 @@ if(first MATCHES "^# data: keep ([A-Za-z0-9_]+)$")
   if(NOT EXISTS ${before})
     message(FATAL_ERROR "scenario ${SCRIPT}: '# data: keep' names ${before}, which does not exist")
   endif()
-  file(STRINGS ${before} beforeFirst LIMIT_COUNT 1)
+  directive(${before} "^# args: " beforeFirst)
   set(beforeExtra "")
   if(beforeFirst MATCHES "^# args: (.*)$")
-    separate_arguments(beforeExtra UNIX_COMMAND "${CMAKE_MATCH_1}")
+    string(REPLACE "{here}" "${here}" beforeArgs "${CMAKE_MATCH_1}")
+    separate_arguments(beforeExtra UNIX_COMMAND "${beforeArgs}")
   endif()
   execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${before} ${beforeExtra}
     RESULT_VARIABLE rc)

@@ -9,6 +9,8 @@
 namespace ml {
 
 void AdsLoader::Fields(FieldVisitor& v) {
+  v.Field("Analyticals", Analyticals);
+  v.Field("leaderBoard", leaderBoard);
   v.Field("NotificationStrings", NotificationStrings);
   v.Field("DebugPackage", DebugPackage);
   v.Field("SendNotifications", SendNotifications);

@@ -15,7 +15,8 @@
 // The scheduler also owns the banner operations (network 0's banner, on a phone platform and
 // only while the remote setting "AdsAmount" is not 0), the free-cash request, the developer log
 // shown on the ad test scenes' debug panel, the play-time clock and the switches and texts the
-// notifications read, and opens the full-screen cross-promotions (the video and the window) that
+// notifications read, the pass-throughs to the game services and the analytics events (with
+// ConvertToTime), and it opens the full-screen cross-promotions (the video and the window) that
 // the screens ask for. It is created in the first scene and lives until the app ends; the copy
 // every later scene brings removes itself.
 //
@@ -23,12 +24,15 @@
 // (an adapter missing from the scene) and writes the text to the platform log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/scene.h"
 #include "promotion/fullscreen_cross_promotion_handler.h"
 #include "promotion/video_cross_promotion_handler.h"
+#include "services/leader_board.h"
+#include "services/u_analytical.h"
 
 namespace ml {
 
@@ -36,8 +40,10 @@ class AdsLoader : public Component {
   ML_COMPONENT(AdsLoader)
 
  public:
-  // (The references `Analyticals` and `leaderBoard` come first here, with the analytics and
-  // leaderboard services.)
+  // The event logger the event-log operations send through, and the game services the five
+  // leaderboard pass-throughs forward to (set by the scene).
+  Ref<UAnalytical> Analyticals;
+  Ref<LeaderBoard> leaderBoard;
 
   // Texts of the seven local notifications (read by the notifications). Seven empty entries
   // unless the scene sets them.
@@ -150,15 +156,38 @@ class AdsLoader : public Component {
   void ShowVideoCrosspromotion();
   void ShowFullScreenCrosspromotional();
 
-  // (The five leaderboard pass-throughs, the event-log operations and ConvertToTime come here.)
+  // ---- leaderboards and achievements: straight to `leaderBoard` (nothing without it) ----
+  void ShowLeaderboardUI();
+  void PostScoreToLeaderboard(const std::string& LeaderboardID, std::int32_t Score);
+  void ShowAchievementsUI();
+  void PostAchievementIncrement(const std::string& AchievementID, std::int32_t IncrementValue);
+  void PostAchievementProgress(const std::string& AchievementID, float ProgressValue);
+
+  // ---- analytics events, timed by TotalGamePlayTime and sent through `Analyticals` ----
+  // "1:2:5" for 3725.9 seconds.
+  static std::string ConvertToTime(float Seconds);
+  void GameQuitLogEvent();
+  void OpenGarageEventLog();
+  void OpenShopEventLog();
+  void MissionOrLevelStartedEventLog(std::int32_t MissionNumber);  // the number is not in the text
+  void MissionResultEventLog(std::int32_t LevelScore, bool IsMissionSuccessful);
+  void ItemPurchaseEventLog(const std::string& ItemName, std::int32_t ItemPrice);
+  void PauseEventLog();
+  void BackToMenuFromPauseEventLog();
+  void BackToMenuFromMissionResultEventLog();
+  void NextFromMissionResultEventLog();
 
  private:
   // The per-event operations: the request, with whatever goes wrong written to the platform log.
   void RequestCatching(const std::vector<int>& adsequence, const char* type);
   // Whether banners may be touched now: a phone platform and "AdsAmount" not 0.
   bool BannersAllowed() const;
+  // Sends an event text through `Analyticals`; without one, says so once in the platform log.
+  void SendEvent(const std::string& text);
+  std::string PlayTime() const { return ConvertToTime(TotalGamePlayTime); }
 
   int applovinBanner_ = 0;  // network 1's banner, made at the first ShowApplovinBannerAd
+  bool eventsUnwiredSaid_ = false;
 };
 
 }  // namespace ml

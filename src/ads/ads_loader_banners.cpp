@@ -13,35 +13,36 @@ namespace ml {
 
 namespace {
 
-// Network 0's adapter for a banner operation; a scene without one is a set-up fault, said once a call.
+// Network 0's adapter for a banner operation; a scene without one is a set-up fault, logged.
 GoogleMobileAdsDemoScript* BannerAdapter() {
   if (!GoogleMobileAdsDemoScript::instance) Log::Error("AdsLoader: no GoogleMobileAdsDemoScript for the banner");
   return GoogleMobileAdsDemoScript::instance;
+}
+
+void OnBanner(bool allowed, void (GoogleMobileAdsDemoScript::*operation)()) {
+  if (!allowed) return;
+  if (GoogleMobileAdsDemoScript* admob = BannerAdapter()) (admob->*operation)();
 }
 
 }  // namespace
 
 bool AdsLoader::BannersAllowed() const { return OnPhonePlatform() && RemoteSettings::GetInt("AdsAmount", 0) != 0; }
 
-#define ML_BANNER_OPERATION(Name)                                          \
-  void AdsLoader::Name() {                                                 \
-    if (!BannersAllowed()) return;                                         \
-    if (GoogleMobileAdsDemoScript* admob = BannerAdapter()) admob->Name(); \
-  }
-ML_BANNER_OPERATION(ShowBanner_Top)
-ML_BANNER_OPERATION(ShowBanner_TopLeft)
-ML_BANNER_OPERATION(ShowBanner_TopRight)
-ML_BANNER_OPERATION(ShowBanner_Bottom)
-ML_BANNER_OPERATION(ShowBanner_BottomLeft)
-ML_BANNER_OPERATION(ShowBanner_BottomRight)
-ML_BANNER_OPERATION(ShowBanner_Center)
-ML_BANNER_OPERATION(ShowBanner)
-ML_BANNER_OPERATION(HideBanner)
-#undef ML_BANNER_OPERATION
-
-void AdsLoader::DestroyBanners() {
-  if (GoogleMobileAdsDemoScript* admob = BannerAdapter()) admob->DestroyBanner();
+void AdsLoader::ShowBanner_Top() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_Top); }
+void AdsLoader::ShowBanner_TopLeft() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_TopLeft); }
+void AdsLoader::ShowBanner_TopRight() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_TopRight); }
+void AdsLoader::ShowBanner_Bottom() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_Bottom); }
+void AdsLoader::ShowBanner_BottomLeft() {
+  OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_BottomLeft);
 }
+void AdsLoader::ShowBanner_BottomRight() {
+  OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_BottomRight);
+}
+void AdsLoader::ShowBanner_Center() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner_Center); }
+void AdsLoader::ShowBanner() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::ShowBanner); }
+void AdsLoader::HideBanner() { OnBanner(BannersAllowed(), &GoogleMobileAdsDemoScript::HideBanner); }
+// Destroying needs neither a phone nor the remote switch.
+void AdsLoader::DestroyBanners() { OnBanner(true, &GoogleMobileAdsDemoScript::DestroyBanner); }
 
 // ---- one network directly; the answers are not needed ----
 

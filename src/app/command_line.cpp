@@ -56,11 +56,45 @@ std::string UnknownSceneProblem(const std::string& name) {
   for (const std::string& n : RegisteredSceneNames()) known += (known.empty() ? "\"" : ", \"") + n + "\"";
   return "no scene \"" + name + "\" (known: " + known + ")";
 }
+
+// After the options in --help: where the game keeps things, what it reads from the
+// environment, and what its exit codes mean.
+constexpr const char* kHelpFooter = R"(
+Without --headless the game opens a window that plays like the phone build: on-screen
+controls, the keys and gamepad buttons of the Controls page, Esc as the phone's Back key.
+
+Files:
+  $XDG_DATA_HOME/mudlark     preferences, best-run ghosts, caches and the log
+                             (~/.local/share/mudlark when XDG_DATA_HOME is unset)
+  PREFIX/share/mudlark/content
+                             levels, vehicles and the app configuration, found beside
+                             the installed binary (PREFIX/bin/mudlark)
+
+Environment:
+  XDG_DATA_HOME              where the data folder is made (see Files)
+  MUDLARK_CONTENT_DIR        read the content from this folder instead
+
+Exit status:
+  0  success (with --script: every expectation held)
+  1  a script expectation failed
+  2  a bad command line or a malformed script
+)";
+
+constexpr const char* kDescription =
+    "Mudlark: timed off-road SUV missions over rough terrain, water, ramps and animal crossings.\n";
+
+constexpr const char* kUsageHint = "Try 'mudlark --help' for more information.\n";
+
+std::string VersionText() {
+  return std::string("mudlark ") + MUDLARK_VERSION + "\nCopyright (C) 2026 the Mudlark developers.";
+}
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
-  CLI::App cli{"Mudlark: off-road SUV missions over rough terrain, water and ramps.", "mudlark"};
-  cli.set_version_flag("--version", std::string("mudlark ") + MUDLARK_VERSION);
+  CLI::App cli{"", "mudlark"};
+  cli.set_version_flag("--version", VersionText(), "print the version and exit");
+  cli.set_help_flag("-h,--help", "print this help and exit");
+  cli.footer(kHelpFooter);
   cli.add_flag("--headless", out.headless, "run without a window (for tests and tools)");
   cli.add_option("--script", out.script, "automation script to run (one command a line)")->check(CLI::ExistingFile);
   cli.add_option("--level", out.level, "start straight in the gameplay scene with level N (1-15)");
@@ -95,22 +129,25 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << cli.help();
+    // The usage line first, then what the program is, as --help pages usually read.
+    std::string help = cli.help();
+    const std::size_t usageEnd = help.find('\n') + 1;
+    help.insert(usageEnd, kDescription);
+    std::cout << help;
     return 0;
   } catch (const CLI::CallForVersion&) {
     std::cout << cli.version() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "mudlark: " << e.what() << "\nRun with --help for the options.\n";
+    std::cerr << "mudlark: " << e.what() << "\n" << kUsageHint;
     return 2;
   }
   if (!out.scene.empty() && out.level) {
-    std::cerr
-        << "mudlark: --scene and --level both choose the first scene; give one\nRun with --help for the options.\n";
+    std::cerr << "mudlark: --scene and --level both choose the first scene; give one\n" << kUsageHint;
     return 2;
   }
   if (out.vehicle && !out.level) {
-    std::cerr << "mudlark: --vehicle needs --level\nRun with --help for the options.\n";
+    std::cerr << "mudlark: --vehicle needs --level\n" << kUsageHint;
     return 2;
   }
   return std::nullopt;

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "ads/ads_loader.h"
+#include "core/controls.h"
 #include "core/pref_keys.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/ads/ad_service.h"
+#include "engine/analytics/analytics_service.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/device/device_engine.h"
 #include "engine/files/files_setup.h"
+#include "engine/game_services/local_game_services.h"
 #include "engine/log/log_capture.h"
+#include "engine/notifications/notification_service.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/remote/remote_settings_engine.h"
@@ -58,6 +62,7 @@ EngineHost::EngineHost(const Options& options) {
   bool folderOk = SetPersistentDataPath(dataDir_);
   // Headless runs keep stderr for script failures and prints; the log still goes to the file.
   InitLogging(folderOk ? Files::Combine(dataDir_, "mudlark.log") : "", options.headless);
+  Log::Info("Data folder: " + dataDir_ + "; content folder: " + ContentDir());
   SetRuntimePlatform(ParseRuntimePlatform(options.platform).value_or(RuntimePlatform::Android));
   SetHeadless(options.headless);
   if (options.headless) audio::UseSilentBackend();
@@ -65,9 +70,24 @@ EngineHost::EngineHost(const Options& options) {
   runtime_ = std::make_unique<Runtime>();
   physics_ = std::make_unique<PhysicsWorld>(*runtime_);
   ads_ = std::make_unique<adsim::AdService>(*runtime_);
+  ads_->SetFrameLocked(options.headless);
   OpenPreferenceStore(dataDir_);
   StartRemoteSettings(options.remoteSettings.empty() ? ConfiguredRemoteSettingsSource() : options.remoteSettings,
                       ConfiguredRemoteSettingsLimits());
+  OpenLocalServices();
+  // The player's keys and pad buttons, from the store (the Controls page).
+  controls::LoadAndApply();
+}
+
+// The services a phone would provide, played by the game on this machine: each keeps its data in
+// the data folder and answers at the end of a frame.
+void EngineHost::OpenLocalServices() {
+  InstallNotificationService(NotificationService::Open(dataDir_));
+  InstallGameServices(
+      LocalGameServices::Open(dataDir_, GameServicesCatalog::FromContent(AppConfig()["game_services"])));
+  InitializeAnalytics(dataDir_);
+  runtime_->AddSystem(&GetNotificationService());
+  runtime_->AddSystem(&GetGameServices());
 }
 
 EngineHost::~EngineHost() {
@@ -79,6 +99,12 @@ EngineHost::~EngineHost() {
   // The ad networks after the scenes (whose adapters unsubscribe from them), before the runtime
   // their threads deliver to.
   ads_.reset();
+  // After the scenes: the quit event is sent as they end.
+  ShutdownAnalytics();
+  runtime_->RemoveSystem(&GetNotificationService());
+  runtime_->RemoveSystem(&GetGameServices());
+  InstallNotificationService(nullptr);  // closes the files and stops desktop notifications
+  InstallGameServices(nullptr);
   physics_.reset();
   runtime_.reset();
 }

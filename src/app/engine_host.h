@@ -34,6 +34,7 @@ class EngineHost {
 
  private:
   void LoadSceneChosenBy(const Options& options);
+  void OpenLocalServices();
   std::string dataDir_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PhysicsWorld> physics_;

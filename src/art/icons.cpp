@@ -111,6 +111,17 @@ float Shape(IconShape shape, V p) {
     case IconShape::Info:
       return Subtract(Circle(p, V(0.5f), 0.44f),
                       Union(Circle(p, {0.5f, 0.28f}, 0.07f), Box(p, {0.5f, 0.62f}, {0.06f, 0.18f})));
+    case IconShape::StarOutline: return std::abs(Star(p) + kStroke * 0.35f) - kStroke * 0.35f;
+    case IconShape::Trophy: {
+      // A cup with two handles on a stem and a foot.
+      float cup = Union(Box(p, {0.5f, 0.22f}, {0.24f, 0.06f}), Circle(p, {0.5f, 0.28f}, 0.24f));
+      cup = sdf::Intersect(cup, p.y - 0.52f);
+      float handles =
+          Union(Subtract(Circle(p, {0.25f, 0.32f}, 0.12f), Circle(p, {0.25f, 0.32f}, 0.12f - kStroke * 0.6f)),
+                Subtract(Circle(p, {0.75f, 0.32f}, 0.12f), Circle(p, {0.75f, 0.32f}, 0.12f - kStroke * 0.6f)));
+      float stand = Union(Box(p, {0.5f, 0.63f}, {0.05f, 0.11f}), Box(p, {0.5f, 0.80f}, {0.20f, 0.06f}, 0.03f));
+      return Union(Union(cup, handles), stand);
+    }
   }
   return 1.0f;
 }

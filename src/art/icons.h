@@ -31,11 +31,14 @@ enum class IconShape {
   Camera,
   Cart,
   Info,
+  StarOutline,  // a star not (yet) given
+  Trophy,       // leaderboards
 };
 // By IconShape value; a texture from IconTexture carries its shape's name.
 inline constexpr const char* kIconShapeNames[] = {
-    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play",  "Pause", "Home",  "Restart", "Gear", "Lock",
-    "Star",      "Close",      "Check",   "Coin",      "Music", "Plus",  "Minus", "Camera",  "Cart", "Info"};
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Play",        "Pause", "Home",  "Restart",
+    "Gear",      "Lock",       "Star",    "Close",     "Check",       "Coin",  "Music", "Plus",
+    "Minus",     "Camera",     "Cart",    "Info",      "StarOutline", "Trophy"};
 // A `size` x `size` texture of `shape` in `color` on transparent black, edges smoothed.
 std::shared_ptr<Texture> IconTexture(IconShape shape, int size, glm::vec4 color = {1, 1, 1, 1});
 

@@ -9,7 +9,7 @@ namespace ml::keys {
 std::string Car(int index) { return "Car" + std::to_string(index); }
 
 std::optional<PrefKind> KindOf(std::string_view key) {
-  static constexpr std::array<std::pair<std::string_view, PrefKind>, 30> kTable{{
+  static constexpr std::array<std::pair<std::string_view, PrefKind>, 31> kTable{{
       {"Earning", PrefKind::Int},
       {"UnlockedLevel", PrefKind::Int},
       {"Level", PrefKind::Int},
@@ -29,6 +29,7 @@ std::optional<PrefKind> KindOf(std::string_view key) {
       {"ControlGravity", PrefKind::Float},
       {"FirstRunSet", PrefKind::Int},
       {"FirstSave", PrefKind::Int},
+      {"GhostHidden", PrefKind::Int},
       {"Privacy", PrefKind::Int},
       {"RateStatus", PrefKind::Int},
       {"RateUs", PrefKind::Int},
@@ -41,6 +42,8 @@ std::optional<PrefKind> KindOf(std::string_view key) {
       {"GamePlay", PrefKind::String},
       {"wasUserLogin", PrefKind::Int},
   }};
+  // The Controls page's keys: "ControlKeyThrottle" = "up", "ControlPadThrottle" = "righttrigger".
+  if (key.starts_with("ControlKey") || key.starts_with("ControlPad")) return PrefKind::String;
   if (key.size() > 3 && key.substr(0, 3) == "Car") {
     bool digits = true;
     for (char c : key.substr(3)) digits = digits && std::isdigit(static_cast<unsigned char>(c));

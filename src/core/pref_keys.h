@@ -34,6 +34,8 @@ inline constexpr const char* ArrowSensChange = "ArrowSensChange";
 inline constexpr const char* ControlGravity = "ControlGravity";
 inline constexpr const char* FirstRunSet = "FirstRunSet";
 inline constexpr const char* FirstSave = "FirstSave";
+// 1 = the best run's ghost is hidden (the pause menu's toggle); 0 or absent = it drives.
+inline constexpr const char* GhostHidden = "GhostHidden";
 // Menus and player services
 inline constexpr const char* Privacy = "Privacy";
 inline constexpr const char* RateStatus = "RateStatus";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/controls.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -34,8 +35,14 @@ float EaseTowards(float current, float target, float rate, float dt) {
   return current + (target > current ? step : -step);
 }
 
+bool PlatformTakesDriveInput(RuntimePlatform platform) {
+  return platform == RuntimePlatform::Editor || platform == RuntimePlatform::Android ||
+         platform == RuntimePlatform::IPhonePlayer;
+}
+
 bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer) {
   out = DriveInput{};
+  if (!PlatformTakesDriveInput(Application::platform())) return false;
   switch (Application::platform()) {
     case RuntimePlatform::Editor:
       out.throttle = Input::GetAxis("Vertical");
@@ -61,7 +68,8 @@ bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer) {
     }
     default: return false;
   }
-  out.brake = Input::GetKey(KeyCode::Space);
+  // The space key of the phone build's desktop editor, or whichever key the player gave the hand brake.
+  out.brake = controls::Held(controls::Action::HandBrake);
   return true;
 }
 

@@ -87,19 +87,25 @@ class SpecReader {
     if (!v || !inRange(*v)) return errors_.push_back(n.Error("expected a colour: three numbers from 0 to 1"));
     out = glm::vec4(*v, 1.0f);
   }
-  void Style(const char* key, BodyStyle& out) {
-    std::string s;
+  void Flag(const char* key, bool& out) {
     ContentNode n = t_[key];
     if (!n.exists()) return;
-    Text(key, s);
-    if (s == "suv")
-      out = BodyStyle::Suv;
-    else if (s == "pickup")
-      out = BodyStyle::Pickup;
-    else if (s == "truck")
-      out = BodyStyle::Truck;
-    else if (n.asString())
-      errors_.push_back(n.Error("expected \"suv\", \"pickup\" or \"truck\""));
+    if (auto b = n.asBool())
+      out = *b;
+    else
+      errors_.push_back(n.Error("expected true or false"));
+  }
+  // One of `names`, stored as its index.
+  template <class E, std::size_t N>
+  void Choice(const char* key, E& out, const char* const (&names)[N]) {
+    ContentNode n = t_[key];
+    if (!n.exists()) return;
+    auto s = n.asString();
+    for (std::size_t i = 0; s && i < N; ++i)
+      if (*s == names[i]) return void(out = static_cast<E>(i));
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) list += std::string(i ? ", \"" : "\"") + names[i] + "\"";
+    errors_.push_back(n.Error("expected one of " + list));
   }
   void RejectUnknownKeys(const std::vector<const char*>& known) {
     for (const std::string& k : t_.keys())
@@ -112,16 +118,38 @@ class SpecReader {
   std::vector<std::string>& errors_;
 };
 
+// The running gear's starting tuning, by the names of SuspensionOffroadCar's fields. Any value is
+// taken (the panel's sliders only limit what a player can set), but lengths that would fold the
+// rig inside out are refused.
+void ReadRigTuning(SpecReader& r, RigTuning& rig) {
+  r.Number("SuspensionWidth", rig.SuspensionWidth, -0.5f, true, 0.5f);
+  r.Number("FrontAxleOffset", rig.FrontAxleOffset, -0.5f, true, 0.5f);
+  r.Number("RearAxlesOffset", rig.RearAxlesOffset, -0.5f, true, 0.5f);
+  r.Number("RearRearAxlesOffset", rig.RearRearAxlesOffset, 0.8f, true, 3.0f);
+  r.Number("AbsorbersOffset", rig.AbsorbersOffset, -0.5f, true, 0.5f);
+  r.Number("CenterHeight", rig.CenterHeight, -0.3f, true, 0.3f);
+  r.Number("SteeringWheelOffset_X", rig.SteeringWheelOffset.x, -0.3f, true, 0.3f);
+  r.Number("SteeringWheelOffset_Y", rig.SteeringWheelOffset.y, -0.3f, true, 0.3f);
+  r.Number("SteeringWheelOffset_Z", rig.SteeringWheelOffset.z, -0.3f, true, 0.3f);
+  r.Positive("SteeringSpeed", rig.SteeringSpeed);
+  r.Number("SteeringAngleMultiplier", rig.SteeringAngleMultiplier, 0.0f, true, 20.0f);
+}
+
 VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) {
   VehicleSpec s;
   SpecReader r(t, errors);
   r.Text("name", s.name);
-  r.Style("style", s.style);
+  r.Choice("style", s.style, kBodyStyleNames);
   r.Int("price", s.price, 0, 1000000000);
   r.Int("speed", s.speedStat, 0, 100);
   r.Int("acceleration", s.accelerationStat, 0, 100);
   r.Int("handling", s.handlingStat, 0, 100);
   r.Int("grip", s.gripStat, 0, 100);
+  r.Int("wheels", s.wheels, 4, 6);
+  if (s.wheels == 5) {
+    errors.push_back(t["wheels"].Error("must be 4 or 6"));
+    s.wheels = 4;
+  }
   r.Positive("mass", s.mass);
   r.Positive("wheelbase", s.wheelbase);
   r.Positive("track", s.track);
@@ -140,6 +168,7 @@ VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) 
   r.Number("spring_target", s.springTarget, 0.0f, true, 1.0f);
   r.Positive("forward_stiffness", s.forwardStiffness);
   r.Positive("sideways_stiffness", s.sidewaysStiffness);
+  ReadRigTuning(r, s.rig);
   r.Number("MotorPower", s.MotorPower, 0.0f, true);
   r.Number("SteeringAngle", s.SteeringAngle, 0.0f, true, 80.0f);
   r.Number("BrakingTorque", s.BrakingTorque, 0.0f, true);
@@ -148,9 +177,17 @@ VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) 
   r.Colour("paint", s.paint);
   r.Colour("trim", s.trim);
   r.Colour("rim", s.rim);
+  r.Colour("coil", s.coil);
+  r.Colour("shock", s.shock);
+  r.Int("rim_spokes", s.rimSpokes, 0, 12);
+  r.Choice("spare_wheel", s.spareWheel, kSpareWheelNames);
+  r.Flag("roof_rack", s.roofRack);
+  r.Flag("light_bar", s.lightBar);
+  r.Flag("snorkel", s.snorkel);
   r.RejectUnknownKeys({"name",
                        "style",
                        "price",
+                       "wheels",
                        "speed",
                        "acceleration",
                        "handling",
@@ -173,6 +210,17 @@ VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) 
                        "spring_target",
                        "forward_stiffness",
                        "sideways_stiffness",
+                       "SuspensionWidth",
+                       "FrontAxleOffset",
+                       "RearAxlesOffset",
+                       "RearRearAxlesOffset",
+                       "AbsorbersOffset",
+                       "CenterHeight",
+                       "SteeringWheelOffset_X",
+                       "SteeringWheelOffset_Y",
+                       "SteeringWheelOffset_Z",
+                       "SteeringSpeed",
+                       "SteeringAngleMultiplier",
                        "MotorPower",
                        "SteeringAngle",
                        "BrakingTorque",
@@ -180,7 +228,14 @@ VehicleSpec ReadVehicle(const ContentNode& t, std::vector<std::string>& errors) 
                        "engine_pitch",
                        "paint",
                        "trim",
-                       "rim"});
+                       "rim",
+                       "coil",
+                       "shock",
+                       "rim_spokes",
+                       "spare_wheel",
+                       "roof_rack",
+                       "light_bar",
+                       "snorkel"});
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/ads_loader.h"
 #include "core/cash_rules.h"
+#include "core/controls.h"
 #include "core/dialog_open.h"
 #include "core/pref_keys.h"
 #include "gameplay/loading_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "settings/controls_page.h"
 #include "settings/settings_dialog.h"
 
 namespace ml {
@@ -40,7 +42,13 @@ void CashText::OnDestroy() {
 
 void CashText::Update() {
   ShowCash();
-  if (Input::GetKeyDown(KeyCode::Escape)) OnBack();
+  if (!controls::Pressed(controls::Action::Back)) return;
+  // The Controls page, over the settings dialog, takes Back first.
+  if (ControlsPage::instance) {
+    ControlsPage::instance->Back();
+    return;
+  }
+  OnBack();
 }
 
 void CashText::ShowCash() {
@@ -150,8 +158,9 @@ void CashText::SettingFunc() {
 }
 
 void CashText::SettingFuncBack() {
-  Hide(SettingDialoge);
-  issetting = false;
+  // Closing without Save leaves what was in effect before: a preview browsed or slid to must not
+  // stay live (nor reach a level, which applies only a saved graphics level).
+  CloseSettingsByBack();
 }
 
 void CashText::WatchVideoFuncShow() {

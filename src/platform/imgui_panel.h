@@ -12,10 +12,11 @@
 //   };
 //
 // OnGUI runs once per drawn frame, after the UI, for every enabled GuiDrawer component on an active
-// object. Controls return the (possibly edited) value every time; a control that the player changed
-// in this pass sets `Gui::changed()` until `Gui::SetChanged(false)` or the next pass.
-// Rectangles are in pixels of the 1280 x 720 design screen, origin top-left, y down; the window
-// scales them with the rest of the UI.
+// object whose WantsGui() is true (a component that only sometimes shows a panel, such as a tuning
+// panel behind a switch, answers false meanwhile, so the panels' library is not started for it). Controls return the
+// (possibly edited) value every time; a control that the player changed in this pass sets `Gui::changed()` until
+// `Gui::SetChanged(false)` or the next pass. Rectangles are in pixels of the 1280 x 720 design screen, origin top-left,
+// y down; the window scales them with the rest of the UI.
 //
 // Besides absolute rectangles there are auto-laid-out windows (Begin/End) for debug panels.
 // Without a window (headless) every call draws nothing and returns the value it was given, false
@@ -34,6 +35,8 @@ class GuiDrawer {
  public:
   virtual ~GuiDrawer() = default;
   virtual void OnGUI() = 0;
+  // Whether the panel is to be drawn now.
+  virtual bool WantsGui() const { return true; }
 };
 
 namespace Gui {

@@ -105,6 +105,21 @@ inline Mesh Grid(const glm::vec2& size, int subdivisions, const glm::vec4& colou
 }
 // A torus in the XZ plane (tyres, steering wheels): ring `radius`, tube `tube` radius.
 Mesh Torus(float radius, float tube, int segments = 16, int sides = 8, const glm::vec4& colour = kWhite);
+// A solid of revolution about `axis` (tyres, rims, hubs, drums): `profile` is a line of
+// (radius, height along the axis) points, walked with the outside on the right (going up the
+// axis at a positive radius faces outwards). Each step of the profile is a band, smooth around
+// the axis and with a crease where the profile turns. A point at radius 0 closes the solid there.
+Mesh Lathe(const std::vector<glm::vec2>& profile, int segments = 16, Axis axis = Axis::Y,
+           const glm::vec4& colour = kWhite);
+// A round tube of `radius` along the points of `path` (springs, rods, roll cages), capped at both
+// ends. Its rings keep their turn from point to point, so a coil does not twist.
+Mesh Tube(const std::vector<glm::vec3>& path, float radius, int sides = 8, const glm::vec4& colour = kWhite);
+// A side profile extruded across X (body panels): `profile` is a convex polygon of (z, y) points in
+// either order, and the solid is `halfWidthBottom` wide on each side at the profile's lowest point,
+// narrowing (or widening) evenly to `halfWidthTop` at its highest, as a cabin's sides lean in.
+// Flat faces.
+Mesh Prism(const std::vector<glm::vec2>& profile, float halfWidthBottom, float halfWidthTop,
+           const glm::vec4& colour = kWhite);
 
 // Adds `part` to `into`, moved by `transform`; with `colour` every added vertex takes it.
 void Append(Mesh& into, const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),

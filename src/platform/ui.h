@@ -170,6 +170,12 @@ class Canvas : public Component {
   bool WantsFrameCalls() const override { return false; }
 };
 
+// Bands along the top and bottom edge of the screen that a view of their own covers (an ad
+// banner): every canvas whose sortingOrder is below `coveringOrder` is laid out in the rest of the
+// screen, so nothing of the game's own UI hides behind the band (elements anchored to that edge
+// move in by the band; stretched ones shrink). Design units; 0 for no band. The last call holds.
+void SetCoveredScreenBands(float top, float bottom, int coveringOrder);
+
 // Alpha and input switches for a whole subtree (fades, disabled panels).
 class CanvasGroup : public Component {
   ML_COMPONENT(CanvasGroup)
@@ -345,7 +351,9 @@ class Toggle : public Selectable {
   bool on_ = false;
 };
 
-// A one-line text entry. A click focuses it; typed text goes to the focused field.
+// A one-line text entry. A click focuses it (or ActivateInputField); while focused it switches
+// the system's text input on (input.h, TextInput) and typed text goes to it. Its label shows the
+// text, then what an input method is composing, then a caret while focused.
 class InputField : public Selectable {
   ML_COMPONENT(InputField)
  public:
@@ -355,8 +363,12 @@ class InputField : public Selectable {
   Ref<Text> placeholder;    // shown while the text is empty
   int characterLimit = 0;   // 0: no limit (counted in UTF-8 characters)
   const std::string& text() const { return text_; }
-  void SetText(const std::string& t);  // cut to characterLimit; fires onValueChanged on change
+  // Takes `t` without its control characters (one line: no tabs or line breaks), cut to
+  // characterLimit; fires onValueChanged on change.
+  void SetText(const std::string& t);
   bool isFocused() const { return focused_; }
+  // Takes the focus, as a tap on it does (the phone's keyboard comes up).
+  void ActivateInputField();
   void Fields(FieldVisitor& v) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "ads/on_rewarded_complete.h"
 #include "ads/vireo_ads_helper.h"
 #include "platform/content.h"
+#include "scenes/ad_screen_builder.h"
 
 namespace ml {
 
@@ -37,15 +38,17 @@ void BuildAdObjects(Scene& scene) {
   GameObject* root = scene.CreateObject("AdsLoader");
   AdsLoader* loader = root->AddComponent<AdsLoader>();
   AddNotificationTexts(*loader);
-  loader->SendNotifications = true;
+  loader->SendNotifications = AppConfig()["notifications"]["send"].asBool().value_or(true);
   loader->EnableVideoCrossPromotion = AppConfig()["ads"]["video_cross_promotion"].asBool().value_or(false);
   loader->EnableFullscreenCrossPromotion = AppConfig()["ads"]["fullscreen_cross_promotion"].asBool().value_or(false);
   AddIds(scene, root);
   scene.CreateObject("OnRewardedComplete", root)->AddComponent<OnRewardedComplete>();
   scene.CreateObject("GoogleMobileAdsDemoScript", root)->AddComponent<GoogleMobileAdsDemoScript>();
   scene.CreateObject("ApplovinController", root)->AddComponent<ApplovinController>()->SdkKey = Id("network1_sdk_key");
-  scene.CreateObject("VireoAdsHelper", root)->AddComponent<VireoAdsHelper>();
+  scene.CreateObject("VireoAdsHelper", root)->AddComponent<VireoAdsHelper>()->enableTestMode =
+      AppConfig()["ads"]["network2_test_mode"].asBool().value_or(false);
   scene.CreateObject("FilesAdsManager", root)->AddComponent<FilesAdsManager>();
+  BuildAdScreen(scene, root);
 }
 
 }  // namespace ml

@@ -76,6 +76,8 @@ TouchAxisButton* AxisControl(Button* button, std::string_view layer, const std::
 DrivingControls BuildDrivingControls(GameObject* canvasParent) {
   DrivingControls c;
   c.allControls = MakeStretched(canvasParent, "AllControls");
+  // The screen around the controls: a drag there turns the orbit views.
+  c.allControls->AddComponent<TouchLookArea>();
 
   c.leftAndRight = MakeStretched(c.allControls, "LeftAndRightButton");
   c.left = ControlButton(c.leftAndRight, "Left", kBottomLeft, {115, -115}, {150, 150}, IconShape::ArrowLeft, "");
@@ -98,6 +100,7 @@ DrivingControls BuildDrivingControls(GameObject* canvasParent) {
 
   c.handBrake =
       ControlButton(c.allControls, "HandBrake", kBottomRight, {-420, -90}, {120, 110}, IconShape::Pause, "HAND");
+  c.handBrake->gameObject().AddComponent<KeyHoldButton>()->key = KeyCode::Space;
   c.reverse =
       ControlButton(c.allControls, "Reverse", kBottomRight, {-265, -275}, {120, 110}, IconShape::Restart, "REV");
   c.waterSplash =

@@ -4,15 +4,18 @@
 // panel, with the menu music and click.
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "gameplay/loading_manager.h"
 #include "menus/game_over.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_star_fx.h"
+#include "menus/level_result_report.h"
 #include "menus/promotion_moment.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
+#include "scenes/player_services.h"
 #include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
 
@@ -48,6 +51,7 @@ void BuildStars(GameObject* card, GameOver* screen) {
 void BuildButtons(GameObject* card, GameOver* screen, AudioSource* click) {
   Button* home = MakeButton(card, "Home", "HOME", kBottom, {-280, -70}, {240, 84}, colour::kButtonAlt, 34);
   Bind(home, "GameOver.HomeBtnFun", click, Call(screen, &GameOver::HomeBtnFun));
+  player_services::ReportOnPress(home, [](AdsLoader& a) { a.BackToMenuFromMissionResultEventLog(); });
 
   Button* restart = MakeButton(card, "restart", "RESTART", kBottom, {0, -70}, {240, 84}, colour::kButton, 34);
   restart->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
@@ -60,6 +64,7 @@ void BuildButtons(GameObject* card, GameOver* screen, AudioSource* click) {
   if (Text* caption = FindLabel(next->gameObject())) caption->color = colour::kTextDim;
   next->gameObject().AddComponent<BubbleFast>()->SetEnabled(false);
   Bind(next, "GameOver.NextBtnFun", click, Call(screen, &GameOver::NextBtnFun));
+  player_services::ReportOnPress(next, [](AdsLoader& a) { a.NextFromMissionResultEventLog(); });
   screen->nextButton = &next->gameObject();
 }
 
@@ -81,6 +86,7 @@ void BuildGameOver(Scene& scene) {
   GameObject* holder = scene.CreateObject("GameOver");
   auto* screen = holder->AddComponent<GameOver>();
   screen->ClickSound = sounds.click;
+  holder->AddComponent<LevelResultReport>();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   MakeGradientBackdrop(canvas, "Background", {0.18f, 0.22f, 0.26f, 1.0f}, {0.08f, 0.07f, 0.06f, 1.0f});
@@ -114,4 +120,4 @@ void BuildGameOver(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::BuildGameOver});
+ML_REGISTER_SCENE(GameOverScene, "Game Over", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildGameOver});

@@ -1,12 +1,16 @@
 #include "scenes/gameplay_hud.h"
 
+#include "ads/ads_loader.h"
+#include "core/pref_keys.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/loading_manager.h"
 #include "gameplay/tutorial.h"
+#include "platform/prefs.h"
 #include "scenes/driving_controls.h"
 #include "scenes/loading_panel.h"
 #include "scenes/pause_dialog.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -18,11 +22,15 @@ using namespace widgets;
 // Banners wait above the top edge until the mission triggers slide them to (0, 0).
 constexpr glm::vec2 kBannerParked{0.0f, -900.0f};
 
+// The controls of the README's table, touch first, then the keyboard and a gamepad. The label
+// wraps the lines; each line here is one paragraph.
 const char* kTutorialText =
-    "Drive with the pedals on the right and steer with the buttons or the wheel on the left.\n"
-    "Hold the hand brake to stop quickly, the splash button to throw up spray in water.\n"
-    "The camera button changes the view; respawn puts you back on your wheels (twice a level).\n"
-    "Reach the finish before the time runs out.";
+    "Drive with the pedals on the right and steer with the buttons or the wheel on the left. Hold HAND to stop "
+    "quickly, SPLASH to throw up spray in water.\n"
+    "The camera button changes the view; in the free views drag the screen to look around. Respawn puts you back "
+    "on the road (twice a level). Reach the finish before the time runs out.\n"
+    "Keyboard: W / S or Up / Down gas and brake, A / D or Left / Right steer, Space hand brake, Esc back.\n"
+    "Gamepad: right trigger gas, left trigger brake, left stick steers, A hand brake.";
 
 void BuildTopBar(GameObject* canvas, GameManager& gm) {
   GameObject* clock = &MakePanel(canvas, "Clock", kTop, {0, 48}, {230, 70}, colour::kHudPanel, 20)->gameObject();
@@ -76,8 +84,10 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
   AudioSource* click = gm.ClickSound.get();
   Bind(driving.camera, "GameManager.SwitchCam", click, Call(&gm, &GameManager::SwitchCam));
   gm.CamButton = &driving.camera->gameObject();
-  Bind(MakeIconButton(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, 84, colour::kHudButton),
-       "GameManager.pauseFunction", click, Call(&gm, &GameManager::pauseFunction));
+  Button* pause =
+      MakeIconButton(controls, "PauseButton", IconShape::Pause, kTopRight, {-60, 60}, 84, colour::kHudButton);
+  Bind(pause, "GameManager.pauseFunction", click, Call(&gm, &GameManager::pauseFunction));
+  player_services::ReportOnPress(pause, [](AdsLoader& a) { a.PauseEventLog(); });
   Button* respawn =
       MakeIconButton(controls, "RespawnButton", IconShape::Restart, kTopRight, {-160, 60}, 84, colour::kHudButton);
   Bind(respawn, "GameManager.Respawn", click, Call(&gm, &GameManager::Respawn));
@@ -94,15 +104,19 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
 void BuildObjective(GameObject* canvas, GameManager& gm) {
   Dialog dialog = MakeDialog(canvas, "ObjectiveDialoge", {760, 420}, "Mission");
   gm.Objectivetext = MakeLabel(dialog.card, "Objectivetext", "", kCentre, {0, -10}, {680, 200}, 28);
-  Bind(MakeButton(dialog.card, "OkButton", "OK", kBottom, {0, -64}, {240, 80}), "GameManager.ObjectiveOk",
-       gm.ClickSound.get(), Call(&gm, &GameManager::ObjectiveOk));
+  Button* ok = MakeButton(dialog.card, "OkButton", "OK", kBottom, {0, -64}, {240, 80});
+  Bind(ok, "GameManager.ObjectiveOk", gm.ClickSound.get(), Call(&gm, &GameManager::ObjectiveOk));
+  // Acknowledging the objective starts the level's clock: the mission has started.
+  player_services::ReportOnPress(ok,
+                                 [](AdsLoader& a) { a.MissionOrLevelStartedEventLog(Prefs().GetInt(keys::Level)); });
   gm.ObjectiveDialoge = dialog.root;
 }
 
 void BuildTutorial(GameObject* canvas, GameManager& gm) {
-  Dialog dialog = MakeDialog(canvas, "Tutorial", {900, 480}, "How to drive");
+  // 920 units wide: whole on a 4:3 screen (960 units wide) too.
+  Dialog dialog = MakeDialog(canvas, "Tutorial", {920, 560}, "How to drive");
   auto* tutorial = dialog.root->AddComponent<Tutorial>();
-  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -10}, {840, 260}, 26);
+  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -5}, {860, 350}, 24);
   Bind(MakeButton(dialog.card, "CloseButton", "Got it", kBottom, {0, -64}, {240, 80}), "Tutorial.TutorialOff",
        gm.ClickSound.get(), Call(tutorial, &Tutorial::TutorialOff));
   gm.Tutorial = dialog.root;

@@ -16,8 +16,11 @@
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/clean_run_report.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ghost_run.h"
 #include "gameplay/level_builder.h"
+#include "gameplay/player_keys.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -26,6 +29,8 @@
 #include "scenes/ad_objects.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_vehicles.h"
+#include "scenes/ghost_hud.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -35,6 +40,7 @@ namespace {
 // What the steps of one build hand each other.
 struct Build {
   GameManager* gm = nullptr;
+  GhostRun* ghost = nullptr;
   GameObject* splash = nullptr;
   int chosenLevel = 0;  // index into `levels` of the level that is built in full
   std::vector<LevelInfo> levels = std::vector<LevelInfo>(kLevelCount);
@@ -58,7 +64,10 @@ void BuildMainCamera(Scene& scene, GameManager& gm) {
   view->nearClipPlane = 0.3f;
   view->farClipPlane = 800.0f;  // the ramp warning opens it to 1000
   camera->AddComponent<OffroadCameraController>()->SetEnabled(false);
-  camera->AddComponent<FollowCamera>();
+  // Low and a little back: the lifted vehicles' wheels and suspension show as they work.
+  auto* follow = camera->AddComponent<FollowCamera>();
+  follow->distance = 7.5f;
+  follow->height = 2.3f;
   // The level's music plays from the camera, and stops with it at the finish.
   auto* music = camera->AddComponent<AudioSource>();
   music->clip = GeneratedClip("music");
@@ -75,6 +84,9 @@ void StepSetUp(Scene& scene) {
   build.chosenLevel = GameManager::ChosenLevelIndex(kLevelCount);
   // First in the scene, so the level controller is set up before anything else wakes.
   build.gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  build.gm->gameObject().AddComponent<CleanRunReport>();
+  // The best run's ghost: recorded and replayed beside the level controller.
+  build.ghost = build.gm->gameObject().AddComponent<GhostRun>();
   BuildSunAndSky(scene);
   BuildMainCamera(scene, *build.gm);
   // The level's music plays from the main camera; the click is the screens' own.
@@ -83,7 +95,11 @@ void StepSetUp(Scene& scene) {
   build.splash = BuildWaterSplashTemplate(scene);
 }
 
-void StepUi(Scene& scene) { BuildGameplayHud(scene, *g_builds[&scene].gm); }
+void StepUi(Scene& scene) {
+  Build& build = g_builds[&scene];
+  BuildGameplayHud(scene, *build.gm);
+  BuildGhostHud(*build.gm, *build.ghost);
+}
 
 void StepVehicles(Scene& scene) {
   Build& build = g_builds[&scene];
@@ -120,11 +136,13 @@ void StepWire(Scene& scene) {
   build.gm->Levels = std::move(build.levels);
   // The level autopilot waits switched off until the automation or the player turns it on.
   AddAutopilot(build.gm->gameObject());
+  // The keyboard and gamepad press the driving screen's buttons (the Controls page's keys).
+  build.gm->gameObject().AddComponent<PlayerKeys>();
   g_builds.erase(it);
 }
 
 std::vector<SceneBuildStep> GameplaySteps() {
-  std::vector<SceneBuildStep> steps{BuildAdObjects, StepSetUp, StepUi, StepVehicles};
+  std::vector<SceneBuildStep> steps{BuildAdObjects, player_services::Build, StepSetUp, StepUi, StepVehicles};
   for (int n = 1; n <= kLevelCount; ++n) steps.push_back(StepLevel(n));
   steps.push_back(StepWire);
   return steps;

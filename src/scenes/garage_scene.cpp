@@ -5,18 +5,22 @@
 #include <string>
 
 #include "driving/camera_rotate.h"
-#include "driving/vehicle_body.h"
 #include "driving/vehicle_catalog.h"
+#include "driving/vehicle_factory.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
+#include "menus/garage_purchase_report.h"
 #include "menus/vehicle_selection.h"
 #include "platform/camera.h"
 #include "platform/mesh.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -24,6 +28,9 @@ namespace ml {
 namespace {
 
 using namespace widgets;
+
+// The top of the display stand, where the vehicles' tyres stand.
+constexpr float kStandTop = -0.4f;
 
 // The floor, the stand, a sun and the display camera; returns the stand's spot.
 GameObject* BuildShowroom(Scene& scene) {
@@ -39,30 +46,38 @@ GameObject* BuildShowroom(Scene& scene) {
   stand->transform().localPosition = {0.0f, -0.5f, 0.0f};
   stand->AddComponent<MeshRenderer>(MeshBuilder::Share(MeshBuilder::Cylinder(3.4f, 0.2f, 48)),
                                     MakeMaterial("Stand", {0.35f, 0.36f, 0.38f, 1.0f}));
+  // Something for the tyres to stand on, so each vehicle sits on its own springs.
+  stand->AddComponent<BoxCollider>()->size = {8.0f, 0.2f, 8.0f};
 
   GameObject* spot = scene.CreateObject("SpawnPos");
   spot->transform().localPosition = {0.0f, 0.0f, 0.0f};
 
   auto* camera = MakeScreenCamera(scene, {0.10f, 0.12f, 0.13f, 1.0f});
   GameObject* cameraObject = &camera->gameObject();
-  cameraObject->transform().localPosition = {5.5f, 1.8f, -6.5f};
-  cameraObject->transform().LookAt({0.0f, 0.4f, 0.0f});
+  cameraObject->transform().localPosition = {4.9f, 1.8f, 5.4f};  // ahead and to the right: the face first
+  cameraObject->transform().LookAt({0.0f, 0.5f, 0.0f});
   cameraObject->AddComponent<AudioListener>();
   cameraObject->AddComponent<CameraRotate>()->vehicleRoot = spot;
   return spot;
 }
 
-// Every vehicle of the line-up, drawn only (no physics on a display stand).
+// Every vehicle of the line-up with its running gear, held still on the stand: each in a holder
+// that the garage moves to the stand's spot, raised so its tyres meet the stand.
 void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
   const VehicleCatalog& catalog = VehicleCatalog::Get();
   for (int i = 0; i < catalog.count(); ++i) {
     const VehicleSpec& vehicle = catalog.at(i);
     GameObject* car = scene.CreateObject("Cars[" + std::to_string(i) + "] " + vehicle.name);
     car->transform().SetPosition(spot->transform().position());
-    VehicleBodyObjects body = BuildVehicleBody(*car, vehicle);
-    if (body.arrow) body.arrow->SetActive(false);
+    GameObject* shown = BuildVehicle(scene, vehicle, VehicleUse::Showroom);
+    shown->transform().SetParent(&car->transform(), false);
+    // The vehicle's middle over the stand's centre, whatever its axles.
+    const float middle = (vehicle.wheels == 6 ? vehicle.rig.RearRearAxlesOffset : 0.0f) * 0.5f;
+    shown->transform().localPosition = {0.0f, kStandTop + vehicle.wheelRadius, middle};
+    if (Transform* arrow = shown->transform().Find("Arrow")) arrow->gameObject().SetActive(false);
     car->SetActive(i == garage->carindex);
     garage->Cars.push_back(car);
+    garage->Names.push_back(vehicle.name);
   }
   garage->Price = catalog.Prices();
   garage->SpeedValue = catalog.SpeedValues();
@@ -96,6 +111,9 @@ void BuildStats(GameObject* canvas, VehicleSelection* garage) {
 
 void BuildGarageUi(GameObject* canvas, VehicleSelection* garage, AudioSource* click) {
   MakeLabel(canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
+  Text* name = MakeLabel(canvas, "NameText", "", kTop, {0, 140}, {520, 64}, 46);
+  name->bold = true;
+  garage->NameText = name;
   BuildStats(canvas, garage);
 
   Image* priceBox = MakePanel(canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);
@@ -154,10 +172,12 @@ void BuildGarage(Scene& scene) {
   garage->GameMusic = sounds.music;
   garage->SpawnPos = spot;
   BuildCars(scene, garage, spot);
+  holder->AddComponent<GaragePurchaseReport>();
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
   BuildGarageUi(canvas, garage, sounds.click);
   garage->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
   BuildGarageDialogs(canvas, garage, sounds.click);
   BuildMenuSharedDialogs(canvas, sounds, garage->EarningText.get());
   garage->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
@@ -167,4 +187,4 @@ void BuildGarage(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::BuildGarage});
+ML_REGISTER_SCENE(GarageScene, "Garage", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildGarage});

@@ -17,6 +17,8 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -104,7 +106,10 @@ void BuildLevelSelection(Scene& scene) {
   BuildPages(canvas, screen, sounds.click);
 
   Image* objective = MakePanel(canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
-  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
+  Text* caption = MakeLabel(&objective->gameObject(), "LevelCaption", "", kLeft, {95, 0}, {150, 60}, 30, colour::kGold);
+  caption->bold = true;
+  screen->LevelCaption = caption;
+  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {75, 0}, {820, 100}, 28);
   auto* typer = description->gameObject().AddComponent<Typing1>();
   typer->textComp = description;
   screen->MissionDescription = typer;
@@ -114,6 +119,7 @@ void BuildLevelSelection(Scene& scene) {
   Bind(MakeIconButton(canvas, "Back", IconShape::ArrowLeft, kBottomLeft, {80, -70}, 90, colour::kButtonAlt),
        "LevelSelection.Back", sounds.click, CallInstance(&LevelSelection::Back));
   screen->LevelCashText = BuildMenuTopBar(canvas, sounds, "LevelCashText");
+  profile_widgets::BuildProfileOnTopBar(canvas);
 
   Dialog locked = MakeDialog(canvas, "LockDialoge", {600, 330}, "LOCKED");
   screen->LockDialoge = locked.root;
@@ -129,4 +135,5 @@ void BuildLevelSelection(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection", {ml::BuildAdObjects, ml::BuildLevelSelection});
+ML_REGISTER_SCENE(LevelSelectionScene, "Level Selection",
+                  {ml::BuildAdObjects, ml::player_services::Build, ml::BuildLevelSelection});

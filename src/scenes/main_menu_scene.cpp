@@ -2,18 +2,25 @@
 // promotion of our other games (a small video, the more-apps list, the full-screen video), the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
+#include "ads/ads_loader.h"
 #include "core/cash_rules.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
+#include "menus/login_script.h"
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
+#include "menus/menu_prompts.h"
 #include "menus/promotion_moment.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/player_services.h"
+#include "scenes/profile_widgets.h"
 #include "scenes/promotion_panels.h"
+#include "scenes/rate_dialog.h"
 #include "scenes/widgets.h"
+#include "services/rate_us.h"
 
 namespace ml {
 
@@ -29,24 +36,26 @@ Button* BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   header->AddComponent<MenuIntro>()->SetEnabled(false);
   menu->Header = header;
 
-  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {1100, 300});
+  // The row of small buttons is 810 units wide: whole on a 4:3 screen too (960 units wide).
+  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {840, 300});
   auto* intro = buttons->AddComponent<MenuIntro>();
   intro->offsetY = 400.0f;
   intro->SetEnabled(false);
-  Bind(MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48), "MainMenu.Play", click,
-       CallInstance(&MainMenu::Play));
-  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
+  Button* play = MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48);
+  Bind(play, "MainMenu.Play", click, CallInstance(&MainMenu::Play));
+  player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
+  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-310, 80}, {190, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
-  Button* moreApps = MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt);
-  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {130, 80}, {230, 76}, colour::kButtonAlt),
+  Button* moreApps = MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt);
+  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.PrivacyPolicyOpen", click, CallInstance(&MainMenu::PrivacyPolicyOpen));
-  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {390, 80}, {230, 76}, colour::kButtonAlt), "CashText.ExitFunc",
+  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {310, 80}, {190, 76}, colour::kButtonAlt), "CashText.ExitFunc",
        click, CallInstance(&CashText::ExitFunc));
   menu->Buttons = buttons;
 
   // Points at the privacy button until the privacy step is done.
   menu->HandImage =
-      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40, colour::kGold)->gameObject();
+      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {103, 170}, 40, colour::kGold)->gameObject();
   return moreApps;
 }
 
@@ -71,6 +80,26 @@ void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) 
   menu->Reward_Added = reward.root;
 }
 
+// The player's badge at the top left, with the game services' two screens beside it.
+profile_widgets::Badge BuildProfileCorner(GameObject* canvas, AudioSource* click) {
+  profile_widgets::Badge badge = profile_widgets::BuildBadge(canvas, kTopLeft, {170, 50});
+  Bind(MakeIconButton(canvas, "LeaderboardButton", IconShape::Trophy, kTopLeft, {370, 50}, 64, colour::kButtonAlt),
+       "AdsLoader.ShowLeaderboardUI", click, CallInstance(&AdsLoader::ShowLeaderboardUI));
+  Bind(MakeIconButton(canvas, "AchievementsButton", IconShape::Star, kTopLeft, {450, 50}, 64, colour::kButtonAlt),
+       "AdsLoader.ShowAchievementsUI", click, CallInstance(&AdsLoader::ShowAchievementsUI));
+  return badge;
+}
+
+// The profile dialog and the rating dialog, and what opens them.
+MenuPrompts* BuildPrompts(Scene& scene, GameObject* canvas, const profile_widgets::Badge& badge, AudioSource* click) {
+  auto* prompts = scene.CreateObject("MenuPrompts")->AddComponent<MenuPrompts>();
+  loginScript* login = profile_widgets::BuildProfileDialog(canvas, badge, click);
+  prompts->Login = login;
+  prompts->Profile = &login->gameObject();
+  prompts->Rating = BuildRateDialog(canvas, click);
+  return prompts;
+}
+
 void BuildMainMenu(Scene& scene) {
   MakeScreenCamera(scene, colour::kBackdrop);
   GameObject* canvas = MakeCanvas(scene, "Canvas");
@@ -82,22 +111,29 @@ void BuildMainMenu(Scene& scene) {
 
   Button* moreApps = BuildMenu(canvas, menu, sounds.click);
   menu->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
-  // Our other games: a small video in the free corner, and the list behind MORE APPS, whose
+  const profile_widgets::Badge badge = BuildProfileCorner(canvas, sounds.click);
+  // Our other games: a small video on the free left, and the list behind MORE APPS, whose
   // ALL OUR GAMES is the menu's way to the store's developer page.
-  promotion_panels::BuildVideoPromotion(scene, canvas, kTopLeft, {160, 112}, sounds.click);
+  promotion_panels::BuildVideoPromotion(scene, canvas, kLeft, {160, -50}, sounds.click);
   promotion_panels::BuildMoreAppsList(scene, canvas, moreApps, sounds.click, CallInstance(&MainMenu::MoreApp));
   BuildPrivacyPanels(canvas, menu, sounds.click);
-  BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
+  MenuPrompts* prompts = BuildPrompts(scene, canvas, badge, sounds.click);
+  CashText* cash = BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
   menu->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
 
   // Back from a level, every other time, the full-screen video of one of our other games.
   auto* moment = scene.CreateObject("PromotionMoment")->AddComponent<PromotionMoment>();
   moment->kind = PromotionMoment::Kind::Video;
+  // Not over a dialog the player is busy with.
   moment->blockers = {menu->Loading, menu->PrivacyPolicy, menu->Reward_Added, scene.Find("Canvas/MoreAppsList")};
+  if (prompts->Login) moment->blockers.push_back(prompts->Login->loginDialogue);
+  if (prompts->Rating) moment->blockers.push_back(prompts->Rating->MainPanel);
+  if (cash)
+    moment->blockers.insert(moment->blockers.end(), {cash->ExitDialoge, cash->SettingDialoge, cash->WatchVideo});
 }
 
 }  // namespace
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::BuildMainMenu});
+ML_REGISTER_SCENE(MainMenuScene, "MainMenu", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildMainMenu});

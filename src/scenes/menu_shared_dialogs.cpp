@@ -3,7 +3,10 @@
 #include <array>
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "menus/cash_text.h"
+#include "scenes/controls_dialog.h"
+#include "scenes/player_services.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_model.h"
 
@@ -88,12 +91,14 @@ GameObject* BuildSettingsDialog(GameObject* canvas, const ScreenSounds& sounds) 
 
   Bind(MakeButton(dialog.card, "Save", "SAVE", kBottom, {-130, -55}, {220, 70}), "GameSettingsManager.SaveSettings",
        sounds.click, Call(settings, &GameSettingsManager::SaveSettings));
-  // Cancel discards what is not saved and closes; the corner button only closes.
+  // Cancel and the corner button both discard what is not saved and close.
   Ref<GameSettingsManager> self = settings;
   Bind(MakeButton(dialog.card, "Cancel", "CANCEL", kBottom, {130, -55}, {220, 70}, colour::kButtonAlt),
        "GameSettingsManager.CancelSettings", sounds.click, [self] {
-         if (self) self->CancelSettings();
-         if (CashText::instance) CashText::instance->SettingFuncBack();
+         if (CashText::instance)
+           CashText::instance->SettingFuncBack();
+         else if (self)
+           self->CancelSettings();
        });
   Bind(MakeIconButton(dialog.card, "Back", IconShape::Close, kTopRight, {-40, 40}, 56, colour::kButtonAlt),
        "CashText.SettingFuncBack", sounds.click, CallInstance(&CashText::SettingFuncBack));
@@ -107,8 +112,10 @@ Text* BuildMenuTopBar(GameObject* canvas, const ScreenSounds& sounds, const std:
   MakeIcon(bar, "Coin", IconShape::Coin, kLeft, {40, 0}, 48, colour::kGold);
   Text* cash =
       MakeLabel(bar, cashLabelName, "0 xp", kLeft, {150, 0}, {170, 56}, 30, colour::kGold, TextAnchor::MiddleLeft);
-  Bind(MakeIconButton(bar, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56), "CashText.WatchVideoFuncShow",
-       sounds.click, CallInstance(&CashText::WatchVideoFuncShow));
+  Button* freeCash = MakeIconButton(bar, "FreeCashButton", IconShape::Plus, kRight, {-120, 0}, 56);
+  Bind(freeCash, "CashText.WatchVideoFuncShow", sounds.click, CallInstance(&CashText::WatchVideoFuncShow));
+  // The cash offer is the game's shop.
+  player_services::ReportOnPress(freeCash, [](AdsLoader& a) { a.OpenShopEventLog(); });
   Bind(MakeIconButton(bar, "SettingsButton", IconShape::Gear, kRight, {-45, 0}, 56, colour::kButtonAlt),
        "CashText.SettingFunc", sounds.click, CallInstance(&CashText::SettingFunc));
   return cash;
@@ -118,6 +125,7 @@ CashText* BuildMenuSharedDialogs(GameObject* canvas, const ScreenSounds& sounds,
   auto* cash = MakeStretched(canvas, "CashText")->AddComponent<CashText>();
   cash->EarningTxt = cashLabel;
   cash->SettingDialoge = BuildSettingsDialog(canvas, sounds);
+  BuildControlsDialog(canvas, &cash->SettingDialoge->transform().GetChild(0)->gameObject(), sounds.click);
   cash->WatchVideo = BuildFreeCashDialog(canvas, sounds.click);
   cash->ExitDialoge = BuildExitDialog(canvas, sounds.click);
   return cash;

@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "ads/ads_loader.h"
 #include "core/store_links.h"
 #include "gameplay/game_manager.h"
+#include "scenes/player_services.h"
 #include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
 #include "settings/pause_func.h"
@@ -116,6 +118,7 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas, AudioSource* clic
   Bind(resume, "GameManager.ResumeFun", click, CallInstance(&GameManager::ResumeFun));
   Button* home = MakeButton(card, "Home", "HOME", kBottom, {0, -60}, {220, 70});
   Bind(home, "GameManager.MenuFun", click, CallInstance(&GameManager::MenuFun));
+  player_services::ReportOnPress(home, [](AdsLoader& a) { a.BackToMenuFromPauseEventLog(); });
   Button* restart = MakeButton(card, "Restart", "RESTART", kBottom, {300, -60}, {220, 70});
   Bind(restart, "GameManager.RestartFun", click, CallInstance(&GameManager::RestartFun));
   out.resumeButton = &resume->gameObject();

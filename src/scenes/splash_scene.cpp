@@ -2,6 +2,7 @@
 #include "gameplay/splash.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
+#include "scenes/player_services.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -24,4 +25,4 @@ void BuildSplash(Scene& scene) {
 
 }  // namespace ml
 
-ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::BuildSplash});
+ML_REGISTER_SCENE(SplashScene, "Splash", {ml::BuildAdObjects, ml::player_services::Build, ml::BuildSplash});

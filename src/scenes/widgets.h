@@ -73,8 +73,10 @@ inline constexpr glm::vec2 kBottomLeft{0.0f, 1.0f}, kBottom{0.5f, 1.0f}, kBottom
 // a canvas what is built later draws over, and takes touches before, what was built earlier: a
 // screen builds its content, then its dialogs, then the loading panel, last, which covers all
 // of it while it is up. Only a canvas that must stay above whatever a screen builds (a notice over
-// every screen) takes CanvasLayer::Overlay. Canvases sit on the UI object layer.
-enum class CanvasLayer : int { Screen = 0, Overlay = 100 };
+// every screen) takes CanvasLayer::Overlay. The ads' own screens (a full-screen ad, the banner)
+// take CanvasLayer::Ads, over everything the game draws, as an ad network's view covers a phone
+// game's. Canvases sit on the UI object layer.
+enum class CanvasLayer : int { Screen = 0, Overlay = 100, Ads = 200 };
 GameObject* MakeCanvas(Scene& scene, const std::string& name, CanvasLayer layer = CanvasLayer::Screen);
 
 // The screen's "Main Camera": it clears to `background` behind the UI (and shows the 3D world, if

@@ -168,6 +168,7 @@ TEST_F(Networks, EveryNetworkChecksItsKey) {
     SCOPED_TRACE(std::to_string(c.network) + " \"" + c.key + "\"");
     service.reset();
     service = std::make_unique<adsim::AdService>(rt, adstest::QuickBehaviour());
+    service->SetFrameLocked(true);
     AdNetworks::Get(c.network).Initialize(c.key);
     Seconds(0.1);
     EXPECT_EQ(AdNetworks::Get(c.network).isInitialized(), c.initialised);

@@ -297,3 +297,48 @@ TEST_F(Scheduler, TheDeveloperLogGoesToTheDebugPanelOnlyWhenAskedFor) {
 
 }  // namespace
 }  // namespace ml
+
+namespace ml {
+namespace {
+
+TEST_F(Scheduler, TheDirectOperationsAskOneNetworkEach) {
+  Open();
+  struct Case {
+    void (AdsLoader::*operation)();
+    int network;
+    AdFormat format;
+  };
+  const Case cases[] = {
+      {&AdsLoader::ShowVireo_VideoAd, 2, AdFormat::Interstitial},
+      {&AdsLoader::ShowVireo_RewardedVideo, 2, AdFormat::Rewarded},
+      {&AdsLoader::ShowAdmob_Onnly, 0, AdFormat::Interstitial},
+      {&AdsLoader::ShowAdmob_Rewarded, 0, AdFormat::Rewarded},
+      {&AdsLoader::ShowApplovinInterstitialAd, 1, AdFormat::Interstitial},
+      {&AdsLoader::ShowApplovinRewarded, 1, AdFormat::Rewarded},
+      {&AdsLoader::ShowIronSourceInterstitial, 3, AdFormat::Interstitial},
+      {&AdsLoader::ShowIronSourceRewarded, 3, AdFormat::Rewarded},
+  };
+  for (const Case& c : cases) {
+    OnlyFilled({0, 1, 2, 3});
+    (Ads().*c.operation)();
+    ASSERT_TRUE(AdNetworks::FullScreen());
+    EXPECT_EQ(AdNetworks::FullScreen()->network, c.network);
+    EXPECT_EQ(AdNetworks::FullScreen()->format, c.format);
+    CloseAd();
+  }
+  EXPECT_EQ(Ads().MainMenu_Ads_Counter + Ads().PauseMenuAds_Counter, 0) << "no sequence, no counter";
+  OnlyFilled({});
+  Ads().ShowAdmob_Onnly();
+  EXPECT_TRUE(Logged("Ad not available"));
+  // Network 1's banner, centred on the bottom edge, needs no remote switch.
+  OnlyFilled({1});
+  Ads().ShowApplovinBannerAd();
+  Net(1).SetFill(true);
+  Frame();
+  ASSERT_EQ(AdNetworks::Banners().size(), 1u);
+  EXPECT_EQ(AdNetworks::Banners()[0].network, 1);
+  EXPECT_EQ(AdNetworks::Banners()[0].position, BannerPosition::Bottom);
+}
+
+}  // namespace
+}  // namespace ml

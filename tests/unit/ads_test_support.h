@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "ads/ads_loader.h"
 #include "ads/vireo_ads_helper.h"
@@ -56,6 +54,7 @@ class AdsTest : public ::testing::Test {
     adsim::Behaviour b = QuickBehaviour();
     Adjust(b);
     service = std::make_unique<adsim::AdService>(rt, b);
+    service->SetFrameLocked(true);
     logMark_ = CapturedLogCount();
   }
   void TearDown() override {
@@ -69,14 +68,9 @@ class AdsTest : public ::testing::Test {
   // A test's own change to the networks' behaviour, before they start.
   virtual void Adjust(adsim::Behaviour&) {}
 
-  // One frame, then a wait (wall time, bounded) until the networks have served every job that
-  // came due: the next frame then delivers all of them, as it would on a slow enough frame rate.
-  void Frame() {
-    rt.Frame(kFrame);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (service->dueJobs() > 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
+  // One frame; the networks serve what came due before it ends (frame-locked, as headless runs
+  // are), so the next frame delivers all of it.
+  void Frame() { rt.Frame(kFrame); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }

@@ -14,26 +14,12 @@
 #include <vector>
 
 #include "driving/vehicle_catalog.h"
+#include "game_binary.h"
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(MUDLARK_BINARY) + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using ml::testing::RunGame;
+using ml::testing::RunResult;
 
 class GameBinary : public ::testing::Test {
  protected:
@@ -57,11 +43,24 @@ class GameBinary : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// --help and --version as command-line programs usually answer: on stdout, exit 0, the usage line
+// first and the version alone on the first line; a usage error points at --help.
+TEST_F(GameBinary, HelpAndVersionFollowTheUsualConventions) {
+  RunResult help = RunGame("--help", false);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.output.rfind("Usage: mudlark ", 0), 0u) << help.output;
+  for (const char* part : {"--headless", "--data-dir", "XDG_DATA_HOME", "Exit status:"})
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  EXPECT_EQ(RunGame("-h", false).output, help.output);
+  RunResult version = RunGame("--version", false);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output.substr(0, version.output.find('\n')), std::string("mudlark ") + MUDLARK_VERSION);
+  RunResult bad = RunGame("--no-such-flag");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.output.find("Try 'mudlark --help' for more information."), std::string::npos) << bad.output;
+}
+
 TEST_F(GameBinary, FlagsAndTheirErrors) {
-  EXPECT_EQ(RunGame("--help").code, 0);
-  RunResult v = RunGame("--version");
-  EXPECT_EQ(v.code, 0);
-  EXPECT_NE(v.output.find("mudlark "), std::string::npos);
   for (const char* bad : {"--no-such-flag", "--platform pc --headless", "--level many --headless",
                           "--headless --script /no/such/file.mls", "--headless --vehicle 2", "--headless --seconds nan",
                           "--headless --seconds inf", "--headless --seconds -1", "--headless --seconds 1e17",

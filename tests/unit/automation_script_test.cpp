@@ -92,12 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"click Play", "Component.Operation"}, BadLine{"click A.B x", "whole number"},
         BadLine{"click A.B 99999999999", "32-bit"}, BadLine{"click A.B -2147483649", "32-bit"},
         BadLine{"wait 1e300", "at most 2592000"}, BadLine{"frames 9223372036854775807", "at most"},
-        BadLine{"key enter", "unknown key"}, BadLine{"key space sideways", "down or up"},
-        BadLine{"axis Vertical 2", "from -1 to 1"}, BadLine{"axis Vertical", "axis NAME VALUE"},
-        BadLine{"autopilot maybe", "on or off"}, BadLine{"set Level 3", "set pref KEY VALUE"},
-        BadLine{"expect", "expect scene"}, BadLine{"expect colour red", "unknown expectation"},
-        BadLine{"expect scene \"Garage", "unterminated quote"}, BadLine{"expect timescale fast", "needs a number"},
-        BadLine{"print everything", "prefs, scene, log or hash"}, BadLine{"set pref Earning lots", "int key"},
+        BadLine{"key hyperspace", "unknown key"}, BadLine{"pad turbo down", "unknown pad button"},
+        BadLine{"pad a sideways", "down or up"}, BadLine{"expect ghost maybe", "on or off"},
+        BadLine{"key space sideways", "down or up"}, BadLine{"axis Vertical 2", "from -1 to 1"},
+        BadLine{"axis Vertical", "axis NAME VALUE"}, BadLine{"autopilot maybe", "on or off"},
+        BadLine{"set Level 3", "set pref KEY VALUE"}, BadLine{"expect", "expect scene"},
+        BadLine{"expect colour red", "unknown expectation"}, BadLine{"expect scene \"Garage", "unterminated quote"},
+        BadLine{"expect timescale fast", "needs a number"},
+        BadLine{"print everything", "notifications, analytics or ghost"}, BadLine{"set pref Earning lots", "int key"},
         BadLine{"expect pref MusicChange \"x\"", "float key"}, BadLine{"set pref Level 99999999999", "32-bit"},
         BadLine{"\"wait\" 1", "must start with a command"}, BadLine{"screenshot", "screenshot FILE"},
         BadLine{"wait until log \"Game Finish\"", "wait until log \"TEXT\" SECONDS"},
@@ -106,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect near Rigidbody.velocity 1", "expect near ADDRESS VALUE TOLERANCE"},
         BadLine{"expect near Rigidbody.velocity fast 1", "a number or a vector"},
         BadLine{"expect near Rigidbody.velocity \"(1, 2\" 1", "a number or a vector"},
-        BadLine{"expect near Rigidbody.velocity 1 -0.1", "tolerance >= 0"}));
+        BadLine{"expect near Rigidbody.velocity 1 -0.1", "tolerance >= 0"},
+        BadLine{"services signin maybe", "ok or fail"}, BadLine{"services login ok", "services signin"},
+        BadLine{"type", "type TEXT"}, BadLine{"type Mia Stone", "type TEXT"}));
 
 TEST(AutomationScript, ClickKeepsItsWholeNumber) {
   Script s;
@@ -123,6 +127,19 @@ TEST(AutomationScript, ByteOrderMarkBeforeTheFirstCommandIsIgnored) {
   EXPECT_EQ(s.commands[0].op, Op::Wait);
   // Only at the very start: elsewhere it is text like any other.
   EXPECT_TRUE(ParseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "t.mls", s));
+}
+
+TEST(ScriptParse, ServicesCommandsKeepTheirArguments) {
+  Script s;
+  auto err =
+      ParseScript("services signin fail\ntype \"Mia Stone\"\nprint notifications\nprint analytics\n", "t.mls", s);
+  ASSERT_FALSE(err) << err->Describe();
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].op, Op::ServicesSignIn);
+  EXPECT_EQ(s.commands[0].args, (std::vector<std::string>{"fail"}));
+  EXPECT_EQ(s.commands[1].op, Op::Type);
+  EXPECT_EQ(s.commands[1].args, (std::vector<std::string>{"Mia Stone"}));
+  EXPECT_EQ(s.commands[3].args, (std::vector<std::string>{"analytics"}));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(DriveController, OnlySteeringWheelsTurnAndAVehicleWithoutThemGoesStraight) 
     w.Run(0.5f);
     car->externalInput.throttle = 0.6f;
     car->externalInput.steer = 1.0f;
-    w.Run(4.0f);
+    w.Run(2.0f);  // short of half a circle, so the heading reads how far it turned
     for (std::size_t i = 0; i < car->Wheels.size(); ++i) {
       float expected = (anySteering && car->Wheels[i].Steering) ? setup.SteeringAngle : 0.0f;
       EXPECT_FLOAT_EQ(car->Wheels[i].wheelCollider->steerAngle, expected) << "wheel " << i;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "driving/vehicle_catalog.h"
+#include "driving/vehicle_geometry.h"
 #include "unit/driving_test_world.h"
 
 namespace ml {
@@ -17,8 +18,10 @@ using testing::DrivingWorld;
 
 const std::vector<VehicleSpec>& LineUp() { return VehicleCatalog::Get().all(); }
 
-// Pull of the motor at standstill against the vehicle's weight.
-float PullToWeight(const VehicleSpec& s) { return 4.0f * s.MotorPower / s.wheelRadius / (s.mass * 9.81f); }
+// Pull of the motor at standstill against the vehicle's weight, every wheel driven.
+float PullToWeight(const VehicleSpec& s) {
+  return static_cast<float>(WheelCount(s)) * s.MotorPower / s.wheelRadius / (s.mass * 9.81f);
+}
 
 DriveInput Throttle(float throttle, float steer = 0.0f) {
   DriveInput in;
@@ -48,6 +51,8 @@ TEST(DrivingFeel, StrongestVehiclesClimbThirtyDegrees) {
   for (const VehicleSpec& s : LineUp())
     if (PullToWeight(s) >= 0.6f) strong.push_back(s);
   ASSERT_GE(strong.size(), 2u) << "the line-up needs climbers";
+  EXPECT_TRUE(std::any_of(strong.begin(), strong.end(), [](const VehicleSpec& s) { return s.wheels == 6; }))
+      << "the six-wheeler is one of them";
   for (const VehicleSpec& setup : strong) {
     DrivingWorld w;
     w.FlatGround();

@@ -70,6 +70,9 @@ style = "boat"
 paint = [2, 0, 0]
 colour = "red"
 wheelbase = 3.1
+wheels = 5
+spare_wheel = "boot"
+roof_rack = "yes"
 )");
   std::string error;
   auto root = LoadContent("vehicles.toml", error);
@@ -84,13 +87,16 @@ wheelbase = 3.1
   EXPECT_EQ(v.style, defaults.style);
   EXPECT_EQ(v.paint, defaults.paint);
   EXPECT_FLOAT_EQ(v.wheelbase, 3.1f) << "good keys are still read";
-  for (const char* key : {"price", "mass", "MaxSpeed", "style", "paint", "colour"}) {
+  EXPECT_EQ(v.wheels, 4);
+  EXPECT_EQ(v.spareWheel, defaults.spareWheel);
+  for (const char* key :
+       {"price", "mass", "MaxSpeed", "style", "paint", "colour", "wheels", "spare_wheel", "roof_rack"}) {
     bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
       return e.find("vehicles.toml") != std::string::npos && e.find(key) != std::string::npos;
     });
     EXPECT_TRUE(named) << "no error names " << key;
   }
-  EXPECT_EQ(errors.size(), 6u);
+  EXPECT_EQ(errors.size(), 9u);
 }
 
 // Numbers TOML allows but no vehicle can have (nan, inf, a float's overflow, a price past 32 bits)

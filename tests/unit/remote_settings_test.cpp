@@ -13,6 +13,7 @@
 #include "engine/remote/remote_settings_engine.h"
 #include "engine/scene/runtime.h"
 #include "engine/web/web_engine.h"
+#include "loopback_server.h"
 #include "platform/remote_settings.h"
 #include "services_test_helpers.h"
 
@@ -133,33 +134,21 @@ TEST_F(Remote, AFileSourceIsReadAtOnce) {
   EXPECT_EQ(Warnings(since), 1u);
 }
 
-class Server {
+class Server : public testing::HttpOnLoopback {
  public:
-  Server() {
-    server_.Get("/settings.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"AdsAmount": 5})", "application/json");
-    });
-    server_.Get("/slow.json", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      res.set_content(R"({"AdsAmount": 6})", "application/json");
-    });
-    server_.Get("/huge.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"AdsSequence": ")" + std::string(100000, '0') + "\"}", "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~Server() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  Server()
+      : HttpOnLoopback([](httplib::Server& server) {
+          server.Get("/settings.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"AdsAmount": 5})", "application/json");
+          });
+          server.Get("/slow.json", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            res.set_content(R"({"AdsAmount": 6})", "application/json");
+          });
+          server.Get("/huge.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"AdsSequence": ")" + std::string(100000, '0') + "\"}", "application/json");
+          });
+        }) {}
 };
 
 // Frames until the fetch is over (at most 5 s of wall time); how many frames ran meanwhile.

@@ -19,7 +19,15 @@ class Marker : public Component {
 
 void Step(Scene& s) { s.CreateObject("obj")->AddComponent<Marker>(); }
 
+// A first scene that makes an object to outlive it, as the player services are made.
+void KeepOne(Scene& s) {
+  GameObject* keeper = s.CreateObject("Keeper");
+  keeper->AddComponent<Marker>();
+  DontDestroyOnLoad(keeper);
+}
+
 ML_REGISTER_SCENE(LoadTestA, "LoadTestA", {Step})
+ML_REGISTER_SCENE(LoadTestKeeps, "LoadTestKeeps", {Step, KeepOne})
 ML_REGISTER_SCENE(LoadTestB, "LoadTestB", {Step, Step, Step, Step})
 
 class Loading : public ::testing::Test {
@@ -84,6 +92,21 @@ TEST_F(Loading, SurvivingObjectsKeepAcrossSwitches) {
   EXPECT_TRUE(ref);
   EXPECT_EQ(Marker::destroys, 1);  // only the scene's own object
   EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
+}
+
+TEST_F(Loading, AnObjectKeptWhileItsSceneIsBuiltStartsWithTheScene) {
+  auto op = SceneManager::LoadSceneAsync("LoadTestKeeps");
+  ASSERT_TRUE(op);
+  rt.Frame(0.02);
+  EXPECT_EQ(Marker::awakes, 0);  // built, not switched in yet
+  rt.Frame(0.02);
+  rt.Frame(0.02);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(Marker::awakes, 2);  // the scene's object and the kept one
+  SceneManager::LoadScene("LoadTestA");
+  rt.Frame(0.02);
+  EXPECT_EQ(Marker::awakes, 3);  // the kept one woke once only
+  EXPECT_NE(rt.persistentScene().Find("Keeper"), nullptr);
 }
 
 }  // namespace

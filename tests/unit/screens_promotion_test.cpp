@@ -124,6 +124,7 @@ TEST_F(PromotionScreens, EveryOtherMainMenuVisitPlaysTheFullScreenVideo) {
         "{\"Version\": 1, \"AppsList-Android\": [{\"VideoURL\": \"http://127.0.0.1:9/v.mp4\", \"Id\": \"com.v\", "
         "\"IsFullScreen\": \"Yes\"}]}");
   P().SetInt("Privacy", 1);
+  P().SetInt("login", 1);  // a player with a profile: no profile dialog in the way
   int played = 0;
   for (int visit = 0; visit < 2; ++visit) {
     Open("MainMenu");

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/ui_events.h"
+#include "platform/input.h"
 #include "ui_test_helpers.h"
 
 namespace ml {
@@ -195,6 +197,33 @@ TEST_F(UiEvents, ToggleFlipsOnClickAndInputFieldTakesTypedText) {
   events.PointerDown(0, {900, 600});  // a press elsewhere ends editing
   EXPECT_EQ(ended, "Jos");
   EXPECT_EQ(events.focusedField(), nullptr);
+}
+
+// Text input is on exactly while a field has the focus, so the driving keys never reach an input
+// method; the field's label shows the text, what is being composed, and a caret.
+TEST_F(UiEvents, AFocusedFieldSwitchesTextInputOnAndShowsTheCompositionAndACaret) {
+  GetInputSystem().Reset();
+  GameObject* fg = MakeBox(canvas, "Name", {400, 100}, {300, 50});
+  fg->AddComponent<Image>();
+  auto* field = fg->AddComponent<InputField>();
+  GameObject* lg = MakeBox(fg, "Text", {400, 100}, {300, 50});
+  field->textComponent = lg->AddComponent<Text>();
+  EXPECT_FALSE(TextInput::active());
+
+  field->ActivateInputField();
+  EXPECT_TRUE(TextInput::active());
+  GetUiEvents().TextInput("Ji");
+  GetUiEvents().Compose("\xE5\xA4\xAA");  // an input method composing, not committed yet
+  EXPECT_EQ(field->text(), "Ji");
+  EXPECT_EQ(field->textComponent->text, "Ji\xE5\xA4\xAA|");
+  GetUiEvents().TextInput("\xE5\xA4\xAA");  // committed
+  EXPECT_EQ(field->text(), "Ji\xE5\xA4\xAA");
+  EXPECT_EQ(field->textComponent->text, "Ji\xE5\xA4\xAA|");
+
+  fg->SetActive(false);  // a hidden field cannot keep the typing
+  EXPECT_EQ(GetUiEvents().focusedField(), nullptr);
+  EXPECT_FALSE(TextInput::active());
+  EXPECT_EQ(field->textComponent->text, "Ji\xE5\xA4\xAA");
 }
 
 }  // namespace

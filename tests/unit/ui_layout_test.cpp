@@ -1,6 +1,7 @@
 // Where anchored elements land on the canvas (design units, origin top-left, y down).
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_layout.h"
 #include "ui_test_helpers.h"
 
@@ -160,6 +161,48 @@ TEST(UiLayoutTree, CanvasGroupAlphaMultipliesDownTheTree) {
   UiNode node;
   ASSERT_TRUE(LayoutOf(*inner, node));
   EXPECT_FLOAT_EQ(node.alpha, 0.25f);
+}
+
+}  // namespace
+}  // namespace ml
+
+namespace ml {
+namespace {
+
+// A band covered by another view (the ad banner): canvases below the covering one lay out in the
+// rest of the screen; the covering canvas itself, and every canvas once the band is gone, do not.
+TEST(UiCoveredBands, CanvasesBelowTheCoverKeepClearOfIt) {
+  Runtime rt;
+  auto topLeftBox = [](GameObject* canvas, const std::string& name) {
+    GameObject* box = CurrentScene().CreateObject(name, canvas);
+    box->AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {200, 60});
+    return box;
+  };
+  auto bottomBox = [](GameObject* canvas, const std::string& name) {
+    GameObject* box = CurrentScene().CreateObject(name, canvas);
+    box->AddComponent<RectTransform>()->Place({0.5f, 1}, {0, -30}, {200, 60});
+    return box;
+  };
+  GameObject* game = uitest::MakeCanvas("Game", 0);
+  GameObject* cover = uitest::MakeCanvas("Cover", 200);
+  GameObject* top = topLeftBox(game, "Clock");
+  GameObject* low = bottomBox(game, "Pedal");
+  GameObject* own = topLeftBox(cover, "Strip");
+
+  SetCoveredScreenBands(100, 0, 200);
+  EXPECT_FLOAT_EQ(CanvasRectOf(*top).y, 100.0f);
+  EXPECT_FLOAT_EQ(CanvasRectOf(*low).y, 660.0f) << "the bottom edge has no band";
+  EXPECT_FLOAT_EQ(CanvasRectOf(*own).y, 0.0f) << "the covering canvas is not pushed";
+  SetCoveredScreenBands(0, 100, 200);
+  EXPECT_FLOAT_EQ(CanvasRectOf(*top).y, 0.0f);
+  EXPECT_FLOAT_EQ(CanvasRectOf(*low).y, 560.0f);
+  // What a finger touches follows the layout: the clock is touched where it is drawn now.
+  top->AddComponent<Image>();
+  SetCoveredScreenBands(100, 0, 200);
+  EXPECT_EQ(UiHitTest({640, 130}).object, top);
+  EXPECT_EQ(UiHitTest({640, 30}).object, nullptr);
+  SetCoveredScreenBands(0, 0, 0);
+  EXPECT_FLOAT_EQ(CanvasRectOf(*top).y, 0.0f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/web/url_scheme.h"
 #include "engine/web/web_engine.h"
+#include "loopback_server.h"
 #include "platform/scene.h"
 #include "platform/web.h"
 #include "services_test_helpers.h"
@@ -21,67 +22,60 @@
 namespace ml {
 namespace {
 
-class LoopbackServer {
+class LoopbackServer : public testing::HttpOnLoopback {
  public:
-  LoopbackServer() {
-    server_.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"Version": 3})", "application/json");
-    });
-    server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
-    });
-    server_.Get("/moved",
-                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
-    server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
-    });
-    // /hop/N redirects to /hop/N-1; /hop/0 answers.
-    server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-      int n = std::stoi(req.matches[1]);
-      if (n == 0)
-        res.set_content("arrived", "text/plain");
-      else
-        res.set_redirect("/hop/" + std::to_string(n - 1));
-    });
-    // A gigabyte announced up front, and one sent without a length, 64 KiB at a time, for as long
-    // as anyone reads.
-    server_.Get("/gigabyte", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(std::size_t{1} << 30, "application/octet-stream",
-                               [](std::size_t, std::size_t length, httplib::DataSink& sink) {
-                                 std::string chunk(std::min<std::size_t>(length, 65536), 'x');
-                                 return sink.write(chunk.data(), chunk.size());
-                               });
-    });
-    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
-        std::string chunk(65536, 'x');
-        return !stopping_ && sink.write(chunk.data(), chunk.size());
-      });
-    });
-    // Sends the start of a body and then nothing, until the server stops.
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) return sink.write("{\"Version\": ", 12);
-        while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return false;
-      });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  LoopbackServer() : LoopbackServer(std::make_shared<std::atomic<bool>>(false)) {}
+  ~LoopbackServer() { *stopping_ = true; }  // endless and stalled bodies end, so the server can stop
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
+  explicit LoopbackServer(std::shared_ptr<std::atomic<bool>> stopping)
+      : HttpOnLoopback([stopping](httplib::Server& server) {
+          server.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"Version": 3})", "application/json");
+          });
+          server.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x89PNG\0\x01\xff", 7), "image/png");
+          });
+          server.Get("/moved",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/descriptor.json"); });
+          server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
+          });
+          // /hop/N redirects to /hop/N-1; /hop/0 answers.
+          server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            int n = std::stoi(req.matches[1]);
+            if (n == 0)
+              res.set_content("arrived", "text/plain");
+            else
+              res.set_redirect("/hop/" + std::to_string(n - 1));
+          });
+          // A gigabyte announced up front, and one sent without a length, 64 KiB at a time, for as
+          // long as anyone reads.
+          server.Get("/gigabyte", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::size_t{1} << 30, "application/octet-stream",
+                                     [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                       std::string chunk(std::min<std::size_t>(length, 65536), 'x');
+                                       return sink.write(chunk.data(), chunk.size());
+                                     });
+          });
+          server.Get("/endless", [stopping](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [stopping](std::size_t, httplib::DataSink& sink) {
+                                               std::string chunk(65536, 'x');
+                                               return !*stopping && sink.write(chunk.data(), chunk.size());
+                                             });
+          });
+          // Sends the start of a body and then nothing, until the server stops.
+          server.Get("/stall", [stopping](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [stopping](std::size_t offset, httplib::DataSink& sink) {
+              if (offset == 0) return sink.write("{\"Version\": ", 12);
+              while (!*stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              return false;
+            });
+          });
+        }),
+        stopping_(std::move(stopping)) {}
+  std::shared_ptr<std::atomic<bool>> stopping_;
 };
 
 // Runs frames until the request is done (or 10 s of wall time pass).

@@ -2,7 +2,7 @@
 # Window smoke test: draws level 1 of the gameplay scene (and the renderer's own test scene) in a
 # real window on a private Xvfb display at each quality level, and checks the pictures: not blank,
 # sky at the top, ground in the lower half, the vehicle near the centre, the driving controls
-# where the UI model lays them out.
+# where the UI model lays them out; and a platform without driving input is named once.
 #
 #   render_smoke.sh PATH/TO/mudlark OUTPUT_DIR
 set -euo pipefail
@@ -19,7 +19,7 @@ source "$HERE/lib/xvfb.bash"
 # 1. The window tests of the unit test binary, and the panels' lazy start (it needs a window): they
 #    write their pictures into $OUT and check the colours themselves (sky, ground, vehicle, the gas
 #    pedal at its laid-out place).
-MUDLARK_SCREENSHOT_DIR="$OUT" "$TESTS" --gtest_filter='WindowRender.*:WindowGameplay.*:ImGuiLayerStart.*' --gtest_brief=1
+MUDLARK_SCREENSHOT_DIR="$OUT" "$TESTS" --gtest_filter='WindowRender.*:WindowGameplay.*:WindowVehicles.*:ImGuiLayerStart.*' --gtest_brief=1
 
 # 2. The same pictures through the independent checker.
 status=0
@@ -47,5 +47,29 @@ if [ "$rc" -ne 0 ]; then
   status=1
 else
   python3 "$HERE/check_picture.py" "$OUT/mudlark_level1.png" --controls || status=1
+fi
+if grep -q "takes no driving input" "$OUT/mudlark.log"; then
+  echo "render_smoke: the default platform drives, yet the window warned that it does not"
+  status=1
+fi
+
+# 4. A platform without driving input: the window says so, once.
+cat >"$OUT/desktop.mls" <<SCRIPT
+wait 0.5
+expect log "--platform desktop takes no driving input"
+click Tutorial.TutorialOff
+click GameManager.ObjectiveOk
+wait 1
+SCRIPT
+set +e
+"$BIN" --platform desktop --level 1 --vehicle 0 --data-dir "$OUT/data-desktop" --script "$OUT/desktop.mls" \
+  >"$OUT/desktop.log" 2>&1
+rc=$?
+set -e
+warnings=$(grep -c "takes no driving input" "$OUT/desktop.log" || true)
+if [ "$rc" -ne 0 ] || [ "$warnings" -ne 1 ]; then
+  echo "render_smoke: --platform desktop exited with $rc and warned $warnings times (once expected)"
+  cat "$OUT/desktop.log"
+  status=1
 fi
 exit $status

@@ -4,16 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "app/automation/addresses.h"
+#include "app/automation/ads_commands.h"
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
+#include "app/automation/services_commands.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
+#include "gameplay/ghost_run.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
@@ -68,6 +72,7 @@ bool ScriptRunner::Execute(const Command& c) {
   switch (c.op) {
     case Op::Click: return Click(c);
     case Op::Key: return Key(c);
+    case Op::Pad: return Pad(c);
     case Op::Axis: GetInputSystem().HoldScriptAxis(c.args[0], static_cast<float>(c.number)); return true;
     case Op::Autopilot: return Autopilot(c);
     case Op::SetPref: return SetPref(c);
@@ -82,6 +87,7 @@ bool ScriptRunner::Execute(const Command& c) {
     case Op::ExpectLog: return ExpectLog(c);
     case Op::ExpectField: return ExpectField(c);
     case Op::ExpectNear: return ExpectNear(c);
+    case Op::ExpectGhost: return ExpectGhost(c);
     case Op::ExpectTimescale: {
       float ts = Time::timeScale();
       return std::abs(ts - c.number) <= 1e-6 * std::max(1.0, std::abs(c.number))
@@ -89,6 +95,12 @@ bool ScriptRunner::Execute(const Command& c) {
                  : Fail(c, "timescale " + FormatFloat(c.number), "timescale " + FormatFloat(ts));
     }
     case Op::Print: Print(c); return true;
+    case Op::Ads: {
+      std::string error;
+      return RunAdsCommand(c, error) ? true : Error(c, error);
+    }
+    case Op::Network: RunNetworkCommand(c); return true;
+    case Op::ExpectAd: return ExpectAd(c);
     case Op::Screenshot: {
       if (!hooks_.screenshot) {
         *hooks_.err << script_.file << ":" << c.line << ": screenshot skipped (no window in a headless run)\n";
@@ -97,6 +109,8 @@ bool ScriptRunner::Execute(const Command& c) {
       std::string error;
       return hooks_.screenshot(c.args[0], error) ? true : Error(c, "screenshot failed: " + error);
     }
+    case Op::ServicesSignIn: SetNextSignIn(c.args[0] == "ok"); return true;
+    case Op::Type: return Type(c);
     case Op::Wait:
     case Op::WaitDownloads:
     case Op::WaitUntilLog:
@@ -114,7 +128,7 @@ bool ScriptRunner::Click(const Command& c) {
 }
 
 namespace {
-KeyCode ScriptKey(const Command& c) { return c.args[0] == "space" ? KeyCode::Space : KeyCode::Escape; }
+KeyCode ScriptKey(const Command& c) { return KeyCodeFromName(c.args[0]); }
 }  // namespace
 
 bool ScriptRunner::NeedsKeyUpFirst(const Command& c) const {
@@ -136,6 +150,30 @@ bool ScriptRunner::Key(const Command& c) {
     else
       held_.erase(static_cast<int>(key));
   }
+  return true;
+}
+
+bool ScriptRunner::Type(const Command& c) {
+  std::string error;
+  return TypeText(c.args[0], error) ? true : Error(c, "cannot type: " + error);
+}
+
+// The script's gamepad, connected from its first press on: buttons as they are, triggers and
+// stick directions pushed all the way.
+bool ScriptRunner::Pad(const Command& c) {
+  const PadButton button = PadButtonFromName(c.args[0]);
+  const bool down = c.args[1] == "down";
+  const float v = down ? 1.0f : 0.0f;
+  switch (button) {
+    case PadButton::LeftTrigger: pad_.leftTrigger = v; break;
+    case PadButton::RightTrigger: pad_.rightTrigger = v; break;
+    case PadButton::StickLeft: pad_.stick.x = -v; break;
+    case PadButton::StickRight: pad_.stick.x = v; break;
+    case PadButton::StickUp: pad_.stick.y = v; break;
+    case PadButton::StickDown: pad_.stick.y = -v; break;
+    default: GetInputSystem().SetPadButton(button, down); break;
+  }
+  GetInputSystem().SetGamepad(true, pad_.stick, pad_.rightTrigger, pad_.leftTrigger);
   return true;
 }
 
@@ -189,6 +227,31 @@ bool ScriptRunner::ExpectField(const Command& c) {
   return r.field->text == want ? true : Fail(c, c.args[0] + " = " + want, c.args[0] + " = " + r.field->text);
 }
 
+namespace {
+// The level and vehicle the ghost commands talk about: the ones being played, else the ones the
+// next level start would play.
+std::pair<int, int> GhostLevelAndVehicle() {
+  return {std::max(1, Prefs().GetInt(keys::Level)), std::max(0, Prefs().GetInt(keys::Vehicle))};
+}
+
+std::string GhostState() {
+  GhostRun* g = GhostRun::instance;
+  if (!g) return "ghost off (not in a level)";
+  if (g->ghostDriving()) return "ghost on";
+  if (g->replay()) return "ghost off (hidden by the player)";
+  auto [level, vehicle] = GhostLevelAndVehicle();
+  return "ghost off (no usable ghost of level " + std::to_string(level) + " with vehicle " + std::to_string(vehicle) +
+         ")";
+}
+}  // namespace
+
+bool ScriptRunner::ExpectGhost(const Command& c) {
+  const bool want = c.args[0] == "on";
+  GhostRun* g = GhostRun::instance;
+  const bool on = g && g->ghostDriving();
+  return on == want ? true : Fail(c, std::string("ghost ") + (want ? "on" : "off"), GhostState());
+}
+
 bool ScriptRunner::ExpectNear(const Command& c) {
   const double tolerance = c.number;
   const std::string expected = c.args[0] + " within " + FormatFloat(tolerance) + " of " + c.args[1];
@@ -222,6 +285,15 @@ bool ScriptRunner::ExpectLog(const Command& c) {
   auto lines = CapturedLogLines();
   std::string last = lines.empty() ? "(no log lines)" : "last line: \"" + lines.back().text + "\"";
   return Fail(c, "a log line containing \"" + c.args[0] + "\" since the last expect log", last);
+}
+
+bool ScriptRunner::ExpectAd(const Command& c) {
+  const std::vector<std::string> showing = AdsShowing();
+  for (const std::string& s : showing)
+    if (s == c.args[0]) return true;
+  std::string found;
+  for (const std::string& s : showing) found += (found.empty() ? "" : " and ") + s;
+  return Fail(c, "ad showing " + c.args[0], "ad showing " + found);
 }
 
 bool ScriptRunner::LogArrived(const Command& c) {
@@ -262,6 +334,22 @@ void ScriptRunner::Print(const Command& c) {
     PrintScene(out);
   } else if (c.args[0] == "hash") {
     PrintHash(out);
+  } else if (c.args[0] == "notifications") {
+    PrintNotifications(out);
+  } else if (c.args[0] == "analytics") {
+    PrintAnalytics(out);
+  } else if (c.args[0] == "ghost") {
+    auto [level, vehicle] = GhostLevelAndVehicle();
+    std::string why;
+    const std::string which = "level " + std::to_string(level) + ", vehicle " + std::to_string(vehicle);
+    if (auto stored = GhostRun::Load(level, vehicle, why)) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f", stored->timeLeft());
+      out << "ghost: " << which << ", time " << time << ", frames " << stored->frames.size() << "\n";
+    } else {
+      out << "ghost: none for " << which << (why.empty() ? "" : " (" + why + ")") << "\n";
+    }
+    out << GhostState() << "\n";
   } else {
     for (auto& l : CapturedLogLines()) out << LogLevelName(l.level) << ": " << l.text << "\n";
   }

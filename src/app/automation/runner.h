@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/automation/script.h"
 
 namespace ml::automation {
@@ -41,17 +43,21 @@ class ScriptRunner {
   bool ExpectShown(const Command& c, bool shown);
   bool ExpectLog(const Command& c);
   bool ExpectField(const Command& c);
+  bool ExpectAd(const Command& c);
   bool ExpectNear(const Command& c);
   // wait until log: whether the line has come (true), or the run must go on waiting (false with
   // `failed_` unset) or has failed.
   bool LogArrived(const Command& c);
   bool FindLog(const std::string& text);  // since the cursor; moves it past the line found
   void PrintHash(std::ostream& out);
+  bool ExpectGhost(const Command& c);
   bool SetPref(const Command& c);
   bool Click(const Command& c);
   bool Key(const Command& c);
+  bool Pad(const Command& c);
   bool NeedsKeyUpFirst(const Command& c) const;
   bool Autopilot(const Command& c);
+  bool Type(const Command& c);
   void Print(const Command& c);
 
   Script script_;
@@ -61,6 +67,10 @@ class ScriptRunner {
   double waitDeadline_ = -1;  // real time at which the running `wait until` gives up
   bool failed_ = false;
   std::set<int> held_;  // keys the script holds down with `key NAME down`
+  struct ScriptPad {
+    glm::vec2 stick{0.0f};
+    float rightTrigger = 0.0f, leftTrigger = 0.0f;
+  } pad_;
 };
 
 }  // namespace ml::automation

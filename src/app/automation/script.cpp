@@ -1,7 +1,9 @@
 #include "app/automation/script.h"
 
+#include "app/automation/ads_commands.h"
 #include "app/automation/near_values.h"
 #include "app/automation/pref_values.h"
+#include "platform/input.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,13 +77,22 @@ bool ParseInt32(const std::string& s, long long& out) {
   return ParseInt(s, out) && out >= INT32_MIN && out <= INT32_MAX;
 }
 
-bool IsKeyName(const std::string& k) { return k == "back" || k == "space" || k == "escape"; }
+// Any key the input seam names: back (the device Back key), space, the letters, F1 .. F12 ...
+bool IsKeyName(const std::string& k) { return KeyCodeFromName(k) != KeyCode::None; }
 
 // A value must fit its key's type, so a typo fails before anything runs.
 std::string CheckPrefValue(const std::string& key, const std::string& text, bool quoted) {
   PrefValue v;
   std::string error;
   return ParsePrefValue(key, text, quoted, v, error) ? "" : error;
+}
+
+// `services signin ok|fail`.
+std::string CheckServices(Command& c, const std::vector<std::string>& w) {
+  c.op = Op::ServicesSignIn;
+  if (w.size() != 3 || w[1] != "signin") return "expected: services signin ok|fail";
+  if (w[2] != "ok" && w[2] != "fail") return "services signin takes ok or fail, got '" + w[2] + "'";
+  return "";
 }
 
 // wait until log "TEXT" SECONDS: frames until such a log line appears, failing after SECONDS.
@@ -144,8 +155,16 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "key") {
     c.op = Op::Key;
     if (w.size() != 2 && w.size() != 3) return "expected: key NAME [down|up]";
-    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, escape)";
+    if (!IsKeyName(w[1])) return "unknown key '" + w[1] + "' (known: back, space, up, a .. z, 0 .. 9, f1 .. f12, ...)";
     if (w.size() == 3 && w[2] != "down" && w[2] != "up") return "key state must be down or up, got '" + w[2] + "'";
+    return "";
+  }
+  if (verb == "pad") {
+    c.op = Op::Pad;
+    if (auto e = need(3, "pad BUTTON down|up"); !e.empty()) return e;
+    if (PadButtonFromName(w[1]) == PadButton::None)
+      return "unknown pad button '" + w[1] + "' (known: a, b, x, y, start, back, righttrigger, stickleft, ...)";
+    if (w[2] != "down" && w[2] != "up") return "pad button state must be down or up, got '" + w[2] + "'";
     return "";
   }
   if (verb == "axis") {
@@ -168,17 +187,31 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   }
   if (verb == "print") {
     c.op = Op::Print;
-    if (auto e = need(2, "print prefs|scene|log|hash"); !e.empty()) return e;
-    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash")
-      return "print takes prefs, scene, log or hash, got '" + w[1] + "'";
+    if (auto e = need(2, "print prefs|scene|log|hash|notifications|analytics|ghost"); !e.empty()) return e;
+    if (w[1] != "prefs" && w[1] != "scene" && w[1] != "log" && w[1] != "hash" && w[1] != "notifications" &&
+        w[1] != "analytics" && w[1] != "ghost")
+      return "print takes prefs, scene, log, hash, notifications, analytics or ghost, got '" + w[1] + "'";
     return "";
+  }
+  if (verb == "services") return CheckServices(c, w);
+  if (verb == "type") {
+    c.op = Op::Type;
+    return need(2, "type TEXT (quoted when it has blanks)");
   }
   if (verb == "screenshot") {
     c.op = Op::Screenshot;
     return need(2, "screenshot FILE");
   }
+  if (verb == "ads") {
+    c.op = Op::Ads;
+    return CheckAdsCommand(w);
+  }
+  if (verb == "network") {
+    c.op = Op::Network;
+    return CheckNetworkCommand(w);
+  }
   if (verb == "expect") {
-    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near ...";
+    if (w.size() < 2) return "expected: expect scene|pref|shown|hidden|text|log|timescale|field|near|ghost|ad ...";
     const std::string& what = w[1];
     if (what == "scene") {
       c.op = Op::ExpectScene;
@@ -209,14 +242,25 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
       c.op = Op::ExpectField;
       return need(4, "expect field ADDRESS VALUE");
     }
+    if (what == "ad") {
+      c.op = Op::ExpectAd;
+      return CheckExpectAd(w);
+    }
     if (what == "near") return CheckExpectNear(c, w);
+    if (what == "ghost") {
+      c.op = Op::ExpectGhost;
+      if (auto e = need(3, "expect ghost on|off"); !e.empty()) return e;
+      if (w[2] != "on" && w[2] != "off") return "expect ghost takes on or off, got '" + w[2] + "'";
+      return "";
+    }
     if (what == "timescale") {
       c.op = Op::ExpectTimescale;
       if (auto e = need(3, "expect timescale NUMBER"); !e.empty()) return e;
       if (!ParseNumber(w[2], c.number)) return "expect timescale needs a number, got '" + w[2] + "'";
       return "";
     }
-    return "unknown expectation '" + what + "' (known: scene, pref, shown, hidden, text, log, timescale, field, near)";
+    return "unknown expectation '" + what +
+           "' (known: scene, pref, shown, hidden, text, log, timescale, field, near, ghost, ad)";
   }
   return "unknown command '" + verb + "'";
 }
@@ -224,7 +268,8 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
 // How many leading words name the command (the rest are its arguments).
 std::size_t CommandWords(Op op) {
   switch (op) {
-    case Op::SetPref: return 2;
+    case Op::SetPref:
+    case Op::ServicesSignIn: return 2;
     case Op::WaitUntilLog: return 3;
     case Op::ExpectScene:
     case Op::ExpectPref:
@@ -236,6 +281,8 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectField:
     case Op::WaitDownloads:
     case Op::ExpectNear: return 2;
+    case Op::ExpectGhost: return 2;
+    case Op::ExpectAd: return 3;
     default: return 1;
   }
 }

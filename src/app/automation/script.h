@@ -15,6 +15,7 @@ enum class Op {
   Frames,           // frames N
   Click,            // click OPERATION [INT]
   Key,              // key NAME [down|up]
+  Pad,              // pad BUTTON down|up (a gamepad button, trigger or stick direction)
   Axis,             // axis NAME VALUE
   Autopilot,        // autopilot on|off
   SetPref,          // set pref KEY VALUE
@@ -27,8 +28,14 @@ enum class Op {
   ExpectTimescale,  // expect timescale NUMBER
   ExpectField,      // expect field ADDRESS VALUE (the value as `print scene` shows it)
   ExpectNear,       // expect near ADDRESS VALUE TOLERANCE (a number or a vector)
-  Print,            // print prefs|scene|log|hash
+  ExpectGhost,      // expect ghost on|off (the best run's ghost drives in this level)
+  Print,            // print prefs|scene|log|hash|notifications|analytics|ghost
   Screenshot,       // screenshot FILE
+  Ads,              // ads N fill|ends|reward ..., ads close (ads_commands.h)
+  ExpectAd,         // expect ad showing interstitial|rewarded|banner|none
+  Network,          // network online|offline
+  ServicesSignIn,   // services signin ok|fail
+  Type,             // type TEXT
 };
 
 // The longest a single wait may ask for: 30 days of real time, or as many frames as an int holds.

@@ -1,5 +1,6 @@
 #include "engine/ads/ad_service.h"
 
+#include "engine/input/input_system.h"
 #include "platform/log.h"
 
 namespace ml::adsim {
@@ -20,7 +21,10 @@ AdService::AdService(Runtime& runtime, const Behaviour& behaviour) : runtime_(ru
 }
 
 AdService::~AdService() {
-  if (current_) runtime_.SetApplicationPaused(false);
+  if (current_) {
+    runtime_.SetApplicationPaused(false);
+    GetInputSystem().WithholdKeys(false);
+  }
   runtime_.RemoveSystem(this);
   if (g_current == this) g_current = previous_;
   alive_.reset();
@@ -39,8 +43,10 @@ void AdService::OpenFullScreen(SimulatedNetwork& network, const ShownAd& ad, AdS
                                std::function<void(AdShowResult)> onResult) {
   current_ = Showing{&network, ad, plan, std::move(onResult)};
   current_->ad.elapsed = 0;
-  // As on a phone: the ad's screen covers the game, whose clock and sound stop until it closes.
+  // As on a phone: the ad's screen covers the game, whose clock and sound stop until it closes,
+  // and has the keys (Back closes it once it may be closed).
   runtime_.SetApplicationPaused(true);
+  GetInputSystem().WithholdKeys(true);
 }
 
 void AdService::CloseFullScreen() {
@@ -52,14 +58,21 @@ void AdService::End(AdShowResult result) {
   Showing done = std::move(*current_);
   current_.reset();
   runtime_.SetApplicationPaused(false);
+  GetInputSystem().WithholdKeys(false);
   done.network->FinishShow(done.ad, result, std::move(done.onResult));
 }
 
 void AdService::LateFrame() {
   const double now = Now();
   for (auto& n : networks_) n->PublishClock(now);
+  if (frameLocked_)
+    for (auto& n : networks_) n->WaitUntilDueServed(std::chrono::milliseconds(500));
   if (!current_) return;
   current_->ad.elapsed += runtime_.unscaledDeltaTime();
+  if (GetInputSystem().TakeWithheldBack() && current_->ad.elapsed + 1e-4f >= current_->ad.closableAfter) {
+    CloseFullScreen();
+    return;
+  }
   // A viewer who skips does so as soon as the skip button shows.
   const float end = current_->plan == AdShowResult::Skipped ? current_->ad.closableAfter : current_->ad.seconds;
   if (current_->ad.elapsed + 1e-4f >= end)
@@ -78,12 +91,6 @@ std::vector<ShownBanner> AdService::Banners() const {
 std::size_t AdService::pendingJobs() const {
   std::size_t n = 0;
   for (auto& net : networks_) n += net->pendingJobs();
-  return n;
-}
-
-std::size_t AdService::dueJobs() const {
-  std::size_t n = 0;
-  for (auto& net : networks_) n += net->dueJobs();
   return n;
 }
 

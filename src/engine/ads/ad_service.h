@@ -23,6 +23,11 @@ namespace ml::adsim {
 class AdService final : public RuntimeSystem {
  public:
   explicit AdService(Runtime& runtime, const Behaviour& behaviour = ReadBehaviour());
+
+  // Headless runs step real time by the frame: each frame then waits for the networks to serve
+  // what has come due (they answer at once), so every run of a script sees its ads in the same
+  // frames. A window never waits: the networks answer when they answer.
+  void SetFrameLocked(bool locked) { frameLocked_ = locked; }
   ~AdService() override;
   AdService(const AdService&) = delete;
   AdService& operator=(const AdService&) = delete;
@@ -44,10 +49,8 @@ class AdService final : public RuntimeSystem {
   void CloseFullScreen();
   std::vector<ShownBanner> Banners() const;
 
-  // Jobs the network threads have not served yet (tests, the benchmark), and those of them that
-  // are due by the last published clock.
+  // Jobs the network threads have not served yet (tests, the benchmark).
   std::size_t pendingJobs() const;
-  std::size_t dueJobs() const;
 
   void LateFrame() override;
 
@@ -65,6 +68,7 @@ class AdService final : public RuntimeSystem {
   std::array<std::unique_ptr<SimulatedNetwork>, AdNetworks::kCount> networks_;
   std::optional<Showing> current_;
   AdService* previous_ = nullptr;
+  bool frameLocked_ = false;
 };
 
 }  // namespace ml::adsim

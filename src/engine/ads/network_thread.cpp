@@ -17,12 +17,11 @@ NetworkThread::~NetworkThread() {
 }
 
 void NetworkThread::Submit(double now, double minDelay, double maxDelay, Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    incoming_.push_back(Entry{now, minDelay, maxDelay, std::move(job)});
-    ++unserved_;
-  }
-  wake_.notify_one();
+  // No wake-up here: nothing can come due before the clock moves on, and SetClock wakes the thread
+  // for what has arrived. A request costs the main thread one uncontended lock.
+  std::lock_guard lock(mutex_);
+  incoming_.push_back(Entry{now, minDelay, maxDelay, std::move(job)});
+  ++unserved_;
 }
 
 void NetworkThread::SetClock(double realNow) {
@@ -41,13 +40,17 @@ std::size_t NetworkThread::pending() const {
   return static_cast<std::size_t>(unserved_);
 }
 
-std::size_t NetworkThread::due() const {
-  std::lock_guard lock(mutex_);
+std::size_t NetworkThread::DueLocked() const {
   std::size_t n = 0;
   for (const Entry& e : incoming_)
     if (e.now + e.minDelay <= clock_) ++n;
   for (auto it = timed_.begin(); it != timed_.end() && it->first <= clock_; ++it) ++n;
   return n;
+}
+
+void NetworkThread::WaitUntilDueServed(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  served_.wait_for(lock, limit, [this] { return DueLocked() == 0; });
 }
 
 void NetworkThread::Loop() {
@@ -62,6 +65,7 @@ void NetworkThread::Loop() {
       double due = e.now + delay;
       timed_.emplace(due, std::move(e));
     }
+    served_.notify_all();  // what turned out not to be due yet need not be waited for
     if (stopping_) return;
     if (!timed_.empty() && timed_.begin()->first <= clock_) {
       Entry e = std::move(timed_.begin()->second);
@@ -73,6 +77,7 @@ void NetworkThread::Loop() {
           if (!alive.expired()) d();
         });
       }
+      served_.notify_all();
       continue;
     }
     wake_.wait(lock);

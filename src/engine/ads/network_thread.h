@@ -6,6 +6,7 @@
 // sees it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,9 +44,9 @@ class NetworkThread {
   void SetClock(double realNow);
   // Jobs submitted and not yet served (for tests and the benchmark).
   std::size_t pending() const;
-  // Jobs whose time has come by the clock last set and that are not served yet: a test waits for
-  // none before its next frame, so a frame sees every outcome that was due.
-  std::size_t due() const;
+  // Waits (at most `limit`) until every job due by the clock last set has been served, so that
+  // the next frame delivers all of them: headless runs use it to stay repeatable.
+  void WaitUntilDueServed(std::chrono::milliseconds limit);
 
  private:
   struct Entry {
@@ -53,12 +54,14 @@ class NetworkThread {
     Job job;
   };
   void Loop();
+  std::size_t DueLocked() const;
 
   Runtime& runtime_;
   std::weak_ptr<void> alive_;
   std::mt19937 random_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable served_;
   std::multimap<double, Entry> timed_;  // by due time; equal keys keep insertion order
   std::uint64_t unserved_ = 0;
   std::deque<Entry> incoming_;  // submitted, delay not drawn yet

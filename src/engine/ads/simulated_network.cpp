@@ -113,25 +113,30 @@ void SimulatedNetwork::StartOwnLoads() {
 
 bool SimulatedNetwork::Offers(AdFormat format) const { return format != AdFormat::Banner; }
 
-SimulatedNetwork::Slot* SimulatedNetwork::SlotFor(AdFormat format, const std::string& placement, std::string* why) {
-  std::string name = placement;
+bool SimulatedNetwork::Resolve(AdFormat& format, std::string& placement, std::string* why) const {
   if (traits_.namedPlacements) {
-    if (name.empty()) name = kVideoPlacement;
-    if (name == kVideoPlacement) {
+    if (placement.empty()) placement = kVideoPlacement;
+    if (placement == kVideoPlacement) {
       format = AdFormat::Interstitial;
-    } else if (name == kRewardedPlacement) {
+    } else if (placement == kRewardedPlacement) {
       format = AdFormat::Rewarded;
     } else {
-      if (why) *why = "no placement \"" + name + "\"";
-      return nullptr;
+      if (why) *why = "no placement \"" + placement + "\"";
+      return false;
     }
   } else if (id_ != 0) {
-    name.clear();  // networks 1 and 3 keep one ad per format
+    placement.clear();  // networks 1 and 3 keep one ad per format
   }
   if (!Offers(format)) {
     if (why) *why = std::string("does not serve ") + kAdFormatNames[static_cast<int>(format)] + " ads";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+SimulatedNetwork::Slot* SimulatedNetwork::SlotFor(AdFormat format, const std::string& placement, std::string* why) {
+  std::string name = placement;
+  if (!Resolve(format, name, why)) return nullptr;
   for (Slot& s : slots_)
     if (s.format == format && s.placement == name) return &s;
   slots_.push_back(Slot{format, name});
@@ -139,7 +144,11 @@ SimulatedNetwork::Slot* SimulatedNetwork::SlotFor(AdFormat format, const std::st
 }
 
 const SimulatedNetwork::Slot* SimulatedNetwork::FindSlot(AdFormat format, const std::string& placement) const {
-  return const_cast<SimulatedNetwork*>(this)->SlotFor(format, placement);
+  std::string name = placement;
+  if (!Resolve(format, name)) return nullptr;
+  for (const Slot& s : slots_)
+    if (s.format == format && s.placement == name) return &s;
+  return nullptr;
 }
 
 bool SimulatedNetwork::LoadsByItself(const Slot& slot) const {
@@ -196,24 +205,26 @@ void SimulatedNetwork::FinishLoad(AdFormat format, const std::string& placement,
   Slot* slot = SlotFor(format, placement);
   if (!slot || slot->generation != generation || !slot->loading) return;  // discarded meanwhile
   slot->loading = false;
+  const std::string name = slot->placement;
+  const bool byItself = LoadsByItself(*slot);
   std::string blocker = LoadBlocker();
   if (blocker.empty() && Filled(filled)) {
     slot->ready = true;
     slot->creative = creative;
-    AdEvent e = Event(AdEventKind::Loaded, format, slot->placement);
+    AdEvent e = Event(AdEventKind::Loaded, format, name);
     e.creative = creative;
     Dispatch(e);
     if (traits_.loadsRewarded && format == AdFormat::Rewarded) {
-      AdEvent a = Event(AdEventKind::AvailabilityChanged, format, slot->placement);
+      AdEvent a = Event(AdEventKind::AvailabilityChanged, format, name);
       a.available = true;
       Dispatch(a);
     }
     return;
   }
-  AdEvent e = Event(AdEventKind::FailedToLoad, format, slot->placement);
+  AdEvent e = Event(AdEventKind::FailedToLoad, format, name);
   e.message = blocker.empty() ? "no fill" : blocker;
   Dispatch(e);
-  if (LoadsByItself(*slot)) RetryLater(format, slot->placement);
+  if (byItself) RetryLater(format, name);
 }
 
 void SimulatedNetwork::RetryLater(AdFormat format, const std::string& placement) {

@@ -4,6 +4,7 @@
 // as a delivery at the start of a frame.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,7 +73,7 @@ class SimulatedNetwork final : public AdNetwork {
   std::vector<ShownBanner> VisibleBanners() const;
   void PublishClock(double realNow) { thread_.SetClock(realNow); }
   std::size_t pendingJobs() const { return thread_.pending(); }
-  std::size_t dueJobs() const { return thread_.due(); }
+  void WaitUntilDueServed(std::chrono::milliseconds limit) { thread_.WaitUntilDueServed(limit); }
   bool appPaused() const { return appPaused_; }
   const std::string& userName() const { return userName_; }
 
@@ -94,6 +95,9 @@ class SimulatedNetwork final : public AdNetwork {
     int creative = 0;
   };
 
+  // What a request names, as the network keeps it: the format (network 2's placement decides it)
+  // and the placement ("" for networks 1 and 3). False, with `why`, when the network serves none.
+  bool Resolve(AdFormat& format, std::string& placement, std::string* why = nullptr) const;
   // The slot for a request, made on first use; null when the network does not serve it.
   Slot* SlotFor(AdFormat format, const std::string& placement, std::string* why = nullptr);
   const Slot* FindSlot(AdFormat format, const std::string& placement) const;
@@ -133,7 +137,7 @@ class SimulatedNetwork final : public AdNetwork {
   std::vector<std::pair<AdFormat, std::string>> loadsAfterInit_;
   std::vector<int> bannersAfterInit_;
 
-  std::vector<Slot> slots_;
+  std::deque<Slot> slots_;  // never shrinks; a deque keeps each slot in place as more are made
   std::vector<Banner> banners_;
   int nextBanner_ = 1;
   std::map<int, std::function<void(const AdEvent&)>> handlers_;

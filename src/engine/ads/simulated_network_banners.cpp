@@ -56,19 +56,23 @@ void SimulatedNetwork::FinishBannerLoad(int handle, unsigned generation, bool fi
   Banner* b = FindBanner(handle);
   if (!b || b->generation != generation || !b->loading) return;
   b->loading = false;
+  const std::string unit = b->unit;
   std::string blocker = LoadBlocker();
   if (blocker.empty() && Filled(filled)) {
     b->loaded = true;
     b->creative = creative;
-    AdEvent e = Event(AdEventKind::Loaded, AdFormat::Banner, b->unit);
+    AdEvent e = Event(AdEventKind::Loaded, AdFormat::Banner, unit);
     e.creative = creative;
     Dispatch(e);
     return;
   }
-  AdEvent e = Event(AdEventKind::FailedToLoad, AdFormat::Banner, b->unit);
+  AdEvent e = Event(AdEventKind::FailedToLoad, AdFormat::Banner, unit);
   e.message = blocker.empty() ? "no fill" : blocker;
   Dispatch(e);
-  // A banner keeps trying, as banners of real networks refresh themselves.
+  // A banner keeps trying, as banners of real networks refresh themselves; a handler may have
+  // destroyed it meanwhile.
+  b = FindBanner(handle);
+  if (!b || b->loaded || b->loading) return;
   b->loading = true;
   thread_.Submit(service_.Now(), behaviour_.retrySeconds, behaviour_.retrySeconds,
                  [this, handle, generation](std::mt19937&) -> NetworkThread::Delivery {

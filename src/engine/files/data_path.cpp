@@ -81,8 +81,10 @@ std::string ContentDir() {
   if (const char* env = std::getenv("MUDLARK_CONTENT_DIR"); env && *env) return env;
   std::string exe = ExeDir();
   if (!exe.empty()) {
-    // An installed game keeps content beside the binary; a build tree has it one level up.
-    for (fs::path candidate : {fs::path(exe) / ".." / "content", fs::path(exe) / "content"})
+    // An installed game keeps its content in the XDG layout beside the binary (P/bin/mudlark,
+    // P/share/mudlark/content), a copy next to the binary has it there, a build tree one level up.
+    for (fs::path candidate : {fs::path(exe) / ".." / "share" / "mudlark" / "content", fs::path(exe) / ".." / "content",
+                               fs::path(exe) / "content"})
       if (IsDir(candidate)) return fs::weakly_canonical(candidate).string();
   }
   return (fs::path(MUDLARK_SOURCE_DIR) / "content").string();

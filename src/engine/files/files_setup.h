@@ -12,8 +12,9 @@ bool SetPersistentDataPath(const std::string& dir);
 // $XDG_DATA_HOME/mudlark, or ~/.local/share/mudlark when XDG_DATA_HOME is unset or relative.
 std::string DefaultDataDir();
 
-// The folder of the game's content files: $MUDLARK_CONTENT_DIR if set, else <exe dir>/../content
-// or <exe dir>/content when it exists, else the source tree's content/ folder.
+// The folder of the game's content files: $MUDLARK_CONTENT_DIR if set, else the first of
+// <exe dir>/../share/mudlark/content (installed), <exe dir>/../content (a build tree in the
+// sources) and <exe dir>/content that exists, else the source tree's content/ folder.
 std::string ContentDir();
 // Forces ContentDir() (tests); "" returns to the lookup above.
 void SetContentDir(const std::string& dir);

@@ -23,8 +23,11 @@ GuiBackend& CurrentGuiBackend() { return *gBackend; }
 
 namespace {
 std::vector<Component*> EnabledDrawers(Runtime& runtime) {
-  return runtime.FindComponents(false,
-                                [](Component* c) { return c->enabled() && dynamic_cast<GuiDrawer*>(c) != nullptr; });
+  return runtime.FindComponents(false, [](Component* c) {
+    if (!c->enabled()) return false;
+    auto* drawer = dynamic_cast<GuiDrawer*>(c);
+    return drawer != nullptr && drawer->WantsGui();
+  });
 }
 }  // namespace
 

@@ -85,6 +85,7 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
 
 bool ImGuiLayer::wantsMouse() const { return started() && ImGui::GetIO().WantCaptureMouse; }
 bool ImGuiLayer::wantsKeyboard() const { return started() && ImGui::GetIO().WantCaptureKeyboard; }
+bool ImGuiLayer::wantsTextInput() const { return started() && ImGui::GetIO().WantTextInput; }
 
 void ImGuiLayer::Frame(Runtime& runtime, float uiScale, bool inspectorOpen) {
   inspectorClosed_ = false;

@@ -35,6 +35,8 @@ class ImGuiLayer {
   void Frame(Runtime& runtime, float uiScale, bool inspectorOpen);
   bool wantsMouse() const;
   bool wantsKeyboard() const;
+  // A panel's text box is being typed into (the window keeps the system's text input on for it).
+  bool wantsTextInput() const;
   // The inspector's close button was pressed in the last frame.
   bool inspectorClosed() const { return inspectorClosed_; }
   // ImGui is running (it has been needed at least once and started).

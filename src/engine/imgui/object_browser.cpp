@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <imgui.h>
 
@@ -18,18 +19,18 @@ Ref<GameObject> gSelected;
 // Edits public fields with ImGui widgets; each widget writes back straight into the field.
 class FieldEditor final : public FieldVisitor {
  public:
-  void Visit(const char* name, bool& v) override { ImGui::Checkbox(Label(name), &v); }
-  void Visit(const char* name, int& v) override { ImGui::DragInt(Label(name), &v); }
-  void Visit(const char* name, float& v) override { ImGui::DragFloat(Label(name), &v, 0.01f); }
+  void Visit(const char* name, bool& v) override { Edited(ImGui::Checkbox(Label(name), &v)); }
+  void Visit(const char* name, int& v) override { Edited(ImGui::DragInt(Label(name), &v)); }
+  void Visit(const char* name, float& v) override { Edited(ImGui::DragFloat(Label(name), &v, 0.01f)); }
   void Visit(const char* name, std::string& v) override {
     char buffer[512];
     std::strncpy(buffer, v.c_str(), sizeof buffer - 1);
     buffer[sizeof buffer - 1] = 0;
-    if (ImGui::InputText(Label(name), buffer, sizeof buffer)) v = buffer;
+    if (Edited(ImGui::InputText(Label(name), buffer, sizeof buffer))) v = buffer;
   }
-  void Visit(const char* name, glm::vec3& v) override { ImGui::DragFloat3(Label(name), &v.x, 0.01f); }
+  void Visit(const char* name, glm::vec3& v) override { Edited(ImGui::DragFloat3(Label(name), &v.x, 0.01f)); }
   void Visit(const char* name, glm::vec4& v) override {
-    ImGui::ColorEdit4(Label(name), &v.x, ImGuiColorEditFlags_Float);
+    Edited(ImGui::ColorEdit4(Label(name), &v.x, ImGuiColorEditFlags_Float));
   }
   void VisitRef(const char* name, RefBase& r) override {
     Object* o = r.GetObject();
@@ -47,7 +48,7 @@ class FieldEditor final : public FieldVisitor {
     const char* current = v >= 0 && static_cast<std::size_t>(v) < names.size() ? names[v] : "?";
     if (ImGui::BeginCombo(Label(name), current)) {
       for (std::size_t i = 0; i < names.size(); ++i)
-        if (ImGui::Selectable(names[i], static_cast<int>(i) == v)) v = static_cast<int>(i);
+        if (Edited(ImGui::Selectable(names[i], static_cast<int>(i) == v))) v = static_cast<int>(i);
       ImGui::EndCombo();
     }
   }
@@ -72,7 +73,14 @@ class FieldEditor final : public FieldVisitor {
     }
   }
 
+  // Whether any field was edited since the last call.
+  bool TakeEdited() { return std::exchange(edited_, false); }
+
  private:
+  bool Edited(bool changed) {
+    edited_ = edited_ || changed;
+    return changed;
+  }
   // List elements have empty names: show their index instead.
   const char* Label(const char* name) {
     if (name && *name) return name;
@@ -84,6 +92,7 @@ class FieldEditor final : public FieldVisitor {
   }
   std::string label_;
   int index_ = -1;
+  bool edited_ = false;
 };
 
 void DrawTree(GameObject& object) {
@@ -120,7 +129,10 @@ void DrawObject(GameObject& object) {
     bool enabled = c->enabled();
     if (ImGui::Checkbox("##enabled", &enabled)) c->SetEnabled(enabled);
     ImGui::SameLine();
-    if (ImGui::CollapsingHeader(c->TypeName(), ImGuiTreeNodeFlags_DefaultOpen)) c->Fields(editor);
+    if (ImGui::CollapsingHeader(c->TypeName(), ImGuiTreeNodeFlags_DefaultOpen)) {
+      c->Fields(editor);
+      if (editor.TakeEdited()) c->OnValidate();
+    }
     ImGui::PopID();
   }
 }

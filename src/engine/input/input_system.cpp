@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/device.h"
 
@@ -15,6 +16,11 @@ constexpr float kGravity = 3.0f;
 constexpr float kMouseAxisScale = 0.1f;   // pixels -> "Mouse X"/"Mouse Y"
 constexpr float kScrollAxisScale = 0.1f;  // notches -> "Mouse ScrollWheel"
 constexpr float kStickDeadZone = 0.15f;
+// The arrow keys turn the on-screen steering wheel as a hand does: full lock in half a second,
+// and let go, back to the centre as fast as the wheel springs back by itself (540 degrees a
+// second over its 180 degrees of lock).
+constexpr float kWheelTurnRate = 2.0f;    // units of the wheel axis per second
+constexpr float kWheelReturnRate = 3.0f;  // the same, letting go
 
 float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 
@@ -36,11 +42,24 @@ bool InputSystem::PhoneControls() {
 
 // ---- feeding ----
 
-void InputSystem::SetKey(KeyCode key, bool down) { liveKeys_[Index(key)] = down && key != KeyCode::None; }
+void InputSystem::SetKey(KeyCode key, bool down) {
+  if (key == KeyCode::None) return;
+  liveKeys_[Index(key)] = down;
+  // Latched for the next frame: a tap pressed and released before it starts is still seen.
+  if (down) pressed_[Index(key)] = true;
+}
 
 void InputSystem::PressKey(KeyCode key) {
   if (key != KeyCode::None) pressed_[Index(key)] = true;
 }
+
+void InputSystem::WithholdKeys(bool withheld) {
+  keysWithheld_ = withheld;
+  withheldBack_ = false;
+  withheldBackHeld_ = false;
+}
+
+bool InputSystem::TakeWithheldBack() { return std::exchange(withheldBack_, false); }
 
 void InputSystem::ReleaseAllKeys() {
   liveKeys_.fill(false);
@@ -116,6 +135,17 @@ void InputSystem::SetGamepad(bool connected, glm::vec2 leftStick, float rightTri
   leftTrigger_ = connected ? std::clamp(leftTrigger, 0.0f, 1.0f) : 0.0f;
 }
 
+void InputSystem::SetPadButton(PadButton button, bool down) {
+  if (button != PadButton::None) livePadButtons_[PadIndex(button)] = down;
+}
+
+void InputSystem::SetAxisBinding(std::string_view axis, KeyCode positive, KeyCode negative, PadButton padPositive,
+                                 PadButton padNegative) {
+  const int index = axis == "Vertical" ? 0 : axis == "Horizontal" ? 1 : -1;
+  if (index < 0) return;
+  axisBindings_[index] = AxisBinding{true, positive, negative, padPositive, padNegative};
+}
+
 void InputSystem::SetAcceleration(glm::vec3 g, bool available) {
   accelerometer_ = available;
   acceleration_ = available ? g : glm::vec3(0.0f, 0.0f, -1.0f);
@@ -132,6 +162,12 @@ float InputSystem::Smooth(float current, float target, float dt) {
   return std::max(target, current - rate);
 }
 
+float InputSystem::TurnWheel(float current, float target, float dt) {
+  const float rate = (target == 0.0f ? kWheelReturnRate : kWheelTurnRate) * dt;
+  if (current < target) return std::min(target, current + rate);
+  return std::max(target, current - rate);
+}
+
 float InputSystem::KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyCode minus2) const {
   float v = 0.0f;
   if (Key(plus1) || Key(plus2)) v += 1.0f;
@@ -139,11 +175,49 @@ float InputSystem::KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyC
   return v;
 }
 
+float InputSystem::KeyAxis(int axis) const {
+  const AxisBinding& b = axisBindings_[axis];
+  if (b.set) return (Key(b.positive) ? 1.0f : 0.0f) - (Key(b.negative) ? 1.0f : 0.0f);
+  return axis == 0 ? KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S)
+                   : KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+}
+
+float InputSystem::PadAxis(int axis) const {
+  if (!gamepad_) return 0.0f;
+  const AxisBinding& b = axisBindings_[axis];
+  if (b.set) return PadValue(b.padPositive) - PadValue(b.padNegative);
+  if (axis == 1) return stick_.x;
+  const float triggers = rightTrigger_ - leftTrigger_;
+  return triggers != 0.0f ? triggers : stick_.y;
+}
+
+// The frame's pad: buttons 0 or 1, triggers and stick directions by how far they are pushed.
+void InputSystem::ReadPad() {
+  previousPad_ = pad_;
+  for (std::size_t i = 0; i < kPadButtons; ++i) pad_[i] = gamepad_ && livePadButtons_[i] ? 1.0f : 0.0f;
+  if (!gamepad_) return;
+  pad_[PadIndex(PadButton::LeftTrigger)] = leftTrigger_;
+  pad_[PadIndex(PadButton::RightTrigger)] = rightTrigger_;
+  pad_[PadIndex(PadButton::StickLeft)] = std::max(0.0f, -stick_.x);
+  pad_[PadIndex(PadButton::StickRight)] = std::max(0.0f, stick_.x);
+  pad_[PadIndex(PadButton::StickUp)] = std::max(0.0f, stick_.y);
+  pad_[PadIndex(PadButton::StickDown)] = std::max(0.0f, -stick_.y);
+  pad_[PadIndex(PadButton::None)] = 0.0f;
+}
+
 void InputSystem::BeginFrame(float realSeconds) {
   const float dt = std::isfinite(realSeconds) ? std::max(0.0f, realSeconds) : 0.0f;
   previousKeys_ = keys_;
   for (std::size_t i = 0; i < kKeys; ++i) keys_[i] = liveKeys_[i] || pressed_[i];
   pressed_.fill(false);
+  if (keysWithheld_) {
+    // Another screen has the keys: the game sees none, and the Back press is kept for that screen.
+    const std::size_t back = Index(KeyCode::Escape);
+    if (keys_[back] && !withheldBackHeld_) withheldBack_ = true;
+    withheldBackHeld_ = keys_[back];
+    keys_.fill(false);
+    previousKeys_.fill(false);
+  }
   previousButtons_ = buttons_;
   buttons_ = liveButtons_;
   mouse_ = liveMouse_;
@@ -178,25 +252,29 @@ void InputSystem::BeginFrame(float realSeconds) {
     t.framePosition = t.position;
   }
 
-  const float v = KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
-  const float h = KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+  ReadPad();
+  const float v = KeyAxis(0);
+  const float h = KeyAxis(1);
   vertical_ = Smooth(vertical_, v, dt);
   horizontal_ = Smooth(horizontal_, h, dt);
+  wheelKeys_ = TurnWheel(wheelKeys_, h, dt);
 
   // Phone mode: the keyboard and the gamepad press the same virtual pedals and buttons.
   mappedLayers_.clear();
   if (PhoneControls()) {
-    float pedal = v, steer = h;
+    // The keys press the steering buttons at once (the drive input eases those itself) and turn
+    // the wheel like a hand; the gamepad's stick stands where the player holds it.
+    float pedal = v, steer = h, wheel = wheelKeys_;
     if (gamepad_) {
-      const float triggers = rightTrigger_ - leftTrigger_;
-      const float padPedal = triggers != 0.0f ? triggers : stick_.y;
+      const float padPedal = PadAxis(0), padSteer = PadAxis(1);
       if (std::fabs(padPedal) > std::fabs(pedal)) pedal = padPedal;
-      if (std::fabs(stick_.x) > std::fabs(steer)) steer = stick_.x;
+      if (std::fabs(padSteer) > std::fabs(steer)) steer = padSteer;
+      if (std::fabs(padSteer) > std::fabs(wheel)) wheel = padSteer;
     }
     auto& buttons = mappedLayers_[std::string(TouchControls::kButtonLayer)];
     buttons["Vertical"] = pedal;
     buttons["Horizontal"] = steer;
-    mappedLayers_[std::string(TouchControls::kWheelLayer)]["Horizontal"] = steer;
+    mappedLayers_[std::string(TouchControls::kWheelLayer)]["Horizontal"] = wheel;
   }
 }
 
@@ -213,14 +291,9 @@ float InputSystem::Axis(std::string_view name, bool raw) const {
   if (auto it = scriptAxes_.find(name); it != scriptAxes_.end()) return it->second;
   if (name == "Vertical" || name == "Horizontal") {
     const bool vertical = name == "Vertical";
-    float value = raw ? (vertical ? KeyAxisRaw(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S)
-                                  : KeyAxisRaw(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A))
-                      : (vertical ? vertical_ : horizontal_);
-    if (gamepad_) {
-      const float pad =
-          vertical ? (rightTrigger_ - leftTrigger_ != 0.0f ? rightTrigger_ - leftTrigger_ : stick_.y) : stick_.x;
-      if (std::fabs(pad) > std::fabs(value)) value = pad;
-    }
+    float value = raw ? KeyAxis(vertical ? 0 : 1) : (vertical ? vertical_ : horizontal_);
+    const float pad = PadAxis(vertical ? 0 : 1);
+    if (std::fabs(pad) > std::fabs(value)) value = pad;
     return value;
   }
   if (name == "Mouse X") return motion_.x * kMouseAxisScale;
@@ -240,6 +313,18 @@ bool InputSystem::AnyKeyDown() const {
   for (int b = 0; b < 3; ++b)
     if (MouseButtonDown(b)) return true;
   return false;
+}
+
+KeyCode InputSystem::FirstKeyDown() const {
+  for (std::size_t i = 1; i < kKeys; ++i)
+    if (keys_[i] && !previousKeys_[i]) return static_cast<KeyCode>(i);
+  return KeyCode::None;
+}
+
+PadButton InputSystem::FirstPadButtonDown() const {
+  for (std::size_t i = 1; i < kPadButtons; ++i)
+    if (PadDown(static_cast<PadButton>(i))) return static_cast<PadButton>(i);
+  return PadButton::None;
 }
 
 Touch InputSystem::GetTouch(int index) const {

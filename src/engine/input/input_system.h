@@ -30,10 +30,17 @@ class InputSystem {
   // Starts a frame: advances edges, touches, mouse motion, smoothing and the layer mapping.
   void BeginFrame(float realSeconds);
 
-  // Keys.
+  // Keys. A key set down is down in at least the next frame, even when it is released before
+  // that frame starts (a quick tap between two frames).
   void SetKey(KeyCode key, bool down);
   void PressKey(KeyCode key);  // down this frame, released at the next BeginFrame
   void ReleaseAllKeys();
+  // While withheld, the frame's view has no key down (a full-screen ad has the keys, as the ad's
+  // own screen has them on a phone); a press of the Back key meanwhile is kept for TakeWithheldBack.
+  void WithholdKeys(bool withheld);
+  bool keysWithheld() const { return keysWithheld_; }
+  // Whether Back was pressed while the keys were withheld (once per press).
+  bool TakeWithheldBack();
 
   // The automation's axis: routed by platform (see above). Value clamped to -1..1.
   void HoldScriptAxis(std::string_view name, float value);
@@ -57,8 +64,20 @@ class InputSystem {
 
   // Gamepad (SDL GameController): left stick x/y (-1..1, + right / + up), triggers (0..1).
   void SetGamepad(bool connected, glm::vec2 leftStick, float rightTrigger, float leftTrigger);
+  // A gamepad button (not the triggers or stick directions, which come from SetGamepad).
+  void SetPadButton(PadButton button, bool down);
+  // Input::SetAxisBinding: "Vertical" or "Horizontal"; other names are ignored.
+  void SetAxisBinding(std::string_view axis, KeyCode positive, KeyCode negative, PadButton padPositive,
+                      PadButton padNegative);
   // Device tilt in g; `available` false when the device has no accelerometer.
   void SetAcceleration(glm::vec3 g, bool available);
+
+  // Text entry (TextInput:: of the seam): whether it is on, and an input method's composition.
+  // The window follows `textInput()` with the system's text input.
+  void SetTextInput(bool on) { textInput_ = on; }
+  bool textInput() const { return textInput_; }
+  void SetComposition(std::string text) { composition_ = std::move(text); }
+  const std::string& composition() const { return composition_; }
 
   // Forgets everything (tests, scene restarts by the automation).
   void Reset();
@@ -70,6 +89,12 @@ class InputSystem {
   bool KeyUp(KeyCode k) const { return !keys_[Index(k)] && previousKeys_[Index(k)]; }
   bool AnyKey() const;
   bool AnyKeyDown() const;
+  KeyCode FirstKeyDown() const;
+  float PadValue(PadButton b) const { return pad_[PadIndex(b)]; }
+  bool PadHeld(PadButton b) const { return pad_[PadIndex(b)] > kPadPressed; }
+  bool PadDown(PadButton b) const { return PadHeld(b) && previousPad_[PadIndex(b)] <= kPadPressed; }
+  bool PadUp(PadButton b) const { return !PadHeld(b) && previousPad_[PadIndex(b)] > kPadPressed; }
+  PadButton FirstPadButtonDown() const;
   int TouchCount() const { return int(touches_.size()); }
   Touch GetTouch(int index) const;
   glm::vec2 MousePosition() const { return mouse_; }
@@ -91,8 +116,24 @@ class InputSystem {
     const auto i = static_cast<std::size_t>(k);
     return i < kKeys ? i : 0;
   }
+  static constexpr std::size_t kPadButtons = static_cast<std::size_t>(PadButton::Count);
+  static constexpr float kPadPressed = 0.5f;  // a trigger or stick direction past this is pressed
+  static std::size_t PadIndex(PadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < kPadButtons ? i : 0;
+  }
+  // Keys and pad buttons of "Vertical" (0) and "Horizontal" (1); unset: the engine's own.
+  struct AxisBinding {
+    bool set = false;
+    KeyCode positive = KeyCode::None, negative = KeyCode::None;
+    PadButton padPositive = PadButton::None, padNegative = PadButton::None;
+  };
   float KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyCode minus2) const;
+  float KeyAxis(int axis) const;  // -1, 0 or 1 from the keys
+  float PadAxis(int axis) const;  // -1..1 from the gamepad (0 without one)
+  void ReadPad();
   static float Smooth(float current, float target, float dt);
+  static float TurnWheel(float current, float target, float dt);
   using LayerMap = std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>>;
   static float Lookup(const LayerMap& m, std::string_view layer, std::string_view axis);
 
@@ -113,6 +154,9 @@ class InputSystem {
   std::map<std::string, float, std::less<>> scriptAxes_;  // held by the automation elsewhere
   LayerMap buttons_layers_;                               // virtual buttons (1 = down)
   bool gamepad_ = false;
+  std::array<bool, kPadButtons> livePadButtons_{};
+  std::array<float, kPadButtons> pad_{}, previousPad_{};  // the frame's view, 0..1
+  std::array<AxisBinding, 2> axisBindings_{};
   glm::vec2 stick_{0.0f};
   float rightTrigger_ = 0.0f, leftTrigger_ = 0.0f;
 
@@ -123,9 +167,14 @@ class InputSystem {
   float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   float vertical_ = 0.0f, horizontal_ = 0.0f;  // smoothed keyboard axes
+  float wheelKeys_ = 0.0f;                     // the steering wheel as the arrow keys turn it
   LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;
+  bool keysWithheld_ = false;
+  bool withheldBack_ = false, withheldBackHeld_ = false;
+  bool textInput_ = false;
+  std::string composition_;
 };
 
 InputSystem& GetInputSystem();

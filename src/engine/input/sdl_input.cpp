@@ -80,6 +80,7 @@ KeyCode KeyCodeFromSdl(SDL_Keycode key) {
     case SDLK_h: return KeyCode::H;
     case SDLK_r: return KeyCode::R;
     case SDLK_F1: return KeyCode::F1;
+    case SDLK_F2: return KeyCode::F2;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_F12: return KeyCode::F12;
     case SDLK_LSHIFT: return KeyCode::LeftShift;

@@ -2,10 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/files/move_aside.h"
 #include "engine/prefs/cached_store.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/prefs/sqlite_backend.h"
@@ -22,48 +22,7 @@ std::unique_ptr<PreferenceStore>& Installed() {
   return store;
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return buffer;
-}
-
-// prefs.sqlite.corrupt-20261223-031500 (with -2, -3 ... if that name is taken).
-fs::path AsideName(const fs::path& file) {
-  std::string base = file.string() + ".corrupt-" + Timestamp();
-  fs::path candidate = base;
-  for (int n = 2; fs::exists(candidate) || fs::exists(candidate.string() + "-wal"); ++n)
-    candidate = base + "-" + std::to_string(n);
-  return candidate;
-}
-
 fs::path Journal(const fs::path& file) { return file.string() + "-wal"; }
-
-// Keeps the damaged file and its journal, which belongs to it, under a new name, so nothing the
-// player had is destroyed and a new store can start. The journal goes first: a kill between the
-// two renames then leaves a store without its journal, never a journal that a new store beside it
-// would take for its own. False when nothing could be moved.
-bool MoveAside(const fs::path& file, std::string& movedTo) {
-  fs::path aside = AsideName(file);
-  std::error_code ec;
-  bool journal = fs::exists(Journal(file), ec);
-  if (journal) {
-    fs::rename(Journal(file), Journal(aside), ec);
-    if (ec) return false;
-  }
-  bool main = fs::exists(file, ec);
-  if (main) {
-    fs::rename(file, aside, ec);
-    if (ec) return false;
-  }
-  fs::remove(file.string() + "-shm", ec);  // a cache of the journal; rebuilt on open
-  const std::string journalName = Journal(aside).filename().string();
-  movedTo = !main ? journalName : aside.filename().string() + (journal ? " with its journal " + journalName : "");
-  return true;
-}
 
 // "a pipe", "a folder"... for a thing under a store name that is not a file (or a link to one);
 // "" when it is a file or nothing is there.
@@ -179,7 +138,7 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& da
   }
 
   std::string movedTo;
-  if (!MoveAside(file, movedTo)) {
+  if (!MoveAsideDamaged(file, movedTo)) {
     report(PrefsOpenResult::InMemoryOnly);
     return InMemory(fs::path(), file.string() + " is unreadable (" + first.reason + ") and cannot be moved aside");
   }

@@ -242,6 +242,126 @@ Mesh Torus(float radius, float tube, int segments, int sides, const glm::vec4& c
   return m;
 }
 
+Mesh Lathe(const std::vector<glm::vec2>& profile, int segments, Axis axis, const glm::vec4& colour) {
+  segments = std::max(segments, 3);
+  Mesh m;
+  for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
+    const glm::vec2 p0 = profile[i], p1 = profile[i + 1], d = p1 - p0;
+    if (glm::dot(d, d) < 1e-14f) continue;
+    // The outside is on the right of the walk: (d.y, -d.x) in (radius, height).
+    const glm::vec2 n2 = glm::normalize(glm::vec2(d.y, -d.x));
+    const auto first = static_cast<std::uint32_t>(m.positions.size());
+    for (int k = 0; k <= segments; ++k) {
+      const float a = 2 * kPi * k / segments;
+      const glm::vec3 ring(std::cos(a), 0, std::sin(a));
+      const glm::vec3 n = ring * n2.x + glm::vec3(0, n2.y, 0);
+      const float u = static_cast<float>(k) / segments;
+      AddVertex(m, ring * p0.x + glm::vec3(0, p0.y, 0), n, colour, {u, 0});
+      AddVertex(m, ring * p1.x + glm::vec3(0, p1.y, 0), n, colour, {u, 1});
+    }
+    for (int k = 0; k < segments; ++k) {
+      const std::uint32_t a0 = first + 2 * k, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+      const glm::vec3 out = m.normals[a0] + m.normals[a1];
+      // A band that starts or ends on the axis is a fan: skip its zero-area half.
+      if (p0.x > 1e-6f) AddTriangle(m, a0, a1, b1, out);
+      if (p1.x > 1e-6f) AddTriangle(m, a0, b1, b0, out);
+    }
+  }
+  if (axis != Axis::Y) {
+    Mesh turned;
+    Append(turned, m, AxisFromY(axis));
+    return turned;
+  }
+  return m;
+}
+
+Mesh Tube(const std::vector<glm::vec3>& path, float radius, int sides, const glm::vec4& colour) {
+  sides = std::max(sides, 3);
+  Mesh m;
+  const std::size_t n = path.size();
+  if (n < 2) return m;
+  std::vector<glm::vec3> tangents(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec3 t = path[std::min(i + 1, n - 1)] - path[i > 0 ? i - 1 : 0];
+    tangents[i] = glm::length(t) > 1e-9f ? glm::normalize(t) : (i > 0 ? tangents[i - 1] : glm::vec3(0, 0, 1));
+  }
+  // The first ring's side is any direction across the path; each next ring keeps it as nearly as
+  // the path's turn allows (projected onto its own plane), so the rings do not twist.
+  glm::vec3 side = std::abs(tangents[0].y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec3 s = side - tangents[i] * glm::dot(side, tangents[i]);
+    side = glm::length(s) > 1e-6f ? glm::normalize(s) : side;
+    const glm::vec3 other = glm::cross(tangents[i], side);
+    for (int k = 0; k < sides; ++k) {
+      const float a = 2 * kPi * k / sides;
+      const glm::vec3 dir = side * std::cos(a) + other * std::sin(a);
+      AddVertex(m, path[i] + dir * radius, dir, colour, {static_cast<float>(k) / sides, static_cast<float>(i)});
+    }
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    for (int k = 0; k < sides; ++k) {
+      const auto a = static_cast<std::uint32_t>(i * sides + k);
+      const auto b = static_cast<std::uint32_t>(i * sides + (k + 1) % sides);
+      const auto c = a + static_cast<std::uint32_t>(sides), d = b + static_cast<std::uint32_t>(sides);
+      const glm::vec3 out = m.normals[a] + m.normals[d];
+      AddTriangle(m, a, b, d, out);
+      AddTriangle(m, a, d, c, out);
+    }
+  // Flat caps at both ends.
+  for (std::size_t end : {std::size_t{0}, n - 1}) {
+    const glm::vec3 normal = end == 0 ? -tangents[0] : tangents[n - 1];
+    const std::uint32_t centre = AddVertex(m, path[end], normal, colour, {0.5f, 0.5f});
+    const auto ring = static_cast<std::uint32_t>(m.positions.size());
+    for (int k = 0; k < sides; ++k) AddVertex(m, m.positions[end * sides + k], normal, colour, {0.0f, 0.0f});
+    for (int k = 0; k < sides; ++k)
+      AddTriangle(m, centre, ring + k, ring + static_cast<std::uint32_t>((k + 1) % sides), normal);
+  }
+  return m;
+}
+
+Mesh Prism(const std::vector<glm::vec2>& profile, float halfWidthBottom, float halfWidthTop, const glm::vec4& colour) {
+  Mesh m;
+  const std::size_t n = profile.size();
+  if (n < 3) return m;
+  float lo = profile[0].y, hi = profile[0].y;
+  for (const glm::vec2& p : profile) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+  auto halfWidth = [&](float y) {
+    const float t = hi > lo ? (y - lo) / (hi - lo) : 0.0f;
+    return halfWidthBottom + (halfWidthTop - halfWidthBottom) * t;
+  };
+  std::vector<glm::vec3> left(n), right(n);
+  glm::vec3 centre(0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 p = profile[i];
+    left[i] = {-halfWidth(p.y), p.y, p.x};
+    right[i] = {halfWidth(p.y), p.y, p.x};
+    centre += (left[i] + right[i]) * 0.5f;
+  }
+  centre /= static_cast<float>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    glm::vec3 normal = glm::cross(left[j] - left[i], right[i] - left[i]);
+    if (glm::length(normal) < 1e-9f) continue;  // two profile points in one place
+    normal = glm::normalize(normal);
+    if (glm::dot(normal, (left[i] + right[j]) * 0.5f - centre) < 0.0f) normal = -normal;
+    AddQuad(m, left[i], left[j], right[j], right[i], normal, colour);
+  }
+  for (const std::vector<glm::vec3>* cap : {&left, &right}) {
+    glm::vec3 normal(0.0f), mid(0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+      normal += glm::cross((*cap)[i], (*cap)[(i + 1) % n]);
+      mid += (*cap)[i];
+    }
+    mid /= static_cast<float>(n);
+    normal = glm::normalize(normal);
+    if (glm::dot(normal, mid - centre) < 0.0f) normal = -normal;
+    const auto first = static_cast<std::uint32_t>(m.positions.size());
+    for (const glm::vec3& p : *cap) AddVertex(m, p, normal, colour, {p.z, p.y});
+    for (std::uint32_t i = 1; i + 1 < n; ++i) AddTriangle(m, first, first + i, first + i + 1, normal);
+  }
+  return m;
+}
+
 void Append(Mesh& into, const Mesh& part, const glm::mat4& transform, std::optional<glm::vec4> colour) {
   auto base = static_cast<std::uint32_t>(into.positions.size());
   glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));

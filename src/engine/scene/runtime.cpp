@@ -52,6 +52,15 @@ void Runtime::Shutdown() {
     applicationPaused_ = false;
     AudioListener::pause = false;
   }
+  // The app is ending: every awoken component hears it while everything still exists.
+  for (Scene* scene : {active_.get(), persistent_.get()}) {
+    if (!scene) continue;
+    for (GameObject* g : scene->AllObjects())
+      for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        Component& c = *g->components_[i];
+        if (c.awoken_ && !c.DestroyRequested()) c.OnApplicationQuit();
+      }
+  }
   for (auto& slot : routines_) DestroyRoutineChain(*slot);
   routines_.clear();
   invokes_.clear();
@@ -396,14 +405,16 @@ void Runtime::SetApplicationPaused(bool paused) {
   if (paused == applicationPaused_) return;
   applicationPaused_ = paused;
   AudioListener::pause = paused;
-  // A snapshot: a component may create or destroy objects in its call.
-  std::vector<std::pair<Component*, std::shared_ptr<bool>>> awake;
+  // A snapshot: a component may create objects in its call. Nothing is freed before the end of
+  // the frame, so the pointers stay good; one destroyed meanwhile is skipped.
+  std::vector<Component*> awake;
   for (Scene* s : {persistent_.get(), active_.get()})
-    for (GameObject* g : s->AllObjects())
-      for (auto& c : g->components_)
-        if (c->awoken_ && !c->DestroyRequested()) awake.emplace_back(c.get(), c->LifeToken());
-  for (auto& [c, life] : awake)
-    if (*life && !c->DestroyRequested()) c->OnApplicationPause(paused);
+    for (auto& g : s->objects_)
+      if (!g->DestroyRequested())
+        for (auto& c : g->components_)
+          if (c->awoken_ && !c->DestroyRequested()) awake.push_back(c.get());
+  for (Component* c : awake)
+    if (!c->DestroyRequested()) c->OnApplicationPause(paused);
 }
 
 void Runtime::Post(std::function<void()> work) {

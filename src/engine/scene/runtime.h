@@ -53,8 +53,9 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // Ends every scene (OnDisable/OnDestroy, systems told) while the systems still exist; the
-  // destructor does this too, but the app calls it first so systems can go before the runtime.
+  // Ends every scene (OnApplicationQuit to every awoken component first, then OnDisable/OnDestroy,
+  // systems told) while the systems still exist; the destructor does this too, but the app calls
+  // it first so systems can go before the runtime.
   void Shutdown();
 
   static Runtime& Current();

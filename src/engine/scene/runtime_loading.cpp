@@ -127,6 +127,9 @@ void Runtime::SwitchTo(std::unique_ptr<Scene> scene) {
   old.reset();
   StructureChanged();
   for (GameObject* root : active_->Roots()) Awaken(*root);
+  // Objects the new scene's builder kept across scene changes (DontDestroyOnLoad while it was
+  // being built) left it before it ran: they start with it too.
+  for (GameObject* root : persistent_->Roots()) Awaken(*root);
   for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->SceneSwitched(*active_);
   heapTrimDue_ = true;
   settledTrimFrame_ = frameCount_ + kSettledTrimFrames;

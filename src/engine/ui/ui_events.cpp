@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_layout.h"
+#include "platform/input.h"
 
 namespace ml {
 namespace {
@@ -130,24 +132,51 @@ void UiEventSystem::Scroll(glm::vec2 p, glm::vec2 steps) {
 
 void UiEventSystem::Focus(InputField* field) {
   InputField* old = focused_.get();
-  if (old == field) return;
+  if (old == field) {
+    if (!field) ml::TextInput::Stop();  // a field that went away left text input on
+    return;
+  }
   focused_ = field;
+  ml::TextInput::Stop();
   if (old) {
     old->focused_ = false;
+    old->Refresh();
     old->onEndEdit.Invoke(old->text());
   }
-  if (field) field->focused_ = true;
+  if (field) {
+    field->focused_ = true;
+    ml::TextInput::Start();
+    field->Refresh();
+  }
+}
+
+InputField* UiEventSystem::focusedField() {
+  InputField* field = focused_.get();
+  if (field && !field->IsInteractable()) {
+    Focus(nullptr);
+    return nullptr;
+  }
+  if (!field && ml::TextInput::active()) Focus(nullptr);
+  return field;
 }
 
 void UiEventSystem::TextInput(const std::string& utf8) {
-  InputField* field = focused_.get();
-  if (!field || !field->IsInteractable()) return;
+  InputField* field = focusedField();
+  if (!field) return;
+  GetInputSystem().SetComposition("");  // a committed text ends the composition
   field->SetText(field->text() + utf8);
 }
 
+void UiEventSystem::Compose(const std::string& utf8) {
+  InputField* field = focusedField();
+  if (!field) return;
+  GetInputSystem().SetComposition(utf8);
+  field->Refresh();
+}
+
 void UiEventSystem::Backspace() {
-  InputField* field = focused_.get();
-  if (!field || !field->IsInteractable() || field->text().empty()) return;
+  InputField* field = focusedField();
+  if (!field || field->text().empty()) return;
   std::string t = field->text();
   std::size_t cut = t.size() - 1;
   while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;  // whole character

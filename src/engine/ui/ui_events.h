@@ -26,9 +26,15 @@ class UiEventSystem {
   void Scroll(glm::vec2 p, glm::vec2 steps);
   // Typed text and editing keys go to the focused input field.
   void TextInput(const std::string& utf8);
+  // What an input method is composing (not committed yet), shown in the focused field.
+  void Compose(const std::string& utf8);
   void Backspace();
   void Submit();  // Enter: ends editing
-  InputField* focusedField() const { return focused_.get(); }
+  // The field that takes typing: the focused one while it can still be typed into. A field that
+  // was hidden, switched off or destroyed loses the focus here (and text input stops).
+  InputField* focusedField();
+  // Gives `field` the focus (nullptr: none); text input is on exactly while a field has it.
+  void Focus(InputField* field);
   bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
   // Forgets all pointers (scene switch): pressed buttons get their release.
   void Reset();
@@ -47,7 +53,6 @@ class UiEventSystem {
   };
   void Release(PointerState& s);
   void DragSlider(Slider& slider, glm::vec2 p);
-  void Focus(InputField* field);
   std::map<int, PointerState> pointers_;
   Ref<InputField> focused_;
 };

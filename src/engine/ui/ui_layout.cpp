@@ -13,6 +13,13 @@ namespace {
 
 glm::vec2 g_canvasSize{kCanvasDesignWidth, kCanvasDesignHeight};
 
+// The bands a covering view (the ad banner) holds, and the canvases they push aside.
+struct CoveredBands {
+  float top = 0.0f, bottom = 0.0f;
+  int coveringOrder = 0;
+};
+CoveredBands g_bands;
+
 // Rotation (about the screen normal) and scale of one element as a linear map. y points down,
 // so a positive angle turns counter-clockwise on screen as it does in a y-up world.
 UiMatrix LocalFrame(const Transform& t, glm::vec2 pivotPos) {
@@ -60,6 +67,11 @@ UiNode CanvasNode(Canvas& canvas) {
   n.object = &canvas.gameObject();
   n.canvas = &canvas;
   n.localRect = {0, 0, g_canvasSize.x, g_canvasSize.y};
+  if (canvas.sortingOrder < g_bands.coveringOrder) {
+    const float top = std::clamp(g_bands.top, 0.0f, g_canvasSize.y);
+    const float bottom = std::clamp(g_bands.bottom, 0.0f, g_canvasSize.y - top);
+    n.localRect = {0, top, g_canvasSize.x, g_canvasSize.y - top - bottom};
+  }
   GroupState s = ApplyGroups(*n.object, {});
   n.alpha = s.alpha;
   n.interactable = s.interactable;
@@ -130,6 +142,10 @@ bool UiNode::Contains(glm::vec2 canvasPoint) const {
 }
 
 glm::vec2 UiCanvasSize() { return g_canvasSize; }
+
+void SetCoveredScreenBands(float top, float bottom, int coveringOrder) {
+  g_bands = CoveredBands{std::isfinite(top) ? top : 0.0f, std::isfinite(bottom) ? bottom : 0.0f, coveringOrder};
+}
 void SetUiCanvasSize(glm::vec2 size) {
   if (size.x > 0 && size.y > 0) g_canvasSize = size;
 }

@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/imgui/imgui_layer.h"
+#include "engine/input/input_system.h"
 #include "engine/render/frame_targets.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_world.h"
@@ -85,6 +86,7 @@ struct Window::Impl {
   bool profiling = false;
   bool focused = true;
   bool fullscreen = false;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};  // before fullscreen
   bool inspector = false;
   bool closed = false;
   bool screenshotRequested = false;
@@ -104,6 +106,8 @@ struct Window::Impl {
   }
   void DrawFrame(Runtime& runtime);
   void HandleEvent(const SDL_Event& e);
+  void ApplyFullscreen(bool on);
+  void FollowTextInput();
   void SaveF12Screenshot();
 };
 
@@ -176,6 +180,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   impl->description = DescribeContext();
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   impl->fullscreen = options.fullscreen;
+  impl->windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 320),
+                    std::max(options.height, 180)};
   std::string why;
   auto since = [&openStarted] {
     return std::to_string(static_cast<int>(
@@ -197,6 +203,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   impl->imgui.Attach(impl->window, impl->context);  // ImGui itself starts when a panel first shows
+  // SDL starts with text input on; the game's keys must not reach an input method until a field
+  // asks for text (FollowTextInput).
+  SDL_StopTextInput();
   for (int i = 0; i < SDL_NumJoysticks(); ++i) impl->input.ControllerAdded(i);
   Log::Info("Window opened: " + impl->description + " (context " + contextMs + " ms, 3D " + sceneMs + " ms, UI " +
             uiMs + " ms, ready " + since() + " ms)");
@@ -228,8 +237,7 @@ void Window::Impl::HandleEvent(const SDL_Event& e) {
         break;
       }
       if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        ApplyFullscreen(!fullscreen);
         break;
       }
       if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
@@ -243,6 +251,9 @@ void Window::Impl::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       if (!panel) input.Text(e.text);
+      break;
+    case SDL_TEXTEDITING:
+      if (!panel) input.Editing(e.edit);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: input.MouseButton(e.button, panel); break;
@@ -267,7 +278,31 @@ bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) w.HandleEvent(e);
   w.input.PollGamepad();
+  w.FollowTextInput();
   return !w.closed;
+}
+
+// The system's text input is on while a field of the game or a panel's text box takes text, with
+// an input method's candidate window placed under the field.
+void Window::Impl::FollowTextInput() {
+  InputField* field = GetUiEvents().focusedField();
+  bool want = GetInputSystem().textInput() || imgui.wantsTextInput();
+  if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (want)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  if (!field) return;
+  UiNode node;
+  if (!LayoutOf(field->gameObject(), node)) return;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  // The canvas spans the window's height (as WindowInput maps presses): canvas units to points.
+  float scale = static_cast<float>(wh) / kCanvasDesignHeight;
+  SDL_Rect area{static_cast<int>(node.bounds.x * scale), static_cast<int>(node.bounds.y * scale),
+                static_cast<int>(node.bounds.width * scale), static_cast<int>(node.bounds.height * scale)};
+  SDL_SetTextInputRect(&area);
 }
 
 void Window::Idle() { SDL_WaitEventTimeout(nullptr, 50); }
@@ -385,10 +420,32 @@ void Window::Impl::SaveF12Screenshot() {
 
 bool Window::suspended() const { return impl_->options.pauseOnFocusLoss && !impl_->focused; }
 bool Window::focused() const { return impl_->focused; }
-void Window::SetFullscreen(bool on) {
-  impl_->fullscreen = on;
-  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// A window manager turns the fullscreen request into a window over the whole display; without
+// one (a bare X server, a kiosk) the request changes nothing but SDL's idea of the size, and the
+// game drew a screen-sized picture into the old window, cropped. So the window itself is made
+// borderless and display-sized first, and then asked to go fullscreen: right either way. Going
+// back puts the border, the size and the place it had before.
+void Window::Impl::ApplyFullscreen(bool on) {
+  if (on == fullscreen) return;
+  fullscreen = on;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_Rect display{0, 0, windowed.w, windowed.h};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
 }
+
+void Window::SetFullscreen(bool on) { impl_->ApplyFullscreen(on); }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
 const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }

@@ -1,5 +1,7 @@
 #include "engine/window/window_input.h"
 
+#include <utility>
+
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_hit_test.h"
@@ -38,36 +40,79 @@ void WindowInput::SetGeometry(glm::vec2 toPixels, glm::ivec2 drawable, float uiS
 }
 
 KeyCode WindowInput::MapKey(SDL_Scancode code, SDL_Keycode sym) {
+  (void)sym;
+  // Letters and digits by their position (WASD stays WASD on any layout).
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    static constexpr KeyCode kLetters[26] = {
+        KeyCode::A, KeyCode::B, KeyCode::C, KeyCode::D, KeyCode::E, KeyCode::F, KeyCode::G, KeyCode::H, KeyCode::I,
+        KeyCode::J, KeyCode::K, KeyCode::L, KeyCode::M, KeyCode::N, KeyCode::O, KeyCode::P, KeyCode::Q, KeyCode::R,
+        KeyCode::S, KeyCode::T, KeyCode::U, KeyCode::V, KeyCode::W, KeyCode::X, KeyCode::Y, KeyCode::Z};
+    return kLetters[code - SDL_SCANCODE_A];
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (code - SDL_SCANCODE_1));
+  if (code == SDL_SCANCODE_0) return KeyCode::Alpha0;
   switch (code) {
-    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
     case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;
     case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
     case SDL_SCANCODE_UP: return KeyCode::UpArrow;
     case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
     case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
     case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
+    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
+    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
+    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
+    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
+    case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
+    case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
     case SDL_SCANCODE_F1: return KeyCode::F1;
+    case SDL_SCANCODE_F2: return KeyCode::F2;
+    case SDL_SCANCODE_F3: return KeyCode::F3;
+    case SDL_SCANCODE_F4: return KeyCode::F4;
+    case SDL_SCANCODE_F5: return KeyCode::F5;
+    case SDL_SCANCODE_F6: return KeyCode::F6;
+    case SDL_SCANCODE_F7: return KeyCode::F7;
+    case SDL_SCANCODE_F8: return KeyCode::F8;
+    case SDL_SCANCODE_F9: return KeyCode::F9;
+    case SDL_SCANCODE_F10: return KeyCode::F10;
     case SDL_SCANCODE_F11: return KeyCode::F11;
     case SDL_SCANCODE_F12: return KeyCode::F12;
-    default: break;
+    case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
+    case SDL_SCANCODE_KP_1: return KeyCode::Keypad1;
+    case SDL_SCANCODE_KP_2: return KeyCode::Keypad2;
+    case SDL_SCANCODE_KP_3: return KeyCode::Keypad3;
+    case SDL_SCANCODE_KP_4: return KeyCode::Keypad4;
+    case SDL_SCANCODE_KP_5: return KeyCode::Keypad5;
+    case SDL_SCANCODE_KP_6: return KeyCode::Keypad6;
+    case SDL_SCANCODE_KP_7: return KeyCode::Keypad7;
+    case SDL_SCANCODE_KP_8: return KeyCode::Keypad8;
+    case SDL_SCANCODE_KP_9: return KeyCode::Keypad9;
+    default: return KeyCode::None;
   }
-  // Letters by their position (WASD stays WASD on any layout).
-  switch (code) {
-    case SDL_SCANCODE_W: return KeyCode::W;
-    case SDL_SCANCODE_A: return KeyCode::A;
-    case SDL_SCANCODE_S: return KeyCode::S;
-    case SDL_SCANCODE_D: return KeyCode::D;
-    case SDL_SCANCODE_C: return KeyCode::C;
-    case SDL_SCANCODE_P: return KeyCode::P;
-    case SDL_SCANCODE_H: return KeyCode::H;
-    case SDL_SCANCODE_R: return KeyCode::R;
-    default: break;
-  }
-  (void)sym;
-  return KeyCode::None;
 }
 
 void WindowInput::Key(const SDL_KeyboardEvent& e) {
@@ -83,9 +128,9 @@ void WindowInput::Key(const SDL_KeyboardEvent& e) {
   if (k != KeyCode::None) GetInputSystem().SetKey(k, down);
 }
 
-void WindowInput::Text(const SDL_TextInputEvent& e) {
-  if (GetUiEvents().focusedField()) GetUiEvents().TextInput(e.text);
-}
+void WindowInput::Text(const SDL_TextInputEvent& e) { GetUiEvents().TextInput(e.text); }
+
+void WindowInput::Editing(const SDL_TextEditingEvent& e) { GetUiEvents().Compose(e.text); }
 
 void WindowInput::PointerDown(int id, glm::vec2 pixels) {
   if (pointers_.count(id)) PointerUp(id, pixels, true);
@@ -99,7 +144,8 @@ void WindowInput::PointerDown(int id, glm::vec2 pixels) {
     HandlerOf(handler)->OnPointerDown(e);
   }
   h.toUi = GetUiEvents().PointerDown(id, canvas) || h.handler;
-  if (!h.toUi && id != kMousePointer) {
+  // In phone mode the mouse is a finger for the game too (a drag off the controls turns the view).
+  if (!h.toUi && (id != kMousePointer || InputSystem::PhoneControls())) {
     GetInputSystem().TouchBegan(id, BottomLeft(pixels));
     h.toTouch = true;
   }
@@ -199,6 +245,7 @@ void WindowInput::ControllerRemoved(SDL_JoystickID id) {
     SDL_GameControllerClose(pad_);
     pad_ = nullptr;
     GetInputSystem().SetGamepad(false, {0, 0}, 0, 0);
+    for (int b = 1; b < static_cast<int>(PadButton::Count); ++b) GetInputSystem().SetPadButton(PadButton(b), false);
   }
 }
 
@@ -211,10 +258,26 @@ void WindowInput::PollGamepad() {
   glm::vec2 stick(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));
   float rt = std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
   float lt = std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-  GetInputSystem().SetGamepad(true, stick, rt, lt);
-  // The A button is the hand brake, like the space bar.
-  GetInputSystem().SetKey(KeyCode::Space, SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0 ||
-                                              SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_SPACE]);
+  InputSystem& input = GetInputSystem();
+  input.SetGamepad(true, stick, rt, lt);
+  // What each button does is the game's Controls (the hand brake is A unless the player moved it).
+  static constexpr std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
+      {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+      {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+      {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+      {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+      {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+      {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DPadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DPadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DPadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DPadRight},
+  };
+  for (auto [sdl, button] : kButtons) input.SetPadButton(button, SDL_GameControllerGetButton(pad_, sdl) != 0);
 }
 
 void WindowInput::ReleaseAll() {

@@ -25,6 +25,7 @@ class WindowInput {
   void MouseWheel(const SDL_MouseWheelEvent& e, bool panelHasIt);
   void Finger(const SDL_TouchFingerEvent& e);
   void Text(const SDL_TextInputEvent& e);
+  void Editing(const SDL_TextEditingEvent& e);  // an input method's composition
   void ControllerAdded(int deviceIndex);
   void ControllerRemoved(SDL_JoystickID id);
   // Reads the gamepad once per pump.

@@ -46,6 +46,23 @@ TEST(MeshBuilder, ShapesFaceOutwardsAndHaveTheirSize) {
          return Wedge({2, 1, 3});
        },
        {2, 1, 3}},
+      // A drum: base, side and top walked with the outside on the right.
+      {"lathe z",
+       [] {
+         return Lathe({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, 12, Axis::Z);
+       },
+       {1, 1, 2}},
+      {"tube",
+       [] {
+         return Tube({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 0.25f, 8);
+       },
+       {0.5f, 0.5f, 2}},
+      // A bonnet-and-windscreen profile given clockwise, narrower at the top.
+      {"prism",
+       [] {
+         return Prism({{-1, 1}, {0.5f, 1}, {1, 0.5f}, {1, 0}, {-1, 0}}, 1.0f, 0.8f);
+       },
+       {2, 1, 2}},
   };
   for (const ShapeCase& c : cases) {
     Mesh m = c.make();
