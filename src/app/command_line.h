@@ -19,7 +19,7 @@ struct Options {
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;
-  int threads = 0;  // most worker threads a pool may start; 0 = no limit
+  int threads = 0;             // most worker threads a pool may start; 0 = no limit
   std::string remoteSettings;  // http(s) address or file of the remote settings (else content/app.toml)
   std::string scene;           // start in this registered scene instead of the splash
   bool adsDebug = false;       // the ad scheduler writes its developer log to the test scenes' panel
