@@ -17,6 +17,7 @@
 #include "gameplay/loading_manager.h"
 #include "gameplay/respawn_place.h"
 #include "gameplay/suv_controller.h"
+#include "gameplay/vehicle_teleport.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -61,14 +62,6 @@ int ClampedIndex(const char* key, int stored, int first, int last) {
 bool IsOutline(const LevelInfo& level) {
   const auto* d = level.LevelParent ? level.LevelParent->GetComponent<LevelDescription>() : nullptr;
   return d && d->outline;
-}
-
-void TeleportVehicle(GameObject& vehicle, const glm::vec3& position, const glm::quat& rotation) {
-  vehicle.transform().SetPositionAndRotation(position, rotation);
-  if (auto* body = vehicle.GetComponent<Rigidbody>()) {
-    body->MovePosition(position);
-    body->MoveRotation(rotation);
-  }
 }
 
 }  // namespace

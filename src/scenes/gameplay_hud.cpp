@@ -4,6 +4,7 @@
 #include "core/pref_keys.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/hud_guides.h"
 #include "gameplay/loading_manager.h"
 #include "gameplay/tutorial.h"
 #include "platform/prefs.h"
@@ -64,6 +65,31 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   gm.InfoBar = &bar->gameObject();
 }
 
+// The speedometer at the bottom between the steering and the pedals, and the pointer to the
+// track under the countdown. Shown with the driving controls.
+void BuildGuides(GameObject* controls) {
+  Image* dialFace = MakePanel(controls, "Speedometer", kBottom, {0, -92}, {150, 150}, colour::kHudPanel, 75);
+  dialFace->raycastTarget = false;
+  GameObject* face = &dialFace->gameObject();
+  auto* meter = face->AddComponent<Speedometer>();
+  MakeIcon(face, "DialTrack", IconShape::Gauge, kCentre, {0, 0}, 136, colour::kTrack);
+  Image* dial = MakeIcon(face, "Dial", IconShape::Gauge, kCentre, {0, 0}, 136, colour::kButton);
+  dial->type = ImageType::Filled;
+  dial->fillMethod = FillMethod::Radial360;
+  dial->fillAmount = 0.0f;
+  meter->dial = dial;
+  meter->speedText = MakeLabel(face, "SpeedText", "0", kCentre, {0, -8}, {120, 56}, 46);
+  meter->speedText->bold = true;
+  MakeLabel(face, "Unit", "km/h", kCentre, {0, 34}, {100, 26}, 20, colour::kTextDim);
+
+  GameObject* way = MakeRect(controls, "RouteArrow", kTop, {0, 138}, {84, 84});
+  auto* image = way->AddComponent<Image>();
+  image->raycastTarget = false;
+  image->preserveAspect = true;
+  auto* arrow = way->AddComponent<RouteArrow>();
+  arrow->pointer = image;
+}
+
 void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>& dashboard) {
   DrivingControls driving = BuildDrivingControls(canvas);
   GameObject* controls = driving.allControls;
@@ -92,6 +118,8 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
       MakeIconButton(controls, "RespawnButton", IconShape::Restart, kTopRight, {-160, 60}, 84, colour::kHudButton);
   Bind(respawn, "GameManager.Respawn", click, Call(&gm, &GameManager::Respawn));
   gm.RespawnButton = &respawn->gameObject();
+
+  BuildGuides(controls);
 
   // Every control the player presses while driving grows with the dashboard size.
   for (Button* b : {driving.left, driving.right, driving.gas, driving.brake, driving.handBrake, driving.reverse,

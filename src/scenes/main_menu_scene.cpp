@@ -1,4 +1,4 @@
-// The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
+// The "MainMenu" scene: the game's title over the live 3D world (menu_world.h), the menu buttons, the
 // promotion of our other games (a small video, the more-apps list, the full-screen video), the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
@@ -15,6 +15,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/menu_world.h"
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/promotion_panels.h"
@@ -101,9 +102,12 @@ MenuPrompts* BuildPrompts(Scene& scene, GameObject* canvas, const profile_widget
 }
 
 void BuildMainMenu(Scene& scene) {
-  MakeScreenCamera(scene, colour::kBackdrop);
+  // The game itself behind the menu: the chosen vehicle on a meadow track, the camera circling.
+  const MenuWorld world = BuildMenuWorld(scene, 9.5f, 2.2f);
+  ShowChosenVehicle(scene, *world.spot);
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  MakeGradientBackdrop(canvas, "Background", {0.20f, 0.32f, 0.22f, 1.0f}, {0.22f, 0.15f, 0.08f, 1.0f});
+  // A shade over the lower part keeps the buttons' captions clear of the bright ground.
+  MakeGradientBackdrop(canvas, "Background", {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
   const ScreenSounds sounds = MakeScreenSounds(scene);
   auto* menu = scene.CreateObject("MainMenu")->AddComponent<MainMenu>();
   menu->ClickSound = sounds.click;

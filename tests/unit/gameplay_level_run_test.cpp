@@ -25,6 +25,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
 #include "gameplay/level_route.h"
+#include "gameplay/play_area_guard.h"
 #include "gameplay/suv_controller.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -262,7 +263,8 @@ TEST(LevelRunTest, FallingIntoAFailVolumeStoresCrashAndLoadsTheResultFourSeconds
 }
 
 // A player who misses a bend and keeps the throttle down reaches the edge of the map: the
-// vehicle must stay over the ground there, not drop into the void where no respawn can help.
+// vehicle must stay over the ground there, not drop into the void where no respawn can help, and
+// once up on the rim of hills it is brought back to the track.
 TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   LevelRun run(1, 0);
   GameManager* gm = run.gm();
@@ -272,6 +274,8 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   auto* body = car->GetComponent<Rigidbody>();
   ASSERT_NE(body, nullptr);
   constexpr float kMapSize = 600.0f;  // level 1's terrain covers 0..600 on x and z
+  auto* guard = gm->CurrentLevel()->LevelParent->GetComponent<PlayAreaGuard>();
+  ASSERT_NE(guard, nullptr);
   for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
     SCOPED_TRACE("heading (" + std::to_string(dir.x) + ", " + std::to_string(dir.z) + ")");
     // 20 m short of the edge, on the ground, rushing at it at 25 m/s.
@@ -285,15 +289,21 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
     body->MoveRotation(car->transform().rotation());
     body->SetAngularVelocity(glm::vec3(0.0f));
     body->SetVelocity(dir * 25.0f);
+    const int returnsBefore = guard->returns;
     run.Seconds(4.0);
     const glm::vec3 p = car->transform().position();
     EXPECT_GE(p.x, 0.0f);
     EXPECT_LE(p.x, kMapSize);
     EXPECT_GE(p.z, 0.0f);
     EXPECT_LE(p.z, kMapSize);
-    EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast(p + glm::vec3(0, 50, 0), {0, -1, 0}, ground, 200.0f)) << "off the map";
+    EXPECT_GT(p.y, ground.point.y - 3.0f) << "fell through the ground";
+    // Up on the rim of hills it is out of play: it was brought back to the track.
+    EXPECT_EQ(guard->returns, returnsBefore + 1);
+    EXPECT_FALSE(guard->Outside(p));
   }
-  // The last run left the vehicle against the wall at z = 0; a respawn hands it back to the map.
+  // Wherever the runs left the vehicle, a respawn hands it back to the map.
   gm->Respawn();
   run.Seconds(3.0);
   const glm::vec3 p = car->transform().position();

@@ -216,6 +216,9 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   ASSERT_GT(display.w, small.width) << "the display must be larger than the window";
   Frames(3);
   window_->SetFullscreen(true);
+  // The X server resizes the window when it gets to it, and the GL drawable follows a swap or two
+  // later: on a busy machine that takes more than a few frames.
+  for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
   Frames(10);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
   const std::string path = OutputDir() + "/fullscreen.png";
@@ -227,7 +230,7 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   EXPECT_GT(sky.r + sky.g + sky.b, 300) << "the top right is black: cropped";
   EXPECT_GT(ground.g, 60) << "the bottom right is black: cropped";
   window_->SetFullscreen(false);
-  Frames(10);
+  for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(small.width, small.height); ++i) Frames(1);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(small.width, small.height));
 }
 
