@@ -98,6 +98,7 @@ void FullScreenPromoVideo(benchmark::State& state) {
     return;
   }
   const bool play = state.range(1) != 0;  // 0: the menu alone, for comparison
+  const double rssBefore = ml::app::ResidentMegabytes();
   ml::AdsLoader::instance->EnableVideoCrossPromotion = true;
   if (play) ml::AdsLoader::instance->ShowVideoCrosspromotion();
   std::vector<double> start, playing, ui, scene;
@@ -118,6 +119,7 @@ void FullScreenPromoVideo(benchmark::State& state) {
   state.counters["ui_ms"] = Median(ui);
   state.counters["scene3d_ms"] = Median(scene);
   state.counters["rss_mb"] = ml::app::ResidentMegabytes();
+  state.counters["rss_before_mb"] = rssBefore;  // the menu settled, before the video
   state.SetLabel(std::string(ml::QualitySettings::names()[static_cast<std::size_t>(state.range(0))]) +
                  (play ? ", video playing" : ", menu alone"));
 }

@@ -62,6 +62,13 @@ const Image* ScreenCover(const UiNode& node) {
   return axisAligned && covers ? image : nullptr;
 }
 
+UiMatrix ToPixels(float scale) {
+  UiMatrix m;
+  m.col0 = {scale, 0};
+  m.col1 = {0, scale};
+  return m;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -97,17 +104,14 @@ bool UiRenderer::Init(std::string& error) {
   return true;
 }
 
-void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
-                        GpuTextures& textures, GLuint sampler) {
-  batch_.Begin(width, height, sampler);
-  for (ScreenOverlay* o : overlays) DrawOverlay(*o, width, height);
-
-  std::vector<UiNode> nodes = LayoutUi();
+bool UiRenderer::Prepare(float scale) {
+  nodes_ = LayoutUi();
+  prepared_ = true;
   viewports_.clear();
   tints_.clear();
   std::unordered_map<const GameObject*, const UiNode*> byObject;
-  for (const UiNode& n : nodes) byObject[n.object] = &n;
-  for (const UiNode& n : nodes) {
+  for (const UiNode& n : nodes_) byObject[n.object] = &n;
+  for (const UiNode& n : nodes_) {
     for (auto& c : n.object->components()) {
       if (auto* scroll = dynamic_cast<ScrollRect*>(c.get()); scroll && scroll->enabled()) {
         const GameObject* view = scroll->viewport ? &scroll->viewport->gameObject() : n.object;
@@ -123,24 +127,37 @@ void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, 
       }
     }
   }
-  UiMatrix toPixels;
-  toPixels.col0 = {scale, 0};
-  toPixels.col1 = {0, scale};
-  // Start at the last node that covers the screen; its colour is a clear.
-  std::size_t first = 0;
-  const Image* cover = nullptr;
-  for (std::size_t i = nodes.size(); i-- > 0 && !cover;) {
-    if (ClipFor(nodes[i], toPixels).width >= 0) continue;
-    if ((cover = ScreenCover(nodes[i]))) first = i;
+  // The last node that covers the screen: drawing starts there, with its colour as a clear.
+  const UiMatrix toPixels = ToPixels(scale);
+  first_ = 0;
+  cover_ = nullptr;
+  for (std::size_t i = nodes_.size(); i-- > 0 && !cover_;) {
+    if (ClipFor(nodes_[i], toPixels).width >= 0) continue;
+    if ((cover_ = ScreenCover(nodes_[i]))) first_ = i;
   }
-  if (cover) batch_.FillScreen(cover->color);
-  for (std::size_t i = first; i < nodes.size(); ++i) {
-    batch_.SetClip(ClipFor(nodes[i], toPixels));
-    DrawNode(nodes[i], toPixels, textures, cover);
+  return cover_ != nullptr;
+}
+
+void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
+                        GpuTextures& textures, GLuint sampler) {
+  if (!prepared_) Prepare(scale);
+  prepared_ = false;
+  batch_.Begin(width, height, sampler);
+  if (cover_) {
+    batch_.FillScreen(cover_->color);
+  } else {
+    for (ScreenOverlay* o : overlays) DrawOverlay(*o, width, height);
+  }
+  const UiMatrix toPixels = ToPixels(scale);
+  for (std::size_t i = first_; i < nodes_.size(); ++i) {
+    batch_.SetClip(ClipFor(nodes_[i], toPixels));
+    DrawNode(nodes_[i], toPixels, textures, cover_);
   }
   batch_.SetClip({0, 0, -1, -1});
   DrawToast(width, height, scale);
   batch_.End();
+  nodes_.clear();
+  cover_ = nullptr;
 }
 
 ClipRect UiRenderer::ClipFor(const UiNode& node, const UiMatrix& toPixels) const {

@@ -29,6 +29,17 @@ std::string AvError(int code) {
 
 bool SideOk(int side) { return side > 0 && side <= kMaxVideoSide; }
 
+// Whether the container's header gives a video stream's codec, size and picture format.
+bool VideoDescribed(const AVFormatContext* format) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* p = format->streams[i]->codecpar;
+    if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id != AV_CODEC_ID_NONE && p->width > 0 && p->height > 0 &&
+        p->format >= 0)
+      return true;
+  }
+  return false;
+}
+
 // FFmpeg's own messages (a misdetected format, a damaged slice) would go to stderr; what a
 // player needs to know, the player logs itself.
 void QuietLibraryLog() {
@@ -74,7 +85,10 @@ struct VideoDecoder::Impl {
       format = nullptr;  // freed by the failed open
       return Fail(error, "cannot open " + path + ": " + AvError(rc));
     }
-    if ((rc = avformat_find_stream_info(format, nullptr)) < 0) return Fail(error, "not a video: " + AvError(rc));
+    // An MP4's header already describes its streams; probing them (which runs a decoder of its
+    // own over the first pictures, megabytes that stay with the process) only when it does not.
+    if (!VideoDescribed(format) && (rc = avformat_find_stream_info(format, nullptr)) < 0)
+      return Fail(error, "not a video: " + AvError(rc));
     const AVCodec* decoder = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) return Fail(error, "no video stream in " + path);
@@ -85,7 +99,7 @@ struct VideoDecoder::Impl {
     codec = avcodec_alloc_context3(decoder);
     if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0)
       return Fail(error, "cannot set up the decoder");
-    codec->thread_count = 2;
+    codec->thread_count = 1;  // a picture takes well under a millisecond; more threads, more memory
     if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0)
       return Fail(error, "cannot start the decoder: " + AvError(rc));
     packet = av_packet_alloc();

@@ -16,7 +16,7 @@ void VideoPlayback::Start() {
 
 void VideoPlayback::Recycle(std::vector<std::uint8_t> buffer) {
   std::lock_guard lock(mutex);
-  if (spare.size() < kAhead) spare.push_back(std::move(buffer));
+  if (spare.size() < kSpare) spare.push_back(std::move(buffer));
 }
 
 bool VideoPlayback::WaitForRoom() {

@@ -48,8 +48,12 @@ struct VideoPlayback {
   // Gives a picture's buffer back for the worker to fill again.
   void Recycle(std::vector<std::uint8_t> buffer);
 
-  // Pictures decoded ahead of the playhead at most.
-  static constexpr std::size_t kAhead = 3;
+  // Pictures decoded ahead of the playhead at most (at 30 pictures a second, 33 ms of slack for a
+  // decoder that takes well under 1 ms a picture), and buffers kept for reuse: with the one being
+  // decoded and the texture's, a playback holds four pictures' worth of memory at most (6.5 MB at
+  // 848 x 480).
+  static constexpr std::size_t kAhead = 1;
+  static constexpr std::size_t kSpare = 1;
 
  private:
   void Run();

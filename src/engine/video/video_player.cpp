@@ -101,7 +101,7 @@ void VideoPlayer::TakeDuePicture() {
     std::lock_guard lock(p.mutex);
     if (!rolling_ && !p.ready.empty()) rolling_ = true;  // the playhead starts with the first picture
     while (!p.ready.empty() && p.ready.front().due <= time_ + 1e-6) {
-      if (any) p.spare.push_back(std::move(shown.rgba));
+      if (any && p.spare.size() < VideoPlayback::kSpare) p.spare.push_back(std::move(shown.rgba));
       shown = std::move(p.ready.front());
       p.ready.pop_front();
       any = true;
