@@ -134,6 +134,39 @@ TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
   EXPECT_LT(changed, total / 3) << "the view stays visible through them";
 }
 
+// An opaque colour over the whole screen (a full-screen video's black) hides what lies under it
+// (which is then not drawn at all) and nothing above it; one that leaves a strip free hides only
+// what it covers.
+TEST_F(WindowRender, AFullScreenColourHidesWhatIsUnderItAndNothingElse) {
+  GameObject* canvas = CreateGameObject("Canvas");
+  canvas->AddComponent<RectTransform>()->Stretch();
+  canvas->AddComponent<Canvas>();
+  GameObject* black = CreateGameObject("Black", canvas);
+  auto* blackRect = black->AddComponent<RectTransform>();
+  blackRect->Stretch();
+  black->AddComponent<Image>()->color = {0, 0, 0, 1};
+  GameObject* picture = CreateGameObject("Picture", black);
+  auto* pictureRect = picture->AddComponent<RectTransform>();
+  pictureRect->anchorMin = {0.0f, 0.0f};
+  pictureRect->anchorMax = {0.5f, 1.0f};
+  pictureRect->sizeDelta = {0, 0};
+  picture->AddComponent<RawImage>()->texture = SolidTexture(4, 4, {1, 0, 0, 1});
+  std::string dir = OutputDir();
+  Frames(3);
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/cover_whole.png"));
+  blackRect->sizeDelta = {0, -80};  // 40 units of the 3D view free at the top and the bottom
+  Frames(3);
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/cover_part.png"));
+  Picture whole(dir + "/cover_whole.png"), part(dir + "/cover_part.png");
+  ASSERT_TRUE(whole.ok() && part.ok());
+  Rgb left = whole.Mean(0.1f, 0.3f, 0.4f, 0.7f), right = whole.Mean(0.6f, 0.0f, 0.9f, 0.05f);
+  EXPECT_GT(left.r, 200) << "the picture over the cover";
+  EXPECT_LT(left.g + left.b, 40);
+  EXPECT_LT(right.r + right.g + right.b, 20) << "the sky under the cover is hidden";
+  Rgb sky = part.Mean(0.6f, 0.0f, 0.9f, 0.03f);
+  EXPECT_GT(sky.b, sky.r) << "where the black leaves the view free, the sky shows";
+}
+
 // A component's panel and the F1 inspector both reach the screen through Dear ImGui.
 class TuningPanel : public Component, public GuiDrawer {
   ML_COMPONENT(TuningPanel)
