@@ -219,14 +219,22 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   // The X server resizes the window when it gets to it, and the GL drawable follows a swap or two
   // later: on a busy machine that takes more than a few frames.
   for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
-  Frames(10);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
+  // SDL can report the new size before the GL drawable's buffers have it (seen on a loaded
+  // machine: the old 800 x 450 picture in a black 1024 x 768 frame after ten more frames), so
+  // look again a few times before calling the picture cropped.
   const std::string path = OutputDir() + "/fullscreen.png";
-  ASSERT_TRUE(window_->SaveScreenshot(path));
-  Picture pic(path);
-  ASSERT_TRUE(pic.ok());
-  // Sky in the top right and ground in the bottom right, where the old window did not reach.
-  Rgb sky = pic.Mean(0.7f, 0.0f, 1.0f, 0.08f), ground = pic.Mean(0.7f, 0.66f, 0.8f, 0.7f);
+  Rgb sky{}, ground{};
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    Frames(5);
+    ASSERT_TRUE(window_->SaveScreenshot(path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.ok());
+    // Sky in the top right and ground in the bottom right, where the old window did not reach.
+    sky = pic.Mean(0.7f, 0.0f, 1.0f, 0.08f);
+    ground = pic.Mean(0.7f, 0.66f, 0.8f, 0.7f);
+    if (sky.r + sky.g + sky.b > 300 && ground.g > 60) break;
+  }
   EXPECT_GT(sky.r + sky.g + sky.b, 300) << "the top right is black: cropped";
   EXPECT_GT(ground.g, 60) << "the bottom right is black: cropped";
   window_->SetFullscreen(false);
