@@ -81,6 +81,25 @@ TEST(VideoPlayer, DecodesEveryPictureAndReportsTheEndPastTheLastOne) {
   EXPECT_NEAR(Grey(*f.player), 230, 12) << "the last picture stays in the texture";
 }
 
+// Short clips lose no picture at their end: the encoder gives every picture its length, so the
+// file's edit list does not cut the last one off (a 6-picture clip once played as 5).
+TEST(VideoPlayer, EveryPictureOfShortClipsIsShown) {
+  struct Case {
+    int frames;
+    int rate;
+  };
+  for (const Case c : {Case{1, 10}, Case{2, 10}, Case{5, 10}, Case{6, 10}, Case{7, 15}, Case{13, 30}}) {
+    SCOPED_TRACE(std::to_string(c.frames) + " at " + std::to_string(c.rate));
+    Fixture f;
+    f.player->url = MakeVideo(f.dir, "clip.mp4", c.frames, c.rate);
+    f.player->Play();
+    ASSERT_TRUE(StepUntil(f.rt, [&] { return f.player->frame() > f.player->frameCount(); }));
+    EXPECT_EQ(f.player->framesDecoded(), c.frames);
+    EXPECT_EQ(f.player->frameCount(), c.frames);
+    EXPECT_GE(f.player->time(), static_cast<float>(c.frames) / c.rate - 1e-3f);
+  }
+}
+
 TEST(VideoPlayer, ThePlayheadFollowsTheGameClock) {
   Fixture f;
   f.player->url = MakeVideo(f.dir, "clip.mp4", 30);

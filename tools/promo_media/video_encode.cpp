@@ -90,6 +90,9 @@ struct Encoder {
       rc = avcodec_receive_packet(codec, packet);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
       if (rc < 0) return Fail(error, "encoding failed: " + AvError(rc));
+      // Every picture lasts one tick of the codec's clock (1 / frame rate). Without a duration the
+      // muxer's edit list ends at the last picture's start and players drop that picture.
+      if (packet->duration <= 0) packet->duration = 1;
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       rc = av_interleaved_write_frame(format, packet);
