@@ -128,6 +128,16 @@ void VideoCrossPromotionHandler::StopFullScreenVideoPromo() {
 
 void VideoCrossPromotionHandler::CloseFullScreenAd() { ShowWidget(FullScreenVideoPromoImage, false); }
 
+bool VideoCrossPromotionHandler::TakeBack() {
+  auto shown = [](const auto& widget) { return widget && widget->gameObject().activeInHierarchy(); };
+  if (!shown(FullScreenVideoPromoImage)) return false;
+  if (shown(FullScreenPromoSkipButton))
+    StopFullScreenVideoPromo();
+  else if (shown(FullScreenAdCloseButton) && !isFullScreenPlaying)
+    CloseFullScreenAd();
+  return true;
+}
+
 void VideoCrossPromotionHandler::Fields(FieldVisitor& v) {
   PromotionHandler::Fields(v);
   v.Field("CrossPromoVideoPlayer", CrossPromoVideoPlayer);

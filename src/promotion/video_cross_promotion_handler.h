@@ -51,6 +51,10 @@ class VideoCrossPromotionHandler : public PromotionHandler<VideoCrossPromoTraits
   void StopFullScreenVideoPromo();  // the skip button
   void VideoCompleted();
   void CloseFullScreenAd();  // the close button
+  // The device's Back while the full-screen video or its still is up: it does what the button on
+  // show does (skip, then close) and nothing before the skip button appears. False when nothing
+  // full-screen is up, so the screen under it can take Back.
+  bool TakeBack();
 
   Routine updateMoreAppsPage(std::string responseJson) { return UpdateRoutine(std::move(responseJson)); }
   Routine DownloadVideo(int index, std::function<void(bool)> produce);

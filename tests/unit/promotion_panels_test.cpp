@@ -340,6 +340,27 @@ TEST_F(VideoTest, SkipShowsAfterTimeToShowSkipAndLeavesTheStillWithTheClose) {
   EXPECT_FALSE(v.h->isSkipEnable);
 }
 
+// Back over the full-screen video does what the button on show does, and nothing before the
+// skip button appears; with nothing full-screen up it is left to the screen underneath.
+TEST_F(VideoTest, BackSkipsThenClosesAndWaitsForTheSkipButton) {
+  CacheApps({"Yes"}, Mp4Bytes(data, 70));  // 7 s
+  VideoRig v = MakeVideoRig(server.Url("/video.json"));
+  run->Settle();
+  EXPECT_FALSE(v.h->TakeBack()) << "nothing full-screen is up";
+  v.h->PlayFullScreenPromoVideo();
+  run->rt.Frame(0.25);
+  EXPECT_TRUE(v.h->TakeBack()) << "Back is taken while the video plays";
+  EXPECT_TRUE(v.h->isFullScreenPlaying) << "but it cannot skip before the skip button";
+  StepUntil([&] { return Shown(v.skip); }, 0.25);
+  EXPECT_TRUE(v.h->TakeBack());
+  EXPECT_FALSE(v.h->isFullScreenPlaying);
+  EXPECT_TRUE(Shown(v.close));
+  EXPECT_TRUE(Shown(v.h->FullScreenVideoPromoImage.get())) << "the still stays up";
+  EXPECT_TRUE(v.h->TakeBack());
+  EXPECT_FALSE(Shown(v.h->FullScreenVideoPromoImage.get()));
+  EXPECT_FALSE(v.h->TakeBack());
+}
+
 TEST_F(VideoTest, AnUnmarkedAppPlayedToItsEndEndsOnAnEmptyPicture) {
   CacheApps({"No", nullptr}, Mp4Bytes(data, 6));
   VideoRig v = MakeVideoRig(server.Url("/video.json"));
