@@ -14,6 +14,10 @@ void AdsLoader::Fields(FieldVisitor& v) {
   v.Field("NotificationStrings", NotificationStrings);
   v.Field("DebugPackage", DebugPackage);
   v.Field("SendNotifications", SendNotifications);
+  v.Field("EnableVideoCrossPromotion", EnableVideoCrossPromotion);
+  v.Field("EnableFullscreenCrossPromotion", EnableFullscreenCrossPromotion);
+  v.Field("videoCrossPromotionHandler", videoCrossPromotionHandler);
+  v.Field("fullscreenCrossPromotion", fullscreenCrossPromotion);
   std::string fixed = DefaultAdsSequenceTemplete;  // shown, never changed
   v.Field("DefaultAdsSequenceTemplete", fixed);
   v.Field("RemoteSettingSequence", RemoteSettingSequence);
@@ -52,7 +56,8 @@ void AdsLoader::Awake() {
 void AdsLoader::Start() {
   if (instance != this) return;
   Screen::SetSleepTimeout(Screen::NeverSleep);
-  // (The cross-promotion lookups run here, before the sequences are parsed.)
+  FindVideoCrossPromoObject();
+  FindFullscreenCrosspromo();
   ParseSequences();
 }
 

@@ -15,8 +15,9 @@
 // The scheduler also owns the banner operations (network 0's banner, on a phone platform and
 // only while the remote setting "AdsAmount" is not 0), the free-cash request, the developer log
 // shown on the ad test scenes' debug panel, the play-time clock and the switches and texts the
-// notifications read, and the pass-throughs to the game services and the analytics events (with
-// ConvertToTime). It is created in the first scene and lives until the app ends; the copy
+// notifications read, the pass-throughs to the game services and the analytics events (with
+// ConvertToTime), and it opens the full-screen cross-promotions (the video and the window) that
+// the screens ask for. It is created in the first scene and lives until the app ends; the copy
 // every later scene brings removes itself.
 //
 // Everything runs on the main thread. Every per-event request catches what goes wrong on its way
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "promotion/fullscreen_cross_promotion_handler.h"
+#include "promotion/video_cross_promotion_handler.h"
 #include "services/leader_board.h"
 #include "services/u_analytical.h"
 
@@ -49,11 +52,15 @@ class AdsLoader : public Component {
   bool DebugPackage = false;
   // Whether the local notifications are scheduled (read by the notifications).
   bool SendNotifications = false;
-  // (The switches EnableVideoCrossPromotion and EnableFullscreenCrossPromotion come here.)
+  // Whether the video and the full-screen cross-promotion handlers are looked for and used.
+  bool EnableVideoCrossPromotion = false;
+  bool EnableFullscreenCrossPromotion = false;
 
   // The single live scheduler; null before the first scene and after the app ends.
   inline static AdsLoader* instance = nullptr;
-  // (The handler references videoCrossPromotionHandler and fullscreenCrossPromotion come here.)
+  // The cross-promotion handlers last found in a scene (empty once their scene has gone).
+  Ref<VideoCrossPromotionHandler> videoCrossPromotionHandler;
+  Ref<FullscreenCrossPromotionHandler> fullscreenCrossPromotion;
 
   // The built-in sequence string: eight events of four network ids each.
   const std::string DefaultAdsSequenceTemplete = "0,1,2,3,0,2,1,3,1,2,0,3,0,1,2,3,1,2,0,3,2,0,1,3,0,2,1,3,0,1,2,3";
@@ -139,7 +146,15 @@ class AdsLoader : public Component {
   void ShowIronSourceInterstitial();
   void ShowIronSourceRewarded();
 
-  // (The cross-promotion lookups and messages come here.)
+  // ---- cross-promotion ----
+  // Each looks for its handler in the current scene (again at every call) when its switch is
+  // on: true and the handler kept when there is one; otherwise false, with a line in the log
+  // when the switch is on. With the switch off: false, and nothing logged.
+  bool FindVideoCrossPromoObject();
+  bool FindFullscreenCrosspromo();
+  // The video handler's full-screen video, and the full-screen handler's window, when found.
+  void ShowVideoCrosspromotion();
+  void ShowFullScreenCrosspromotional();
 
   // ---- leaderboards and achievements: straight to `leaderBoard` (nothing without it) ----
   void ShowLeaderboardUI();

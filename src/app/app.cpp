@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/engine_host.h"
 #include "app/loops.h"
+#include "engine/content/app_config.h"
 #include "engine/scene/runtime.h"
 
 namespace ml::app {
@@ -32,6 +33,14 @@ std::chrono::steady_clock::time_point ProcessStartTime() { return g_processStart
 int Run(int argc, char** argv) {
   Options options;
   if (auto code = ParseCommandLine(argc, argv, options)) return *code;
+  // Before anything reads the app's configuration: a key it does not know is a usage error.
+  if (!options.config.empty()) {
+    std::string error;
+    if (!OverrideAppConfig(options.config, error)) {
+      std::cerr << "mudlark: --config " << error << "\nRun with --help for the options.\n";
+      return 2;
+    }
+  }
   // A malformed script is an error before anything starts.
   int exitCode = 0;
   std::optional<automation::Script> script;

@@ -122,6 +122,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& out) {
 
   // The ad scheduler's developer log, shown on the ad test scenes' debug panel.
   cli.add_flag("--ads-debug", out.adsDebug, "show the ad scheduler's developer log on the ad test scenes");
+
+  // Its keys are checked against content/app.toml when the game starts (a usage error too).
+  cli.add_option("--config", out.config, "a TOML file whose keys override those of content/app.toml")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

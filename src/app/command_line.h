@@ -13,12 +13,13 @@ struct Options {
   std::optional<int> vehicle;        // ... and this vehicle
   std::string platform = "android";  // what the game believes it runs on
   std::string dataDir;               // preferences, caches, service data
+  std::string config;                // a TOML file laid over content/app.toml
   double seconds = 0;                // headless without a script: stop after this much real time
   bool bench = false;                // measure frames and report
   int benchFrames = 3000;
   bool fullscreen = false;
   int width = 1280, height = 720;
-  int threads = 0;  // most worker threads a pool may start; 0 = no limit
+  int threads = 0;             // most worker threads a pool may start; 0 = no limit
   std::string remoteSettings;  // http(s) address or file of the remote settings (else content/app.toml)
   std::string scene;           // start in this registered scene instead of the splash
   bool adsDebug = false;       // the ad scheduler writes its developer log to the test scenes' panel

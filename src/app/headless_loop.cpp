@@ -1,14 +1,17 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 #include "app/app.h"
 #include "app/automation/runner.h"
+#include "app/automation/wait_downloads.h"
 #include "app/bench_report.h"
 #include "app/loops.h"
 #include "engine/device/device_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/runtime.h"
+#include "engine/web/web_engine.h"
 #include "platform/device.h"
 #include "platform/log.h"
 
@@ -22,12 +25,26 @@ void HeadlessFrame(Runtime& rt) {
 
 namespace {
 
+// Frames until the downloads are done; the transfers take wall time, so each frame while they
+// run leaves the workers a moment rather than spinning.
+void WaitForDownloads(Runtime& rt) {
+  automation::DownloadWait wait;
+  do {
+    HeadlessFrame(rt);
+    if (WebDownloadsInFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (!wait.OverAfterFrame() && !Application::quitRequested());
+}
+
 // Drives the script: commands between frames, waits as whole frames of the fixed step.
 int RunScript(Runtime& rt, automation::Script script) {
   automation::ScriptRunner runner(std::move(script), {});
   for (;;) {
     automation::Advance next = runner.Next();
     if (next.kind == automation::Advance::Kind::Done) break;
+    if (next.kind == automation::Advance::Kind::Downloads) {
+      WaitForDownloads(rt);
+      continue;
+    }
     long frames = next.kind == automation::Advance::Kind::Frames
                       ? std::lround(next.amount)
                       : std::lround(std::ceil(next.amount / kHeadlessFrameSeconds - 1e-9));

@@ -1,9 +1,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/app.h"
 #include "app/automation/runner.h"
+#include "app/automation/wait_downloads.h"
 #include "app/bench_report.h"
 #include "app/loops.h"
 #include "art/sounds.h"
@@ -41,7 +43,13 @@ void WarnIfThePlatformCannotDrive(const Options& options) {
 struct ScriptWait {
   long frames = 0;
   double realUntil = -1;
-  bool Over(const Runtime& rt) const { return frames <= 0 && rt.realTime() + 1e-9 >= realUntil; }
+  std::optional<automation::DownloadWait> downloads;  // `wait downloads`, checked after each frame
+  bool downloadsOver = true;
+  bool Over(const Runtime& rt) const { return frames <= 0 && rt.realTime() + 1e-9 >= realUntil && downloadsOver; }
+  void FrameDone() {
+    --frames;
+    if (downloads && !downloadsOver) downloadsOver = downloads->OverAfterFrame();
+  }
 };
 }  // namespace
 
@@ -89,10 +97,14 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
       automation::Advance next = runner->Next();
       if (next.kind == automation::Advance::Kind::Done) return runner->exitCode();
       wait = ScriptWait{};
-      if (next.kind == automation::Advance::Kind::Frames)
+      if (next.kind == automation::Advance::Kind::Frames) {
         wait.frames = static_cast<long>(next.amount);
-      else
+      } else if (next.kind == automation::Advance::Kind::Downloads) {
+        wait.downloads.emplace();
+        wait.downloadsOver = false;
+      } else {
         wait.realUntil = rt.realTime() + next.amount;
+      }
     }
     if (!window->PumpEvents()) break;
     // As a phone app on a call: going to the background pauses the app (a level opens its pause
@@ -116,7 +128,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
     }
     rt.Frame(dt, [dt] { GetInputSystem().BeginFrame(static_cast<float>(dt)); });
     window->Render(rt);
-    --wait.frames;
+    wait.FrameDone();
   }
   return runner ? runner->exitCode() : 0;
 }

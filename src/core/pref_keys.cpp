@@ -7,6 +7,19 @@
 namespace ml::keys {
 
 std::string Car(int index) { return "Car" + std::to_string(index); }
+std::string LevelStars(int level) { return "LevelStars" + std::to_string(level); }
+
+namespace {
+
+// `key` is `prefix` followed by one or more digits ("Car3", "LevelStars12").
+bool IsNumbered(std::string_view key, std::string_view prefix) {
+  if (key.size() <= prefix.size() || !key.starts_with(prefix)) return false;
+  for (char c : key.substr(prefix.size()))
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
 
 std::optional<PrefKind> KindOf(std::string_view key) {
   static constexpr std::array<std::pair<std::string_view, PrefKind>, 31> kTable{{
@@ -44,11 +57,7 @@ std::optional<PrefKind> KindOf(std::string_view key) {
   }};
   // The Controls page's keys: "ControlKeyThrottle" = "up", "ControlPadThrottle" = "righttrigger".
   if (key.starts_with("ControlKey") || key.starts_with("ControlPad")) return PrefKind::String;
-  if (key.size() > 3 && key.substr(0, 3) == "Car") {
-    bool digits = true;
-    for (char c : key.substr(3)) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-    if (digits) return PrefKind::Int;
-  }
+  if (IsNumbered(key, "Car") || IsNumbered(key, "LevelStars")) return PrefKind::Int;
   for (auto& [k, kind] : kTable)
     if (k == key) return kind;
   return std::nullopt;

@@ -18,6 +18,9 @@ inline constexpr const char* Vehicle = "Vehicle";
 inline constexpr const char* Tutorial = "Tutorial";
 // "Car" + vehicle index: 1 = owned.
 std::string Car(int index);
+// "LevelStars" + level number (1-based): the most stars a finish of that level has won (1 to 3);
+// absent = never finished. The level cards show it.
+std::string LevelStars(int level);
 // Level result
 inline constexpr const char* GameOver = "GameOver";
 inline constexpr const char* TotalEarning = "TotalEarning";

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "promotion/video_cross_promotion_handler.h"
 #include "settings/controls_page.h"
 #include "settings/settings_dialog.h"
 
@@ -48,6 +49,8 @@ void CashText::Update() {
     ControlsPage::instance->Back();
     return;
   }
+  // So does a full-screen promotion video over the menu: the dialogs under it stay shut.
+  if (auto* video = FindObjectOfType<VideoCrossPromotionHandler>(); video && video->TakeBack()) return;
   OnBack();
 }
 

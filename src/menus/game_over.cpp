@@ -60,6 +60,7 @@ void GameOver::ShowSuccess() {
   const int level = Prefs().GetInt(keys::Level);
   const int unlocked = Prefs().GetInt(keys::UnlockedLevel);
   Prefs().SetInt(keys::UnlockedLevel, result::UnlockedAfterComplete(unlocked, level));
+  RecordStars(level);
   if (levelComplete) levelComplete->SetActive(true);
 
   const bool next = result::NextAvailable(level);
@@ -72,6 +73,14 @@ void GameOver::ShowSuccess() {
   }
   // The level controller pays 150 for a finish; a damaged store must not wrap the balance round.
   Prefs().SetInt(keys::Earning, cash::AddSaturating(Prefs().GetInt(keys::Earning), Prefs().GetInt(keys::TotalEarning)));
+}
+
+// The level cards show each level's best finish, so a slower finish never lowers it.
+void GameOver::RecordStars(int level) {
+  if (level < 1) return;
+  const std::string key = keys::LevelStars(level);
+  const int stars = result::StarsForTimeLeft(Prefs().GetInt(keys::Time));
+  if (stars > Prefs().GetInt(key)) Prefs().SetInt(key, stars);
 }
 
 void GameOver::ShowFailure(const Ref<GameObject>& panel) {

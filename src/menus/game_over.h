@@ -46,6 +46,7 @@ class GameOver : public Component {
 
  private:
   void ShowSuccess();
+  void RecordStars(int level);
   void ShowFailure(const Ref<GameObject>& panel);
   void SetPulse(const Ref<GameObject>& button, bool on);
   Routine RateRoutine();

@@ -104,6 +104,16 @@ std::shared_ptr<Sprite> SharedWhileUsed(std::weak_ptr<Sprite>& entry, const Make
 
 // Decodes PNG or JPEG bytes (size and dimension limits above). nullptr on failure, logged.
 std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
+
+// Tighter limits for one kind of picture (a downloaded icon has no business being 8192 pixels
+// wide). They are checked like the general ones, on the input's length and the size its header
+// claims, before anything is decoded; the general limits still hold as well.
+struct PictureLimits {
+  int maxSide = kMaxTextureSide;            // pixels per side
+  std::size_t maxBytes = kMaxPictureBytes;  // encoded input
+};
+std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> encoded, const PictureLimits& limits,
+                                          std::string* error = nullptr);
 // A sprite over `rect` of `texture` (the whole texture when rect is empty); nullptr without texture.
 std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> texture, SpriteRect rect = {},
                                      glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);

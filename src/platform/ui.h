@@ -251,7 +251,7 @@ class Image : public Graphic {
   void Fields(FieldVisitor& v) override;
 };
 
-// A whole texture (a video frame, a downloaded still picture).
+// A whole texture (a video frame, a downloaded still picture). Without a texture nothing is drawn.
 class RawImage : public Graphic {
   ML_COMPONENT(RawImage)
  public:

@@ -13,6 +13,13 @@
 // connection, time-outs, a body over the size limit, an address that is not http or https) and
 // HTTP statuses of 400 and above; for an error status the body is still there.
 //
+// Every download is bounded, since the server may be anyone's: http and https only (redirects
+// too, at most 3 of them), a stall of 30 s without a byte ends it, and the WebLimits of the call
+// cap the body, the connection and the whole transfer. A caller that knows what it fetches
+// tightens them (a descriptor of a few kilobytes has no business being 1 GB):
+//
+//   auto icon = WebGet(item.IconUrl, WebLimits{.maxBodyBytes = 4 * 1024 * 1024, .totalTimeoutSeconds = 60});
+//
 // Application::OpenURL opens a page in the browser or the store app. Headless runs only log
 // "Open URL: <url>"; windowed runs also hand it to the desktop. Addresses other than http, https
 // and the store app's "market" scheme are refused (logged, nothing opened).

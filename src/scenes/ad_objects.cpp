@@ -39,6 +39,8 @@ void BuildAdObjects(Scene& scene) {
   AdsLoader* loader = root->AddComponent<AdsLoader>();
   AddNotificationTexts(*loader);
   loader->SendNotifications = AppConfig()["notifications"]["send"].asBool().value_or(true);
+  loader->EnableVideoCrossPromotion = AppConfig()["ads"]["video_cross_promotion"].asBool().value_or(false);
+  loader->EnableFullscreenCrossPromotion = AppConfig()["ads"]["fullscreen_cross_promotion"].asBool().value_or(false);
   AddIds(scene, root);
   scene.CreateObject("OnRewardedComplete", root)->AddComponent<OnRewardedComplete>();
   scene.CreateObject("GoogleMobileAdsDemoScript", root)->AddComponent<GoogleMobileAdsDemoScript>();

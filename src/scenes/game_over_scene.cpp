@@ -1,6 +1,7 @@
 // The "Game Over" scene: one result panel per result kind (all hidden until the result screen
-// shows the right one), the stars, the earning and the time left, Next, Restart and Home, the
-// rating prompt and the loading panel, with the menu music and click.
+// shows the right one), the stars, the earning and the time left, Next, Restart and Home, one of
+// our other games beside the card (and its full-screen window), the rating prompt and the loading
+// panel, with the menu music and click.
 #include <string>
 
 #include "ads/ads_loader.h"
@@ -9,11 +10,13 @@
 #include "menus/game_over_bubble_fast.h"
 #include "menus/game_over_star_fx.h"
 #include "menus/level_result_report.h"
+#include "menus/promotion_moment.h"
 #include "menus/screen_music.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/player_services.h"
+#include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -101,8 +104,16 @@ void BuildGameOver(Scene& scene) {
   screen->TimeTxt = MakeLabel(card, "TimeTxt", "0 Sec", kCentre, {180, 40}, {300, 60}, 44);
   BuildButtons(card, screen, sounds.click);
 
+  // One of our other games beside the card; its full-screen window opens over everything.
+  promotion_panels::BuildSelfPromotionPanel(scene, canvas, kRight, {-96, 70});
   BuildRatePrompt(canvas, screen, sounds.click);
   screen->loading = &BuildLoadingPanel(canvas, "loading")->gameObject();
+  promotion_panels::BuildFullscreenPromotion(scene, sounds.click);
+  // Every other result of a run, once the result has settled, the full-screen window.
+  auto* moment = scene.CreateObject("PromotionMoment")->AddComponent<PromotionMoment>();
+  moment->kind = PromotionMoment::Kind::Window;
+  moment->delay = 2.5f;
+  moment->blockers = {screen->RateUsPanel, screen->loading};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/pref_keys.h"
 #include "gameplay/level_builder.h"
 #include "gameplay/level_picture.h"
 #include "gameplay/loading_manager.h"
@@ -15,6 +16,7 @@
 #include "menus/level_selection_typing.h"
 #include "platform/content.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
@@ -52,6 +54,19 @@ std::string ReadObjective(int level) {
   return "Level " + std::to_string(level);
 }
 
+// The best finish of a level on its card: three stars along the bottom edge, as many gold as won.
+void MakeStarRow(GameObject* card, int won) {
+  Image* row = MakePanel(card, "Stars", kBottom, {0, -22}, {136, 44}, colour::kCard, 22.0f);
+  row->raycastTarget = false;
+  for (int i = 0; i < 3; ++i) {
+    const bool gold = i < won;
+    Image* star =
+        MakeIcon(&row->gameObject(), "Star" + std::to_string(i), gold ? IconShape::Star : IconShape::StarOutline,
+                 kCentre, {(i - 1) * 40.0f, 0.0f}, 34, gold ? colour::kGold : glm::vec4(1, 1, 1, 0.55f));
+    star->raycastTarget = false;
+  }
+}
+
 // A level card: its face a picture of the level from above; child 0 the padlock (which shades
 // the picture while the level is locked), child 1 the selection glow, then its number.
 GameObject* MakeLevelButton(GameObject* page, int level, glm::vec2 pos, AudioSource* click) {
@@ -77,6 +92,7 @@ GameObject* MakeLevelButton(GameObject* page, int level, glm::vec2 pos, AudioSou
   Image* badge = MakePanel(b, "Badge", kTopLeft, {34, 34}, {56, 56}, colour::kCard, 28.0f);
   badge->raycastTarget = false;
   MakeLabel(&badge->gameObject(), "Number", std::to_string(level), kCentre, {0, -2}, {56, 56}, 34)->bold = true;
+  MakeStarRow(b, Prefs().GetInt(keys::LevelStars(level)));
   auto* button = b->AddComponent<Button>();
   button->targetGraphic = face;
   b->AddComponent<BubbleFast>()->SetEnabled(false);

@@ -1,4 +1,5 @@
 // The "MainMenu" scene: the game's title over the live 3D world (menu_world.h), the menu buttons, the
+// promotion of our other games (a small video, the more-apps list, the full-screen video), the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
 #include "ads/ads_loader.h"
@@ -9,6 +10,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_intro.h"
 #include "menus/menu_prompts.h"
+#include "menus/promotion_moment.h"
 #include "platform/scene_loading.h"
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
@@ -16,6 +18,7 @@
 #include "scenes/menu_world.h"
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
+#include "scenes/promotion_panels.h"
 #include "scenes/rate_dialog.h"
 #include "scenes/widgets.h"
 #include "services/rate_us.h"
@@ -26,7 +29,8 @@ namespace {
 
 using namespace widgets;
 
-void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
+// The menu buttons; gives back MORE APPS, which the more-apps list takes (it opens the list).
+Button* BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   GameObject* header = MakeRect(canvas, "Header", kTop, {0, 150}, {900, 200});
   MakeLabel(header, "Title", "MUDLARK", kCentre, {0, -20}, {900, 130}, 110, colour::kGold)->bold = true;
   MakeLabel(header, "Subtitle", "OFF-ROAD MISSIONS", kCentre, {0, 70}, {900, 50}, 34);
@@ -43,8 +47,7 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
   Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-310, 80}, {190, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
-  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt),
-       "MainMenu.MoreApp", click, CallInstance(&MainMenu::MoreApp));
+  Button* moreApps = MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt);
   Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.PrivacyPolicyOpen", click, CallInstance(&MainMenu::PrivacyPolicyOpen));
   Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {310, 80}, {190, 76}, colour::kButtonAlt), "CashText.ExitFunc",
@@ -54,6 +57,7 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   // Points at the privacy button until the privacy step is done.
   menu->HandImage =
       &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {103, 170}, 40, colour::kGold)->gameObject();
+  return moreApps;
 }
 
 void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) {
@@ -88,12 +92,13 @@ profile_widgets::Badge BuildProfileCorner(GameObject* canvas, AudioSource* click
 }
 
 // The profile dialog and the rating dialog, and what opens them.
-void BuildPrompts(Scene& scene, GameObject* canvas, const profile_widgets::Badge& badge, AudioSource* click) {
+MenuPrompts* BuildPrompts(Scene& scene, GameObject* canvas, const profile_widgets::Badge& badge, AudioSource* click) {
   auto* prompts = scene.CreateObject("MenuPrompts")->AddComponent<MenuPrompts>();
   loginScript* login = profile_widgets::BuildProfileDialog(canvas, badge, click);
   prompts->Login = login;
   prompts->Profile = &login->gameObject();
   prompts->Rating = BuildRateDialog(canvas, click);
+  return prompts;
 }
 
 void BuildMainMenu(Scene& scene) {
@@ -108,13 +113,27 @@ void BuildMainMenu(Scene& scene) {
   menu->ClickSound = sounds.click;
   menu->GameMusic = sounds.music;
 
-  BuildMenu(canvas, menu, sounds.click);
+  Button* moreApps = BuildMenu(canvas, menu, sounds.click);
   menu->EarningText = BuildMenuTopBar(canvas, sounds, "EarningText");
   const profile_widgets::Badge badge = BuildProfileCorner(canvas, sounds.click);
+  // Our other games: a small video on the free left, and the list behind MORE APPS, whose
+  // ALL OUR GAMES is the menu's way to the store's developer page.
+  promotion_panels::BuildVideoPromotion(scene, canvas, kLeft, {160, -50}, sounds.click);
+  promotion_panels::BuildMoreAppsList(scene, canvas, moreApps, sounds.click, CallInstance(&MainMenu::MoreApp));
   BuildPrivacyPanels(canvas, menu, sounds.click);
-  BuildPrompts(scene, canvas, badge, sounds.click);
-  BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
+  MenuPrompts* prompts = BuildPrompts(scene, canvas, badge, sounds.click);
+  CashText* cash = BuildMenuSharedDialogs(canvas, sounds, menu->EarningText.get());
   menu->Loading = &BuildLoadingPanel(canvas, "Loading")->gameObject();
+
+  // Back from a level, every other time, the full-screen video of one of our other games.
+  auto* moment = scene.CreateObject("PromotionMoment")->AddComponent<PromotionMoment>();
+  moment->kind = PromotionMoment::Kind::Video;
+  // Not over a dialog the player is busy with.
+  moment->blockers = {menu->Loading, menu->PrivacyPolicy, menu->Reward_Added, scene.Find("Canvas/MoreAppsList")};
+  if (prompts->Login) moment->blockers.push_back(prompts->Login->loginDialogue);
+  if (prompts->Rating) moment->blockers.push_back(prompts->Rating->MainPanel);
+  if (cash)
+    moment->blockers.insert(moment->blockers.end(), {cash->ExitDialoge, cash->SettingDialoge, cash->WatchVideo});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/store_links.h"
 #include "gameplay/game_manager.h"
 #include "scenes/player_services.h"
+#include "scenes/promotion_panels.h"
 #include "scenes/widgets.h"
 #include "settings/pause_func.h"
 #include "settings/settings_check.h"
@@ -109,6 +110,8 @@ PauseDialog BuildPauseDialog(Scene& scene, GameObject* canvas, AudioSource* clic
        Call(pause, &PauseFunc::SaveSettings));
   Bind(MakeButton(card, "Cancel", "CANCEL", kBottom, {120, -160}, {200, 60}, colour::kButtonAlt),
        "PauseFunc.CancelSetting", click, Call(pause, &PauseFunc::CancelSetting));
+  // One of our other games, as a native ad beside Save and Cancel.
+  promotion_panels::BuildNativeAdPanel(scene, card, kCentre, {385, 160});
 
   // The level controller's own operations.
   Button* resume = MakeButton(card, "Resume", "RESUME", kBottom, {-300, -60}, {220, 70});

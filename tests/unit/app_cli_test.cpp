@@ -111,6 +111,29 @@ TEST_F(GameBinary, MalformedScriptStopsBeforeAnythingRuns) {
   EXPECT_EQ(check.code, 0) << check.output;
 }
 
+TEST_F(GameBinary, AConfigFileOverridesTheAppsKeysAndRefusesOthers) {
+  auto config = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return " --config " + (dir_ / name).string();
+  };
+  std::string rate =
+      Script("wait 3.2\nclick MainMenu.RateUs\nexpect log \"Open URL: http://127.0.0.1:9/d?id=com.mudlark.offroad\"\n");
+  RunResult ok = RunGame(Headless(rate) + config("ok.toml", "[store]\ndetails_page = \"http://127.0.0.1:9/d\"\n"));
+  EXPECT_EQ(ok.code, 0) << ok.output;
+
+  struct Bad {
+    const char* toml;
+    const char* says;
+  };
+  for (const Bad& bad :
+       {Bad{"[store]\nnope = 1\n", "unknown key store.nope"}, Bad{"[nothing]\nself = \"x\"\n", "unknown key nothing"},
+        Bad{"[promotion]\nself = 3\n", "promotion.self must be text"}, Bad{"[promotion\n", "bad.toml:1"}}) {
+    RunResult r = RunGame(Headless(Script("wait 0.1\n")) + config("bad.toml", bad.toml));
+    EXPECT_EQ(r.code, 2) << bad.toml << r.output;
+    EXPECT_NE(r.output.find(bad.says), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(GameBinary, FailedExpectationSaysWhatItFound) {
   RunResult r = RunGame(Headless(Script("set pref Earning 5\nexpect pref Earning 2000\nset pref Level 9\n")));
   EXPECT_EQ(r.code, 1) << r.output;

@@ -29,11 +29,14 @@ expect field GameManager.lifes 3
 print prefs
 print scene
 screenshot out.png
+wait downloads
 )";
   Script s;
   auto err = ParseScript(text, "t.mls", s);
   ASSERT_FALSE(err) << err->Describe();
-  ASSERT_EQ(s.commands.size(), 21u);
+  ASSERT_EQ(s.commands.size(), 22u);
+  EXPECT_EQ(s.commands[21].op, Op::WaitDownloads);
+  EXPECT_TRUE(s.commands[21].args.empty());
   EXPECT_EQ(s.commands[0].op, Op::Wait);
   EXPECT_DOUBLE_EQ(s.commands[0].number, 3.5);
   EXPECT_EQ(s.commands[0].line, 2);

@@ -43,6 +43,17 @@ Routine Outer(std::vector<std::string>& log) {
   log.push_back("outer end");
 }
 
+// Three routines deep, the innermost waiting at once: the outer two wait for it.
+Routine Middle(std::vector<std::string>& log) {
+  co_await Inner(log);
+  log.push_back("middle end");
+}
+
+Routine Deepest(std::vector<std::string>& log) {
+  co_await Middle(log);
+  log.push_back("deepest end");
+}
+
 Routine Instant(std::vector<std::string>& log) {
   log.push_back("instant");
   co_return;
@@ -88,6 +99,14 @@ TEST_F(Routines, NestedRoutinesRunInOrder) {
   for (int i = 0; i < 20; ++i) rt.Frame(0.02);
   EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner",
                                            "inner start", "inner end", "outer end"}));
+  EXPECT_EQ(rt.routineCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineWaitsForItsChildrenHoweverDeep) {
+  std::vector<std::string> log;
+  host->StartCoroutine(Deepest(log));
+  for (int i = 0; i < 20; ++i) rt.Frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "middle end", "deepest end"}));
   EXPECT_EQ(rt.routineCount(), 0u);
 }
 

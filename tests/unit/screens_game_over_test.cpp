@@ -116,6 +116,24 @@ TEST_F(GameOverTest, StarsRevealOneByOneForTheTimeLeft) {
   }
 }
 
+// The level cards show a level's best finish: a finish raises it, a slower one or a failure never
+// lowers it, and it is on disk with the rest of the result.
+TEST_F(GameOverTest, TheBestStarsOfALevelAreKept) {
+  UseStoreOnDisk();
+  struct Run {
+    const char* kind;
+    int timeLeft;
+    int kept;
+  };
+  for (const Run r : {Run{"LevelComplete", 20, 2}, Run{"LevelComplete", 5, 2}, Run{"Crash", 45, 2},
+                      Run{"LevelComplete", 45, 3}, Run{"LevelComplete", 20, 3}}) {
+    SCOPED_TRACE(std::string(r.kind) + " " + std::to_string(r.timeLeft));
+    Result(r.kind, 4, 9, r.timeLeft, 150);
+    EXPECT_EQ(AfterPowerCut()->GetInt("LevelStars4"), r.kept);
+  }
+  EXPECT_FALSE(P().HasKey("LevelStars3"));
+}
+
 TEST_F(GameOverTest, RatePromptAtSetLevels) {
   struct Case {
     int rateStatus;

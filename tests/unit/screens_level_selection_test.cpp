@@ -2,6 +2,7 @@
 #include "gameplay/loading_manager.h"
 #include "menus/level_selection.h"
 #include "menus/level_selection_typing.h"
+#include "scenes/widgets.h"
 #include "screens_test_support.h"
 
 namespace ml {
@@ -41,6 +42,25 @@ TEST_F(LevelSelectionTest, OpeningPagesByTheHighestOpenLevel) {
     Seconds(1.5);  // the pages have slid into place
     EXPECT_NEAR(PageX(c.page), 0.0f, 1.0f);
     for (int p = 0; p < c.page; ++p) EXPECT_NEAR(PageX(p), -1800.0f, 1.0f);
+  }
+}
+
+// Each card shows its level's best finish as gold stars; a level never finished shows outlines.
+TEST_F(LevelSelectionTest, TheCardsShowEachLevelsBestStars) {
+  P().SetInt("UnlockedLevel", 4);
+  P().SetInt("LevelStars1", 3);
+  P().SetInt("LevelStars2", 1);
+  P().SetInt("LevelStars3", 7);  // a damaged store: no more than three stars
+  Open("Level Selection");
+  const int expected[] = {3, 1, 3, 0, 0};
+  for (int level = 1; level <= 5; ++level) {
+    Transform* row = L().LevelBtns[level - 1]->transform().Find("Stars");
+    ASSERT_TRUE(row) << level;
+    ASSERT_EQ(row->childCount(), 3);
+    int gold = 0;
+    for (int i = 0; i < 3; ++i)
+      gold += row->GetChild(i)->gameObject().GetComponent<Image>()->color == widgets::colour::kGold ? 1 : 0;
+    EXPECT_EQ(gold, expected[level - 1]) << level;
   }
 }
 

@@ -104,8 +104,13 @@ TEST_F(MainMenuTest, RateAndMoreAppsOpenTheStorePages) {
   Open("MainMenu");
   Click("MainMenu.RateUs");
   EXPECT_TRUE(Logged("Open URL: https://store.mudlark.example/apps/details?id=com.mudlark.offroad"));
+  // MORE APPS opens the list of our other games, whose ALL OUR GAMES is the developer page.
+  EXPECT_FALSE(Clickable("MainMenu.MoreApp"));
+  Click("MoreAppsList.Open");
   Click("MainMenu.MoreApp");
   EXPECT_TRUE(Logged("Open URL: https://store.mudlark.example/apps/developer?id=Mudlark%20Games"));
+  Click("MoreAppsList.Close");
+  EXPECT_FALSE(Clickable("MainMenu.MoreApp"));
 }
 
 TEST_F(MainMenuTest, BackOnAFirstRunOnlyTogglesTheExitDialog) {

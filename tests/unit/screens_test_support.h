@@ -10,11 +10,13 @@
 #include <string>
 
 #include "engine/device/device_engine.h"
+#include "engine/files/files_setup.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
 #include "engine/prefs/prefs_setup.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "services_test_helpers.h"
@@ -26,6 +28,10 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The screens' promotion panels keep caches in the data folder: a folder of this test's own,
+    // never the player's.
+    previousDataDir_ = Files::PersistentDataPath();
+    SetPersistentDataPath(dataDir_.str());
     UseInMemoryPreferenceStore();
     GetInputSystem().Reset();
     OverrideReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -86,11 +92,15 @@ class ScreenTest : public ::testing::Test {
     return false;
   }
   static bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+  // A file in this test's data folder.
+  std::string DataFile(const std::string& name) const { return dataDir_.file(name); }
   static PreferenceStore& P() { return Prefs(); }
 
   Runtime rt;
 
  private:
+  testing::ScratchDir dataDir_;
+  std::string previousDataDir_;
   std::size_t logMark_ = 0;
   std::optional<testing::ScratchDir> disk_;
 };

@@ -167,6 +167,42 @@ INSTANTIATE_TEST_SUITE_P(Inputs, TextureBadBytes,
                                                     }}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST(Texture, PictureLimitsOfACallerAreCheckedBeforeDecoding) {
+  const PictureLimits icons{.maxSide = 2048, .maxBytes = 4u * 1024u * 1024u};
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool loads;
+  };
+  auto claiming = [](std::uint32_t w, std::uint32_t h) {
+    auto b = Encode(8, 8, false);
+    PutBe32(b, 16, w);
+    PutBe32(b, 20, h);
+    return b;
+  };
+  auto padded = Encode(8, 8, false);
+  padded.resize(icons.maxBytes + 1, 0);
+  const std::vector<Case> cases = {
+      {"2048 wide png", Encode(2048, 4, false), true},
+      {"2049 wide png", Encode(2049, 4, false), false},
+      {"2049 tall jpeg", Encode(4, 2049, true), false},
+      {"png header claiming 30000 x 30000", claiming(30000, 30000), false},
+      {"png header claiming 2100 x 8", claiming(2100, 8), false},
+      {"over the caller's byte cap", padded, false},
+      {"not a picture at all", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto t = TextureFromBytes(c.bytes, icons, &error);
+    EXPECT_EQ(t != nullptr, c.loads) << c.what << ": " << error;
+    EXPECT_EQ(error.empty(), c.loads) << c.what;
+  }
+  std::string error;
+  TextureFromBytes(claiming(2100, 8), icons, &error);
+  EXPECT_EQ(error, "picture size 2100x8 over the limit of 2048 per side") << "refused on its header, not decoded";
+  EXPECT_NE(TextureFromBytes(Encode(2049, 4, false), &error), nullptr) << "the general limits are wider: " << error;
+}
+
 TEST(Texture, SpriteCoversTheWholeTextureOrAClampedRect) {
   auto t = SolidTexture(32, 16, {1, 1, 1, 1});
   auto whole = CreateSprite(t);

@@ -1,5 +1,6 @@
 // Downloads against a loopback server: text and bytes, error statuses, refused connections,
-// the size limit and addresses that are not web addresses; and opening URLs.
+// the size and time limits, redirect chains and addresses that are not web addresses; and
+// opening URLs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -7,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/scene/runtime.h"
@@ -22,8 +24,12 @@ namespace {
 
 class LoopbackServer : public testing::HttpOnLoopback {
  public:
-  LoopbackServer()
-      : HttpOnLoopback([](httplib::Server& server) {
+  LoopbackServer() : LoopbackServer(std::make_shared<std::atomic<bool>>(false)) {}
+  ~LoopbackServer() { *stopping_ = true; }  // endless and stalled bodies end, so the server can stop
+
+ private:
+  explicit LoopbackServer(std::shared_ptr<std::atomic<bool>> stopping)
+      : HttpOnLoopback([stopping](httplib::Server& server) {
           server.Get("/descriptor.json", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"Version": 3})", "application/json");
           });
@@ -35,7 +41,41 @@ class LoopbackServer : public testing::HttpOnLoopback {
           server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(kWebMaxBodyBytes + 1, 'x'), "application/octet-stream");
           });
-        }) {}
+          // /hop/N redirects to /hop/N-1; /hop/0 answers.
+          server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            int n = std::stoi(req.matches[1]);
+            if (n == 0)
+              res.set_content("arrived", "text/plain");
+            else
+              res.set_redirect("/hop/" + std::to_string(n - 1));
+          });
+          // A gigabyte announced up front, and one sent without a length, 64 KiB at a time, for as
+          // long as anyone reads.
+          server.Get("/gigabyte", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::size_t{1} << 30, "application/octet-stream",
+                                     [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                       std::string chunk(std::min<std::size_t>(length, 65536), 'x');
+                                       return sink.write(chunk.data(), chunk.size());
+                                     });
+          });
+          server.Get("/endless", [stopping](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [stopping](std::size_t, httplib::DataSink& sink) {
+                                               std::string chunk(65536, 'x');
+                                               return !*stopping && sink.write(chunk.data(), chunk.size());
+                                             });
+          });
+          // Sends the start of a body and then nothing, until the server stops.
+          server.Get("/stall", [stopping](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [stopping](std::size_t offset, httplib::DataSink& sink) {
+              if (offset == 0) return sink.write("{\"Version\": ", 12);
+              while (!*stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              return false;
+            });
+          });
+        }),
+        stopping_(std::move(stopping)) {}
+  std::shared_ptr<std::atomic<bool>> stopping_;
 };
 
 // Runs frames until the request is done (or 10 s of wall time pass).
@@ -102,6 +142,53 @@ TEST(WebGet, ErrorsCarryATextAndTheStatus) {
   EXPECT_TRUE(notWeb->text().empty());
   EXPECT_NE(huge->error().find("larger than 32 MiB"), std::string::npos) << huge->error();
   EXPECT_TRUE(huge->text().empty());
+}
+
+TEST(WebGet, TheCallersLimitsBoundSizeAndTime) {
+  LoopbackServer server;
+  Runtime rt;
+  const WebLimits small{.maxBodyBytes = 256 * 1024, .connectTimeoutSeconds = 15, .totalTimeoutSeconds = 1};
+  auto announced = WebGet(server.url("/gigabyte"), small);
+  auto streamed = WebGet(server.url("/endless"), small);
+  auto stalled = WebGet(server.url("/stall"), small);
+  auto fits = WebGet(server.url("/descriptor.json"), small);
+  for (auto& r : {announced, streamed, stalled, fits}) RunUntilDone(rt, r);
+
+  for (auto& r : {announced, streamed}) {
+    EXPECT_NE(r->error().find("larger than 256 KiB"), std::string::npos) << r->url() << ": " << r->error();
+    EXPECT_TRUE(r->text().empty()) << "nothing of an oversized body is kept";
+  }
+  EXPECT_NE(stalled->error().find("timed out"), std::string::npos) << stalled->error();
+  EXPECT_EQ(fits->error(), "");
+}
+
+TEST(WebGet, FollowsAFewRedirectsButNoMore) {
+  LoopbackServer server;
+  Runtime rt;
+  auto three = WebGet(server.url("/hop/3"));
+  auto four = WebGet(server.url("/hop/4"));
+  RunUntilDone(rt, three);
+  RunUntilDone(rt, four);
+  EXPECT_EQ(three->error(), "");
+  EXPECT_EQ(three->text(), "arrived");
+  EXPECT_NE(four->error().find("edirect"), std::string::npos) << four->error();
+}
+
+TEST(WebGet, CountsTheDownloadsInFlightUntilTheyAreHandedOver) {
+  LoopbackServer server;
+  int before = WebDownloadsInFlight();
+  {
+    Runtime rt;
+    auto a = WebGet(server.url("/descriptor.json"));
+    auto b = WebGet("not a web address");
+    EXPECT_EQ(WebDownloadsInFlight(), before + 2) << "a failure is handed over on a frame too";
+    RunUntilDone(rt, a);
+    RunUntilDone(rt, b);
+    EXPECT_EQ(WebDownloadsInFlight(), before);
+    WebGet(server.url("/stall"));
+    EXPECT_EQ(WebDownloadsInFlight(), before + 1);
+  }
+  EXPECT_EQ(WebDownloadsInFlight(), before) << "a runtime that ends drops what it would have handed over";
 }
 
 class Fetcher : public Component {

@@ -35,6 +35,7 @@ Advance ScriptRunner::Next() {
     const Command& c = script_.commands[next_++];
     if (c.op == Op::Wait) return {Advance::Kind::RealSeconds, c.number};
     if (c.op == Op::Frames) return {Advance::Kind::Frames, c.number};
+    if (c.op == Op::WaitDownloads) return {Advance::Kind::Downloads, 0};
     if (c.op == Op::WaitUntilLog) {
       if (LogArrived(c)) continue;
       if (failed_) break;
@@ -111,6 +112,7 @@ bool ScriptRunner::Execute(const Command& c) {
     case Op::ServicesSignIn: SetNextSignIn(c.args[0] == "ok"); return true;
     case Op::Type: return Type(c);
     case Op::Wait:
+    case Op::WaitDownloads:
     case Op::WaitUntilLog:
     case Op::Frames: return true;
   }

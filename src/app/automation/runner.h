@@ -14,7 +14,7 @@ namespace ml::automation {
 
 // What the main loop should do before asking the runner again.
 struct Advance {
-  enum class Kind { Frames, RealSeconds, Done } kind = Kind::Done;
+  enum class Kind { Frames, RealSeconds, Downloads, Done } kind = Kind::Done;
   double amount = 0;
 };
 

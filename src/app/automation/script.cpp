@@ -122,7 +122,11 @@ std::string Check(Command& c, const std::vector<std::string>& w, const std::vect
   if (verb == "wait" && w.size() > 1 && w[1] == "until") return CheckWaitUntil(c, w);
   if (verb == "wait") {
     c.op = Op::Wait;
-    if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
+    if (auto e = need(2, "wait SECONDS|downloads"); !e.empty()) return e;
+    if (w[1] == "downloads") {
+      c.op = Op::WaitDownloads;
+      return "";
+    }
     if (!ParseNumber(w[1], c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
       return "wait needs a number of seconds >= 0 and at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) +
              ", got '" + w[1] + "'";
@@ -275,6 +279,7 @@ std::size_t CommandWords(Op op) {
     case Op::ExpectLog:
     case Op::ExpectTimescale:
     case Op::ExpectField:
+    case Op::WaitDownloads:
     case Op::ExpectNear: return 2;
     case Op::ExpectGhost: return 2;
     case Op::ExpectAd: return 3;

@@ -10,6 +10,7 @@ namespace ml::automation {
 
 enum class Op {
   Wait,             // wait SECONDS
+  WaitDownloads,    // wait downloads
   WaitUntilLog,     // wait until log "TEXT" SECONDS
   Frames,           // frames N
   Click,            // click OPERATION [INT]

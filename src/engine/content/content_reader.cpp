@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/content/app_config.h"
 #include "engine/files/files_setup.h"
 #include "platform/content.h"
 #include "platform/log.h"
@@ -108,17 +109,19 @@ std::string ContentNode::path() const {
 
 std::string ContentNode::Error(std::string_view what) const { return path() + ": " + std::string(what); }
 
-std::optional<ContentNode> LoadContent(const std::string& relativePath, std::string& error) {
+namespace {
+// Reads and parses content/<relativePath>; nullptr with `error` set on failure.
+std::shared_ptr<ContentTree> ParseContentFile(const std::string& relativePath, std::string& error) {
   if (!IsInsideContent(relativePath)) {
     error = relativePath + ": not a path inside the content folder";
-    return std::nullopt;
+    return nullptr;
   }
   std::filesystem::path full = std::filesystem::path(ContentDir()) / relativePath;
   std::ifstream in(full, std::ios::binary);
   std::error_code ec;
   if (!in || std::filesystem::is_directory(full, ec)) {
     error = relativePath + ": cannot read " + full.string();
-    return std::nullopt;
+    return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
@@ -130,14 +133,26 @@ std::optional<ContentNode> LoadContent(const std::string& relativePath, std::str
     const auto& where = e.source().begin;
     error = relativePath + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
             std::string(e.description());
-    return std::nullopt;
+    return nullptr;
   }
+  return tree;
+}
+
+ContentNode RootOf(std::shared_ptr<ContentTree> tree) {
   const toml::node* root = &tree->root;
   return ContentNode(std::move(tree), root, "");
 }
+}  // namespace
 
-const ContentNode& AppConfig() {
-  static const ContentNode config = [] {
+std::optional<ContentNode> LoadContent(const std::string& relativePath, std::string& error) {
+  auto tree = ParseContentFile(relativePath, error);
+  if (!tree) return std::nullopt;
+  return RootOf(std::move(tree));
+}
+
+namespace {
+ContentNode& AppConfigSlot() {
+  static ContentNode config = [] {
     std::string error;
     auto node = LoadContent("app.toml", error);
     if (!node) {
@@ -147,6 +162,69 @@ const ContentNode& AppConfig() {
     return *node;
   }();
   return config;
+}
+
+const char* KindName(const toml::node& n) {
+  if (n.is_table()) return "a table";
+  if (n.is_array()) return "a list";
+  if (n.is_string()) return "text";
+  if (n.is_integer()) return "a whole number";
+  if (n.is_floating_point()) return "a number";
+  if (n.is_boolean()) return "true or false";
+  return "a date or time";
+}
+
+// Lays `over` onto `base`, key by key; every key of `over` must be in `base` with its kind.
+bool Overlay(toml::table& base, const toml::table& over, const std::string& path, std::string& error) {
+  for (const auto& [key, value] : over) {
+    const std::string name = path.empty() ? std::string(key.str()) : path + "." + std::string(key.str());
+    toml::node* mine = base.get(key.str());
+    if (!mine) {
+      error = "unknown key " + name + " (content/app.toml has no such key)";
+      return false;
+    }
+    if (mine->type() != value.type()) {
+      error = name + " must be " + KindName(*mine) + ", as in content/app.toml, not " + KindName(value);
+      return false;
+    }
+    if (value.is_table()) {
+      if (!Overlay(*mine->as_table(), *value.as_table(), name, error)) return false;
+    } else {
+      base.insert_or_assign(key.str(), value);
+    }
+  }
+  return true;
+}
+}  // namespace
+
+const ContentNode& AppConfig() { return AppConfigSlot(); }
+
+bool OverrideAppConfig(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(file, ec)) {
+    error = file + ": cannot read it";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  toml::table over;
+  try {
+    over = toml::parse(text.str(), file);
+  } catch (const toml::parse_error& e) {
+    const auto& where = e.source().begin;
+    error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
+            std::string(e.description());
+    return false;
+  }
+  auto tree = ParseContentFile("app.toml", error);
+  if (!tree) return false;
+  if (!Overlay(tree->root, over, "", error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  AppConfigSlot() = RootOf(std::move(tree));
+  return true;
 }
 
 }  // namespace ml

@@ -104,6 +104,13 @@ void UiBatch::SetClip(const ClipRect& clip) {
   }
 }
 
+void UiBatch::FillScreen(const glm::vec4& colour) {
+  Flush();
+  SetClip({0, 0, -1, -1});
+  glClearColor(colour.r, colour.g, colour.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void UiBatch::Flush() {
   if (data_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);

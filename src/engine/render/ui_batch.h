@@ -31,6 +31,9 @@ class UiBatch {
   void Fan(GLuint texture, const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
            const glm::vec4& colour);
   void SetClip(const ClipRect& clip);
+  // The whole screen in `colour` (opaque), at once: what a full-screen quad of it would give,
+  // for the cost of a clear.
+  void FillScreen(const glm::vec4& colour);
   void End();
   int drawCalls() const { return drawCalls_; }
   GLuint white() const { return white_; }

@@ -47,6 +47,28 @@ std::vector<std::uint8_t> Disc(int size) {
   return px;
 }
 
+// The plain opaque colour over the whole canvas that `node` draws (a full-screen video's black, a
+// screen's solid backdrop), or null. Nothing under such a node shows, so nothing under it is
+// drawn, and it is drawn as a clear: on a software renderer a full-screen layer costs
+// milliseconds.
+const Image* ScreenCover(const UiNode& node) {
+  if (node.alpha < 1.0f) return nullptr;
+  const Image* image = node.object->GetComponent<Image>();
+  if (!image || !image->enabled() || image->sprite || image->color.a < 1.0f) return nullptr;
+  const glm::vec2 canvas = UiCanvasSize();
+  const UiRect& b = node.bounds;
+  const bool axisAligned = node.corners[0].y == node.corners[1].y && node.corners[0].x == node.corners[3].x;
+  const bool covers = b.x <= 0.0f && b.y <= 0.0f && b.x + b.width >= canvas.x && b.y + b.height >= canvas.y;
+  return axisAligned && covers ? image : nullptr;
+}
+
+UiMatrix ToPixels(float scale) {
+  UiMatrix m;
+  m.col0 = {scale, 0};
+  m.col1 = {0, scale};
+  return m;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -82,17 +104,14 @@ bool UiRenderer::Init(std::string& error) {
   return true;
 }
 
-void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
-                        GpuTextures& textures, GLuint sampler) {
-  batch_.Begin(width, height, sampler);
-  for (ScreenOverlay* o : overlays) DrawOverlay(*o, width, height);
-
-  std::vector<UiNode> nodes = LayoutUi();
+bool UiRenderer::Prepare(float scale) {
+  nodes_ = LayoutUi();
+  prepared_ = true;
   viewports_.clear();
   tints_.clear();
   std::unordered_map<const GameObject*, const UiNode*> byObject;
-  for (const UiNode& n : nodes) byObject[n.object] = &n;
-  for (const UiNode& n : nodes) {
+  for (const UiNode& n : nodes_) byObject[n.object] = &n;
+  for (const UiNode& n : nodes_) {
     for (auto& c : n.object->components()) {
       if (auto* scroll = dynamic_cast<ScrollRect*>(c.get()); scroll && scroll->enabled()) {
         const GameObject* view = scroll->viewport ? &scroll->viewport->gameObject() : n.object;
@@ -108,16 +127,37 @@ void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, 
       }
     }
   }
-  UiMatrix toPixels;
-  toPixels.col0 = {scale, 0};
-  toPixels.col1 = {0, scale};
-  for (const UiNode& n : nodes) {
-    batch_.SetClip(ClipFor(n, toPixels));
-    DrawNode(n, toPixels, textures);
+  // The last node that covers the screen: drawing starts there, with its colour as a clear.
+  const UiMatrix toPixels = ToPixels(scale);
+  first_ = 0;
+  cover_ = nullptr;
+  for (std::size_t i = nodes_.size(); i-- > 0 && !cover_;) {
+    if (ClipFor(nodes_[i], toPixels).width >= 0) continue;
+    if ((cover_ = ScreenCover(nodes_[i]))) first_ = i;
+  }
+  return cover_ != nullptr;
+}
+
+void UiRenderer::Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale,
+                        GpuTextures& textures, GLuint sampler) {
+  if (!prepared_) Prepare(scale);
+  prepared_ = false;
+  batch_.Begin(width, height, sampler);
+  if (cover_) {
+    batch_.FillScreen(cover_->color);
+  } else {
+    for (ScreenOverlay* o : overlays) DrawOverlay(*o, width, height);
+  }
+  const UiMatrix toPixels = ToPixels(scale);
+  for (std::size_t i = first_; i < nodes_.size(); ++i) {
+    batch_.SetClip(ClipFor(nodes_[i], toPixels));
+    DrawNode(nodes_[i], toPixels, textures, cover_);
   }
   batch_.SetClip({0, 0, -1, -1});
   DrawToast(width, height, scale);
   batch_.End();
+  nodes_.clear();
+  cover_ = nullptr;
 }
 
 ClipRect UiRenderer::ClipFor(const UiNode& node, const UiMatrix& toPixels) const {
@@ -134,11 +174,11 @@ ClipRect UiRenderer::ClipFor(const UiNode& node, const UiMatrix& toPixels) const
   return clip;
 }
 
-void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures) {
+void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures, const Graphic* skip) {
   UiMatrix m = toPixels * node.toCanvas;
   for (auto& c : node.object->components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled()) continue;
+    if (!g || !g->enabled() || g == skip) continue;
     glm::vec4 colour = g->color;
     if (auto it = tints_.find(g); it != tints_.end()) colour *= it->second;
     colour.a *= node.alpha;
@@ -146,6 +186,7 @@ void UiRenderer::DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextu
     if (auto* image = dynamic_cast<Image*>(g)) {
       DrawImage(*image, node, toPixels, colour, textures);
     } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+      if (!raw->texture) continue;  // no picture: nothing to show (not a plain patch of its colour)
       GLuint tex = textures.Get(raw->texture, TextureUse::Ui);
       batch_.Quad(tex, Corners(m, node.localRect), Uvs({0, 0}, {1, 1}), colour);
     } else if (auto* text = dynamic_cast<Text*>(g)) {

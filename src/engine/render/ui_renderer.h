@@ -27,7 +27,10 @@ class UiRenderer {
   // window's other start-up work; Init waits for it, and starts it itself if nobody did.
   void StartFontBake();
   bool Init(std::string& error);
-  // `scale` = screen pixels per canvas unit.
+  // Lays the UI out for this frame (Render uses it). True when a plain opaque colour covers the
+  // whole screen, so nothing drawn before the UI (the 3D view) would show: the window then skips it.
+  bool Prepare(float scale);
+  // `scale` = screen pixels per canvas unit. Lays out first unless Prepare has this frame.
   void Render(const std::vector<ScreenOverlay*>& overlays, int width, int height, float scale, GpuTextures& textures,
               GLuint sampler);
   int drawCalls() const { return batch_.drawCalls(); }
@@ -38,7 +41,8 @@ class UiRenderer {
                 const UiMatrix& toPixels, const glm::vec4& colour);
 
  private:
-  void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures);
+  // Draws the node's graphics, all but `skip` (one already drawn another way).
+  void DrawNode(const UiNode& node, const UiMatrix& toPixels, GpuTextures& textures, const Graphic* skip = nullptr);
   void DrawImage(const Image& image, const UiNode& node, const UiMatrix& toPixels, const glm::vec4& colour,
                  GpuTextures& textures);
   void DrawSliced(const Sprite& sprite, GLuint tex, const UiRect& rect, const UiMatrix& m, const glm::vec4& colour);
@@ -53,6 +57,11 @@ class UiRenderer {
   std::future<bool> fontBake_;  // after font_: destroyed first, so a bake in flight ends before it
   GLuint fontTexture_ = 0, circleTexture_ = 0;
   // Canvas bounds of scroll-view viewports this frame, for clipping their content.
+  // This frame's layout (Prepare), and where drawing starts: at the last screen cover, if any.
+  std::vector<UiNode> nodes_;
+  bool prepared_ = false;
+  std::size_t first_ = 0;
+  const Image* cover_ = nullptr;
   std::unordered_map<const GameObject*, UiRect> viewports_;
   std::unordered_map<const Graphic*, glm::vec4> tints_;
 };

@@ -100,13 +100,17 @@ RoutineId Runtime::StartRoutine(Component* owner, Routine routine) {
 bool Runtime::AdoptChild(Routine::Handle child, std::coroutine_handle<> parent) {
   if (!child) return false;
   child.promise().parent = parent;
+  // The slot waits on its innermost routine. Point it at the child before the child runs: a child
+  // that awaits a routine of its own moves it further down while it runs, and must not be undone
+  // here once it returns.
+  if (resuming_) resuming_->current = child;
   child.resume();
   if (child.done()) {
     ReportRoutineError(child);
     child.destroy();
+    if (resuming_) resuming_->current = Routine::Handle::from_address(parent.address());
     return false;
   }
-  if (resuming_) resuming_->current = child;
   return true;
 }
 

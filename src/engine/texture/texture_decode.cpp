@@ -113,4 +113,21 @@ std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> bytes, s
   return texture;
 }
 
+std::shared_ptr<Texture> TextureFromBytes(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                                          std::string* error) {
+  if (bytes.size() > limits.maxBytes)
+    return Fail(
+        "data too large (" + std::to_string(bytes.size()) + " bytes, at most " + std::to_string(limits.maxBytes) + ")",
+        error);
+  Kind kind = Sniff(bytes);
+  std::uint32_t w = 0, h = 0;
+  bool sized = kind == Kind::Png ? PngSize(bytes, w, h) : kind == Kind::Jpeg && JpegSize(bytes, w, h);
+  // An unknown type or a damaged header is the general decoder's to report.
+  if (sized && (w > static_cast<std::uint32_t>(limits.maxSide) || h > static_cast<std::uint32_t>(limits.maxSide)))
+    return Fail("picture size " + std::to_string(w) + "x" + std::to_string(h) + " over the limit of " +
+                    std::to_string(limits.maxSide) + " per side",
+                error);
+  return TextureFromBytes(bytes, error);
+}
+
 }  // namespace ml

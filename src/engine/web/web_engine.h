@@ -16,6 +16,11 @@ bool IsHeadless();
 inline constexpr std::size_t kWebMaxBodyBytes = WebLimits{}.maxBodyBytes;  // 32 MiB
 // A transfer slower than 1 byte/s for this long is abandoned.
 inline constexpr long kWebStallSeconds = 30;
+// Redirects followed at most (each to http or https only).
+inline constexpr long kWebMaxRedirects = 3;
+
+// Downloads started and not yet handed to their requests (main thread; `wait downloads` reads it).
+int WebDownloadsInFlight();
 
 // Aborts running downloads and stops the worker threads (the app calls this before exit; it
 // also runs at process exit). Requests still running never complete.

@@ -3,8 +3,11 @@
 //
 // The main thread polls rather than the worker posting its result: a worker that outlives the
 // runtime (the game quitting mid-download, a test ending) must never touch it.
+#include <atomic>
+
 #include "engine/scene/runtime.h"
 #include "engine/web/url_scheme.h"
+#include "engine/web/web_engine.h"
 #include "engine/web/web_worker.h"
 #include "platform/log.h"
 #include "platform/web.h"
@@ -12,16 +15,35 @@
 namespace ml {
 
 namespace {
-void CompleteWhenFinished(std::shared_ptr<WebRequest> request, std::shared_ptr<WebTransfer> transfer) {
-  if (transfer->finished.load(std::memory_order_acquire)) {
-    request->Finish(std::move(transfer->body), std::move(transfer->error), transfer->responseCode);
+std::atomic<int> g_inFlight{0};
+
+// Counts one download from its start until its request is finished, or until the runtime that
+// would have finished it is gone (the token goes with the queued look), so a later runtime in
+// the same process starts from nothing in flight.
+struct InFlightToken {
+  InFlightToken() { ++g_inFlight; }
+  ~InFlightToken() { --g_inFlight; }
+  InFlightToken(const InFlightToken&) = delete;
+  InFlightToken& operator=(const InFlightToken&) = delete;
+};
+
+struct Pending {
+  std::shared_ptr<WebRequest> request;
+  std::shared_ptr<WebTransfer> transfer;
+  std::shared_ptr<InFlightToken> token;
+};
+
+void CompleteWhenFinished(Pending p) {
+  if (p.transfer->finished.load(std::memory_order_acquire)) {
+    p.token.reset();
+    p.request->Finish(std::move(p.transfer->body), std::move(p.transfer->error), p.transfer->responseCode);
     return;
   }
-  PostToMainThread([request = std::move(request), transfer = std::move(transfer)]() mutable {
-    CompleteWhenFinished(std::move(request), std::move(transfer));
-  });
+  PostToMainThread([p = std::move(p)]() mutable { CompleteWhenFinished(std::move(p)); });
 }
 }  // namespace
+
+int WebDownloadsInFlight() { return g_inFlight.load(); }
 
 std::shared_ptr<WebRequest> WebGet(const std::string& url) { return WebGet(url, WebLimits{}); }
 
@@ -44,7 +66,8 @@ std::shared_ptr<WebRequest> WebGet(const std::string& url, const WebLimits& limi
     StartTransfer(transfer);
   }
   // First look at the start of the next frame, so a request always completes on a frame.
-  PostToMainThread([request, transfer]() mutable { CompleteWhenFinished(std::move(request), std::move(transfer)); });
+  Pending p{request, std::move(transfer), std::make_shared<InFlightToken>()};
+  PostToMainThread([p = std::move(p)]() mutable { CompleteWhenFinished(std::move(p)); });
   return request;
 }
 

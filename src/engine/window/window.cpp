@@ -328,11 +328,17 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   float uiScale = static_cast<float>(size.y) / kCanvasDesignHeight;
   SetUiCanvasSize({static_cast<float>(size.x) / uiScale, kCanvasDesignHeight});
 
-  render::GatherWorld(runtime, world);
-  const QualityPreset& quality = QualitySettings::current();
-  targets.Begin3D(size.x, size.y, quality.msaaSamples, quality.postAntiAliasing);
-  scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
-  targets.End3D();
+  // A screen-filling colour of the UI (a full-screen video's black) hides the 3D view: not drawn.
+  const bool covered = ui.Prepare(uiScale);
+  if (!covered) {
+    render::GatherWorld(runtime, world);
+    const QualityPreset& quality = QualitySettings::current();
+    targets.Begin3D(size.x, size.y, quality.msaaSamples, quality.postAntiAliasing);
+    scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
+    targets.End3D();
+  } else {
+    world.overlays.clear();  // last frame's: nothing of the 3D view shows, its overlays neither
+  }
   Sync();
   std::uint64_t t1 = SDL_GetPerformanceCounter();
   ui.Render(world.overlays, size.x, size.y, uiScale, scene.textures(), scene.clampSampler());

@@ -134,6 +134,39 @@ TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
   EXPECT_LT(changed, total / 3) << "the view stays visible through them";
 }
 
+// An opaque colour over the whole screen (a full-screen video's black) hides what lies under it
+// (which is then not drawn at all) and nothing above it; one that leaves a strip free hides only
+// what it covers.
+TEST_F(WindowRender, AFullScreenColourHidesWhatIsUnderItAndNothingElse) {
+  GameObject* canvas = CreateGameObject("Canvas");
+  canvas->AddComponent<RectTransform>()->Stretch();
+  canvas->AddComponent<Canvas>();
+  GameObject* black = CreateGameObject("Black", canvas);
+  auto* blackRect = black->AddComponent<RectTransform>();
+  blackRect->Stretch();
+  black->AddComponent<Image>()->color = {0, 0, 0, 1};
+  GameObject* picture = CreateGameObject("Picture", black);
+  auto* pictureRect = picture->AddComponent<RectTransform>();
+  pictureRect->anchorMin = {0.0f, 0.0f};
+  pictureRect->anchorMax = {0.5f, 1.0f};
+  pictureRect->sizeDelta = {0, 0};
+  picture->AddComponent<RawImage>()->texture = SolidTexture(4, 4, {1, 0, 0, 1});
+  std::string dir = OutputDir();
+  Frames(3);
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/cover_whole.png"));
+  blackRect->sizeDelta = {0, -80};  // 40 units of the 3D view free at the top and the bottom
+  Frames(3);
+  ASSERT_TRUE(window_->SaveScreenshot(dir + "/cover_part.png"));
+  Picture whole(dir + "/cover_whole.png"), part(dir + "/cover_part.png");
+  ASSERT_TRUE(whole.ok() && part.ok());
+  Rgb left = whole.Mean(0.1f, 0.3f, 0.4f, 0.7f), right = whole.Mean(0.6f, 0.0f, 0.9f, 0.05f);
+  EXPECT_GT(left.r, 200) << "the picture over the cover";
+  EXPECT_LT(left.g + left.b, 40);
+  EXPECT_LT(right.r + right.g + right.b, 20) << "the sky under the cover is hidden";
+  Rgb sky = part.Mean(0.6f, 0.0f, 0.9f, 0.03f);
+  EXPECT_GT(sky.b, sky.r) << "where the black leaves the view free, the sky shows";
+}
+
 // A component's panel and the F1 inspector both reach the screen through Dear ImGui.
 class TuningPanel : public Component, public GuiDrawer {
   ML_COMPONENT(TuningPanel)
@@ -186,14 +219,22 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   // The X server resizes the window when it gets to it, and the GL drawable follows a swap or two
   // later: on a busy machine that takes more than a few frames.
   for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
-  Frames(10);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
+  // SDL can report the new size before the GL drawable's buffers have it (seen on a loaded
+  // machine: the old 800 x 450 picture in a black 1024 x 768 frame after ten more frames), so
+  // look again a few times before calling the picture cropped.
   const std::string path = OutputDir() + "/fullscreen.png";
-  ASSERT_TRUE(window_->SaveScreenshot(path));
-  Picture pic(path);
-  ASSERT_TRUE(pic.ok());
-  // Sky in the top right and ground in the bottom right, where the old window did not reach.
-  Rgb sky = pic.Mean(0.7f, 0.0f, 1.0f, 0.08f), ground = pic.Mean(0.7f, 0.66f, 0.8f, 0.7f);
+  Rgb sky{}, ground{};
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    Frames(5);
+    ASSERT_TRUE(window_->SaveScreenshot(path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.ok());
+    // Sky in the top right and ground in the bottom right, where the old window did not reach.
+    sky = pic.Mean(0.7f, 0.0f, 1.0f, 0.08f);
+    ground = pic.Mean(0.7f, 0.66f, 0.8f, 0.7f);
+    if (sky.r + sky.g + sky.b > 300 && ground.g > 60) break;
+  }
   EXPECT_GT(sky.r + sky.g + sky.b, 300) << "the top right is black: cropped";
   EXPECT_GT(ground.g, 60) << "the bottom right is black: cropped";
   window_->SetFullscreen(false);
