@@ -32,6 +32,11 @@ out vec4 vLightClip;
 #endif
 #ifdef LIT_DETAIL
 out vec4 vLayers;
+out vec2 vGroundUv;              // where the detail texture is read: linear in the world, so by vertex
+uniform float uDetailScale;      // repeats of the detail texture per metre
+#if LIT_DETAIL > 1
+out float vNear;                 // 1 near the camera .. 0.35 far: how much the fine pattern shows
+#endif
 #endif
 void main() {
   float splash = fract(sin(dot(aPosition, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
@@ -62,6 +67,10 @@ void main() {
   vUv = aUv;
 #ifdef LIT_DETAIL
   vLayers = aLayers;
+  vGroundUv = world.xz * uDetailScale;
+#if LIT_DETAIL > 1
+  vNear = clamp(1.0 - length(world.xyz - uCameraPosition) / 70.0, 0.35, 1.0);
+#endif
 #endif
 #ifdef LIT_SHADOWS
   vLightClip = uLightViewProjection * world;
@@ -82,8 +91,10 @@ in vec4 vLightClip;
 #endif
 #ifdef LIT_DETAIL
 in vec4 vLayers;                 // weights of the detail texture's four patterns
-uniform float uDetailScale;      // repeats of the detail texture per metre
-uniform vec3 uEye;               // the camera, for the detail's fade with distance
+in vec2 vGroundUv;
+#if LIT_DETAIL > 1
+in float vNear;
+#endif
 #endif
 uniform vec4 uMaterial;
 uniform vec3 uDirtColour;
@@ -134,14 +145,12 @@ void main() {
   // The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
   // the detail texture: one read gives all four, weighted by how much of each the ground shows.
   // The broad colours are in the vertices, which saves reading a texture for them.
-  vec2 groundUv = vWorld.xz * uDetailScale;
-  float detail = dot(texture(uDetail, groundUv), vLayers);
+  float detail = dot(texture(uDetail, vGroundUv), vLayers);
 #if LIT_DETAIL > 1
   // The same patterns five times larger and turned, so no repeat shows far off; the fine ones
   // give way to them with distance.
-  float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * groundUv * 0.2 + 0.37), vLayers);
-  float near = clamp(1.0 - length(vWorld - uEye) / 70.0, 0.35, 1.0);
-  detail = mix(broad, detail, near);
+  float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * vGroundUv * 0.2 + 0.37), vLayers);
+  detail = mix(broad, detail, vNear);
 #endif
   base.rgb *= 0.35 + 1.3 * detail;
 #endif

@@ -332,6 +332,8 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   const QualityPreset& quality = QualitySettings::current();
   targets.Begin3D(size.x, size.y, quality.msaaSamples, quality.postAntiAliasing);
   scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
+  Sync();
+  std::uint64_t resolveStart = SDL_GetPerformanceCounter();
   targets.End3D();
   Sync();
   std::uint64_t t1 = SDL_GetPerformanceCounter();
@@ -345,6 +347,9 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   Sync();
   std::uint64_t t3 = SDL_GetPerformanceCounter();
   times.scene3d = Milliseconds(t0, t1);
+  times.resolve = Milliseconds(resolveStart, t1);
+  times.passes = scene.stats().passMs;
+  times.passesCpu = scene.stats().passCpuMs;
   times.ui = Milliseconds(t1, t2);
   times.panels = Milliseconds(t2, t3);
   times.drawCalls = scene.stats().drawCalls;
@@ -449,7 +454,10 @@ void Window::SetFullscreen(bool on) { impl_->ApplyFullscreen(on); }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
 const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }
-void Window::SetProfiling(bool on) { impl_->profiling = on; }
+void Window::SetProfiling(bool on) {
+  impl_->profiling = on;
+  impl_->scene.SetProfiling(on);
+}
 void Window::SetInspectorOpen(bool open) { impl_->inspector = open; }
 bool Window::inspectorOpen() const { return impl_->inspector; }
 std::string Window::glDescription() const { return impl_->description; }

@@ -15,10 +15,13 @@
 // phone aspect ratios keep the layout.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
+
+#include "engine/render/scene_stats.h"
 
 namespace ml {
 
@@ -36,10 +39,15 @@ struct WindowOptions {
 // Milliseconds spent in each part of the last Render().
 struct FrameTimes {
   double scene3d = 0;  // 3D view (all cameras), including the anti-aliasing resolve
+  double resolve = 0;  // the anti-aliasing resolve or post pass alone (profiling only)
   double ui = 0;       // the UI model, overlays and toasts
   double panels = 0;   // immediate-mode panels and the inspector
   double present = 0;  // the buffer swap (waits for vsync when it is on)
   double total = 0;
+  // Each pass of the 3D view, every camera added up (profiling only; see render::ScenePass):
+  // wall ms and CPU ms of all threads.
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};
   int drawCalls = 0;  // 3D draw calls, shadow map included
   int triangles = 0;  // 3D triangles drawn (shadow map not counted)
   int uiDrawCalls = 0;
