@@ -29,9 +29,10 @@ std::vector<std::uint32_t> Codepoints() {
   std::vector<std::uint32_t> out;
   for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
   for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
-  // Dashes, quotes, bullet, ellipsis, euro, arrows, the minus sign (the ghost's "−0.8"), stars, tick.
+  // Dashes, quotes, bullet, ellipsis, euro, arrows, the minus sign (the ghost's "−0.8"), the box that
+  // stands in for a character the font lacks, stars, tick, the replacement character.
   for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
-                          0x2192u, 0x2212u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
+                          0x2192u, 0x2212u, 0x25A1u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
     out.push_back(c);
   return out;
 }
@@ -188,7 +189,9 @@ std::array<std::vector<GlyphBitmap>, 2> RenderFaces(const std::array<const stbtt
 const Glyph* FontFace::Find(std::uint32_t codepoint) const {
   auto it = glyphs.find(codepoint);
   if (it != glyphs.end()) return &it->second;
-  it = glyphs.find(0xFFFDu);
+  // A character the atlas lacks (an emoji in a player's name) shows as an empty box, not as nothing.
+  it = glyphs.find(0x25A1u);
+  if (it == glyphs.end()) it = glyphs.find(0xFFFDu);
   return it != glyphs.end() ? &it->second : nullptr;
 }
 
