@@ -60,8 +60,9 @@ struct LevelReport {
   double cpuPerFrame = 0;  // ms of CPU, all threads
   double loadMs = 0;       // building the scene and drawing its first frame
   double scene3d = 0, ui = 0, panels = 0, present = 0;
-  std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};     // medians, ms
-  std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};  // medians, CPU ms
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};      // medians, ms
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};   // medians, CPU ms
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};  // the most in one frame
   double resolve = 0;
   int drawCalls = 0, triangles = 0, uiDrawCalls = 0;
   double rss = 0;
@@ -136,6 +137,7 @@ class WindowBench {
       for (std::size_t p = 0; p < passes.size(); ++p) {
         passes[p].push_back(t.passes[p]);
         passesCpu[p].push_back(t.passesCpu[p]);
+        r.passTriangles[p] = std::max(r.passTriangles[p], t.passTriangles[p]);
       }
     }
     window_.SetProfiling(false);
@@ -184,15 +186,19 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
                 r.name.c_str(), r.fps, r.p99, r.worst, r.cpuPerFrame, r.present, r.scene3d, r.ui, r.panels, r.drawCalls,
                 r.triangles, r.uiDrawCalls, r.rss);
   // Where the 3D time goes, pass by pass (medians, so they need not add up to the 3D column):
-  // wall ms / CPU ms of all threads.
-  std::printf("3D passes, wall ms / CPU ms:");
-  for (const char* pass : render::kScenePassNames) std::printf(" %s", pass);
-  std::printf(" | post (wall)\n");
-  for (const LevelReport& r : reports) {
-    std::printf("%-7s ", r.name.c_str());
-    for (std::size_t p = 0; p < r.passes.size(); ++p) std::printf(" %.1f/%.1f", r.passes[p], r.passesCpu[p]);
-    std::printf(" | %.2f\n", r.resolve);
+  // wall ms / CPU ms of all threads / thousands of triangles.
+  std::printf("3D passes, wall ms / CPU ms / k triangles:\n%-7s", "pass");
+  for (const LevelReport& r : reports) std::printf("  %16s", r.name.c_str());
+  std::printf("\n");
+  for (std::size_t p = 0; p < render::kScenePassNames.size(); ++p) {
+    std::printf("%-11s", render::kScenePassNames[p]);
+    for (const LevelReport& r : reports)
+      std::printf("  %5.1f/%5.1f/%4.1f", r.passes[p], r.passesCpu[p], r.passTriangles[p] / 1000.0);
+    std::printf("\n");
   }
+  std::printf("%-11s", "post");
+  for (const LevelReport& r : reports) std::printf("  %5.1f            ", r.resolve);
+  std::printf("\n");
   for (const LevelReport& r : reports)
     std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);
   std::printf(

@@ -167,7 +167,9 @@ void SceneRenderer::EndPass(ScenePass pass) {
   if (pass != ScenePass::Count) {
     stats_.passMs[static_cast<int>(pass)] += static_cast<double>(now - passStart_) / 1e6;
     stats_.passCpuMs[static_cast<int>(pass)] += static_cast<double>(cpuNow - passCpuStart_) / 1e6;
+    stats_.passTriangles[static_cast<int>(pass)] += stats_.triangles - passTriangles_;
   }
+  passTriangles_ = stats_.triangles;
   passStart_ = now;
   passCpuStart_ = cpuNow;
 }

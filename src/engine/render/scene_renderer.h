@@ -84,6 +84,7 @@ class SceneRenderer {
   bool profiling_ = false;
   std::uint64_t passStart_ = 0;     // nanoseconds of a steady clock
   std::uint64_t passCpuStart_ = 0;  // nanoseconds of the process's CPU time
+  int passTriangles_ = 0;           // stats_.triangles at the last mark
 };
 
 }  // namespace ml::render

@@ -21,6 +21,7 @@ struct SceneStats {
   // The same in CPU time of every thread of the process (the software renderer's workers
   // included): steadier than wall time on a busy machine.
   std::array<double, static_cast<int>(ScenePass::Count)> passCpuMs{};
+  std::array<int, static_cast<int>(ScenePass::Count)> passTriangles{};  // while profiling too
 };
 
 }  // namespace ml::render

@@ -128,6 +128,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       program.Set("uModel", model);
       program.Set("uNormalMatrix", normalMatrix);
       program.Set("uDirt", glm::vec2(0.0f));
+      program.Set("uTwoSided", 0.0f);
       if (detail) program.Set("uDetailScale", detailScale);
       current = &program;
     }

@@ -350,6 +350,7 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   times.resolve = Milliseconds(resolveStart, t1);
   times.passes = scene.stats().passMs;
   times.passesCpu = scene.stats().passCpuMs;
+  times.passTriangles = scene.stats().passTriangles;
   times.ui = Milliseconds(t1, t2);
   times.panels = Milliseconds(t2, t3);
   times.drawCalls = scene.stats().drawCalls;

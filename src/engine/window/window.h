@@ -48,6 +48,7 @@ struct FrameTimes {
   // wall ms and CPU ms of all threads.
   std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};
   std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};
   int drawCalls = 0;  // 3D draw calls, shadow map included
   int triangles = 0;  // 3D triangles drawn (shadow map not counted)
   int uiDrawCalls = 0;
