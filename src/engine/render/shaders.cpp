@@ -3,6 +3,12 @@
 namespace ml::render::shaders {
 
 const char* const kLitVertex = R"(
+// Without lamps or the shadow map a surface's whole colour is worked out by vertex but for its
+// texture and ground detail, which a pixel multiplies in: the sun and sky light change slowly
+// across a triangle, and a software renderer's time goes on what each pixel does.
+#if !defined(LIT_EMISSIVE) && !defined(LIT_SHADOWS) && !defined(LIT_POINTS)
+#define LIT_BY_VERTEX 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -40,6 +46,16 @@ uniform vec3 uGroundAmbient;
 uniform float uTwoSided;         // 1 when back faces are drawn too: they take the light of their side
 out vec3 vAmbient;
 out float vSun;                  // 0..1: how square the surface faces the sun
+#endif
+#ifdef LIT_BY_VERTEX
+uniform vec4 uMaterial;
+uniform vec3 uDirtColour;
+uniform vec3 uSunColour;
+uniform vec3 uFogColour;
+out vec3 vLit;                   // the surface's colour lit and thinned by the haze, before its texture
+out vec3 vMud;                   // the mud's share, lit and thinned, laid over the texture
+out vec3 vHaze;                  // the haze's colour times its share
+out float vAlpha;
 #endif
 #ifdef LIT_DETAIL
 out vec4 vLayers;
@@ -91,6 +107,13 @@ void main() {
   vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vSun = max(dot(n, -uSunDirection), 0.0);
 #endif
+#ifdef LIT_BY_VERTEX
+  vec3 light = (vAmbient + uSunColour * vSun) * (1.0 - vFog);
+  vLit = vColour.rgb * uMaterial.rgb * (1.0 - vDirt) * light;
+  vMud = uDirtColour * vDirt * light;
+  vHaze = uFogColour * vFog;
+  vAlpha = vColour.a * uMaterial.a;
+#endif
 #ifdef LIT_SHADOWS
   vLightClip = uLightViewProjection * world;
 #endif
@@ -99,6 +122,12 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
+// Without lamps or the shadow map a surface's whole colour is worked out by vertex but for its
+// texture and ground detail, which a pixel multiplies in: the sun and sky light change slowly
+// across a triangle, and a software renderer's time goes on what each pixel does.
+#if !defined(LIT_EMISSIVE) && !defined(LIT_SHADOWS) && !defined(LIT_POINTS)
+#define LIT_BY_VERTEX 1
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
@@ -111,6 +140,12 @@ in vec4 vLightClip;
 #ifndef LIT_EMISSIVE
 in vec3 vAmbient;
 in float vSun;
+#endif
+#ifdef LIT_BY_VERTEX
+in vec3 vLit;
+in vec3 vMud;
+in vec3 vHaze;
+in float vAlpha;
 #endif
 #ifdef LIT_DETAIL
 in vec4 vLayers;                 // weights of the detail texture's four patterns
@@ -155,16 +190,11 @@ float SunShadow() {
 #endif
 }
 
-void main() {
-  vec4 base = vColour * uMaterial;
-#ifdef LIT_TEXTURE
-  base *= texture(uTexture, vUv * uTextureScale);
-#endif
-  base.rgb = mix(base.rgb, uDirtColour, vDirt);
 #ifdef LIT_DETAIL
-  // The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
-  // the detail texture: one read gives all four, weighted by how much of each the ground shows.
-  // The broad colours are in the vertices, which saves reading a texture for them.
+// The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
+// the detail texture: one read gives all four, weighted by how much of each the ground shows.
+// The broad colours are in the vertices, which saves reading a texture for them.
+float GroundDetail() {
   float detail = dot(texture(uDetail, vGroundUv), vLayers);
 #if LIT_DETAIL > 1
   // The same patterns five times larger and turned, so no repeat shows far off; the fine ones
@@ -172,7 +202,33 @@ void main() {
   float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * vGroundUv * 0.2 + 0.37), vLayers);
   detail = mix(broad, detail, vNear);
 #endif
-  base.rgb *= 0.35 + 1.3 * detail;
+  return 0.35 + 1.3 * detail;
+}
+#endif
+
+void main() {
+#ifdef LIT_BY_VERTEX
+  // The same sum as below, regrouped: ((colour x texture) with mud) x detail x light, then haze.
+  vec3 colour = vLit;
+  float alpha = vAlpha;
+#ifdef LIT_TEXTURE
+  vec4 texel = texture(uTexture, vUv * uTextureScale);
+  colour *= texel.rgb;
+  alpha *= texel.a;
+#endif
+  colour += vMud;
+#ifdef LIT_DETAIL
+  colour *= GroundDetail();
+#endif
+  fragColour = vec4(colour + vHaze, alpha);
+#else
+  vec4 base = vColour * uMaterial;
+#ifdef LIT_TEXTURE
+  base *= texture(uTexture, vUv * uTextureScale);
+#endif
+  base.rgb = mix(base.rgb, uDirtColour, vDirt);
+#ifdef LIT_DETAIL
+  base.rgb *= GroundDetail();
 #endif
 #ifdef LIT_EMISSIVE
   vec3 colour = base.rgb;
@@ -193,6 +249,7 @@ void main() {
   vec3 colour = base.rgb * light;
 #endif
   fragColour = vec4(mix(colour, uFogColour, vFog), base.a);
+#endif
 }
 )";
 
