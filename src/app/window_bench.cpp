@@ -63,6 +63,7 @@ struct LevelReport {
   std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};      // medians, ms
   std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};   // medians, CPU ms
   std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};  // the most in one frame
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passPixels{};     // the most in one frame
   double resolve = 0;
   int drawCalls = 0, triangles = 0, uiDrawCalls = 0;
   double rss = 0;
@@ -138,6 +139,7 @@ class WindowBench {
         passes[p].push_back(t.passes[p]);
         passesCpu[p].push_back(t.passesCpu[p]);
         r.passTriangles[p] = std::max(r.passTriangles[p], t.passTriangles[p]);
+        r.passPixels[p] = std::max(r.passPixels[p], t.passPixels[p]);
       }
     }
     window_.SetProfiling(false);
@@ -186,18 +188,19 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
                 r.name.c_str(), r.fps, r.p99, r.worst, r.cpuPerFrame, r.present, r.scene3d, r.ui, r.panels, r.drawCalls,
                 r.triangles, r.uiDrawCalls, r.rss);
   // Where the 3D time goes, pass by pass (medians, so they need not add up to the 3D column):
-  // wall ms / CPU ms of all threads / thousands of triangles.
-  std::printf("3D passes, wall ms / CPU ms / k triangles:\n%-7s", "pass");
-  for (const LevelReport& r : reports) std::printf("  %16s", r.name.c_str());
+  // wall ms / CPU ms of all threads / thousands of triangles / millions of pixels shaded.
+  std::printf("3D passes, wall ms / CPU ms / k triangles / M pixels shaded:\n%-11s", "pass");
+  for (const LevelReport& r : reports) std::printf("  %21s", r.name.c_str());
   std::printf("\n");
   for (std::size_t p = 0; p < render::kScenePassNames.size(); ++p) {
     std::printf("%-11s", render::kScenePassNames[p]);
     for (const LevelReport& r : reports)
-      std::printf("  %5.1f/%5.1f/%4.1f", r.passes[p], r.passesCpu[p], r.passTriangles[p] / 1000.0);
+      std::printf("  %5.1f/%5.1f/%4.1f/%4.2f", r.passes[p], r.passesCpu[p], r.passTriangles[p] / 1000.0,
+                  r.passPixels[p] / 1e6);
     std::printf("\n");
   }
   std::printf("%-11s", "post");
-  for (const LevelReport& r : reports) std::printf("  %5.1f            ", r.resolve);
+  for (const LevelReport& r : reports) std::printf("  %5.1f                ", r.resolve);
   std::printf("\n");
   for (const LevelReport& r : reports)
     std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);

@@ -18,6 +18,7 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() {
   GLuint samplers[] = {repeatSampler_, clampSampler_};
   glDeleteSamplers(2, samplers);
+  if (passQuery_) glDeleteQueries(1, &passQuery_);
 }
 
 bool SceneRenderer::Init(std::string&) {
@@ -147,16 +148,26 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   EndPass(ScenePass::Shadows);
   ClearViewport(world, camera, width, height, view);
   EndPass(ScenePass::Clear);
-  if (!drawable) return;
+  if (!drawable) {
+    EndPass(ScenePass::Count, false);
+    return;
+  }
   DrawOpaque(world, view, time);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, time, stats_);
   EndPass(ScenePass::Sky);
   DrawBlended(world, view, time);
 }
 
-void SceneRenderer::EndPass(ScenePass pass) {
+void SceneRenderer::EndPass(ScenePass pass, bool another) {
   if (!profiling_) return;
   glFinish();
+  // Pixels that passed the depth test: what the pass shaded, so its share of the overdraw.
+  GLuint pixels = 0;
+  if (queryOpen_) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(passQuery_, GL_QUERY_RESULT, &pixels);
+    queryOpen_ = false;
+  }
   auto now = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
@@ -168,6 +179,12 @@ void SceneRenderer::EndPass(ScenePass pass) {
     stats_.passMs[static_cast<int>(pass)] += static_cast<double>(now - passStart_) / 1e6;
     stats_.passCpuMs[static_cast<int>(pass)] += static_cast<double>(cpuNow - passCpuStart_) / 1e6;
     stats_.passTriangles[static_cast<int>(pass)] += stats_.triangles - passTriangles_;
+    stats_.passPixels[static_cast<int>(pass)] += static_cast<int>(pixels);
+  }
+  if (another) {
+    if (!passQuery_) glGenQueries(1, &passQuery_);
+    glBeginQuery(GL_SAMPLES_PASSED, passQuery_);
+    queryOpen_ = true;
   }
   passTriangles_ = stats_.triangles;
   passStart_ = now;
@@ -232,7 +249,7 @@ void SceneRenderer::DrawBlended(const RenderWorld& world, const CameraView& view
   EndPass(ScenePass::SeeThrough);
   sprites_.DrawParticles(world, view, stats_);
   sprites_.DrawGlows(world, view, stats_);
-  EndPass(ScenePass::Sprites);
+  EndPass(ScenePass::Sprites, false);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

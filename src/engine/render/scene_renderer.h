@@ -62,8 +62,9 @@ class SceneRenderer {
   void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view);
   void DrawOpaque(const RenderWorld& world, const CameraView& view, float time);
   void DrawBlended(const RenderWorld& world, const CameraView& view, float time);
-  // Ends the pass that began at the last mark (profiling only) and starts the next.
-  void EndPass(ScenePass pass);
+  // Ends the pass that began at the last mark (profiling only) and starts the next unless
+  // `another` is false (the camera's last).
+  void EndPass(ScenePass pass, bool another = true);
 
   GpuMeshCache meshes_;
   GpuTextures textures_;
@@ -85,6 +86,8 @@ class SceneRenderer {
   std::uint64_t passStart_ = 0;     // nanoseconds of a steady clock
   std::uint64_t passCpuStart_ = 0;  // nanoseconds of the process's CPU time
   int passTriangles_ = 0;           // stats_.triangles at the last mark
+  GLuint passQuery_ = 0;            // counts the pixels each pass shades
+  bool queryOpen_ = false;
 };
 
 }  // namespace ml::render

@@ -22,6 +22,7 @@ struct SceneStats {
   // included): steadier than wall time on a busy machine.
   std::array<double, static_cast<int>(ScenePass::Count)> passCpuMs{};
   std::array<int, static_cast<int>(ScenePass::Count)> passTriangles{};  // while profiling too
+  std::array<int, static_cast<int>(ScenePass::Count)> passPixels{};     // that passed the depth test
 };
 
 }  // namespace ml::render

@@ -351,6 +351,7 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   times.passes = scene.stats().passMs;
   times.passesCpu = scene.stats().passCpuMs;
   times.passTriangles = scene.stats().passTriangles;
+  times.passPixels = scene.stats().passPixels;
   times.ui = Milliseconds(t1, t2);
   times.panels = Milliseconds(t2, t3);
   times.drawCalls = scene.stats().drawCalls;

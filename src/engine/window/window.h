@@ -49,6 +49,7 @@ struct FrameTimes {
   std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};
   std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};
   std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passPixels{};
   int drawCalls = 0;  // 3D draw calls, shadow map included
   int triangles = 0;  // 3D triangles drawn (shadow map not counted)
   int uiDrawCalls = 0;
