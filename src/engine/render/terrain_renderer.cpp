@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -142,7 +143,8 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
     stats.triangles += gpu->indexCount / 3;
     return;
   }
-  // Pieces in view, nearest first so the nearer ground hides the farther before it is shaded.
+  // Pieces in view, nearest first so the nearer ground hides the farther before it is shaded
+  // (a software renderer's time goes mostly on shading pixels).
   const float scale = MaxScale(model);
   chunkDraws_.clear();
   for (const TerrainChunk& chunk : entry.chunks) {
@@ -152,10 +154,19 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       ++stats.culled;
       continue;
     }
-    chunkDraws_.push_back({std::max(0.0f, glm::length(c - view.position) - r), &chunk, c, r});
+    // The camera is inside the spheres of the pieces round it, which would tie them all at
+    // nought: the box tells which of those is nearer, and they are most of what is on screen.
+    const glm::vec3 a = glm::vec3(model * glm::vec4(chunk.min, 1.0f)),
+                    b = glm::vec3(model * glm::vec4(chunk.max, 1.0f));
+    const glm::vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+    const glm::vec3 outside =
+        glm::max(lo - view.position, glm::vec3(0.0f)) + glm::max(view.position - hi, glm::vec3(0.0f));
+    chunkDraws_.push_back({std::max(0.0f, glm::length(c - view.position) - r), glm::length(outside), &chunk, c, r});
   }
-  std::sort(chunkDraws_.begin(), chunkDraws_.end(),
-            [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
+  std::sort(chunkDraws_.begin(), chunkDraws_.end(), [&](const ChunkDraw& a, const ChunkDraw& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return glm::length(a.centre - view.position) < glm::length(b.centre - view.position);
+  });
   // The coarsest level whose height error, seen from the piece's nearest point, stays within
   // this many pixels (more at lower quality).
   const float tolerance = 1.0f / std::max(QualitySettings::current().terrainDetail, 0.1f);
