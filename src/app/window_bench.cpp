@@ -123,17 +123,25 @@ class WindowBench {
     r.worst = *std::max_element(total.begin(), total.end());
   }
 
-  // The 3D / UI / panels split, with the GPU waited for after each part.
+  // The 3D / UI / panels split, with the GPU waited for after each part; then, as many frames
+  // again, each 3D pass with the GPU waited for after it too (which costs the 3D view a little
+  // more, so the two are kept apart).
   void MeasureSplit(LevelReport& r) {
     std::vector<double> scene, uiTimes, panels, resolve;
     std::array<std::vector<double>, static_cast<int>(render::ScenePass::Count)> passes, passesCpu;
+    const int frames = std::min(options_.benchFrames, 300);
     window_.SetProfiling(true);
-    for (int i = 0; i < std::min(options_.benchFrames, 300); ++i) {
+    for (int i = 0; i < frames; ++i) {
       Frame();
       const FrameTimes& t = window_.lastFrameTimes();
       scene.push_back(t.scene3d);
       uiTimes.push_back(t.ui);
       panels.push_back(t.panels);
+    }
+    window_.SetProfiling(true, true);
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      const FrameTimes& t = window_.lastFrameTimes();
       resolve.push_back(t.resolve);
       for (std::size_t p = 0; p < passes.size(); ++p) {
         passes[p].push_back(t.passes[p]);

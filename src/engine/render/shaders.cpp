@@ -122,9 +122,7 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-// Without lamps or the shadow map a surface's whole colour is worked out by vertex but for its
-// texture and ground detail, which a pixel multiplies in: the sun and sky light change slowly
-// across a triangle, and a software renderer's time goes on what each pixel does.
+// As in the vertex shader: colour, light and haze come by vertex without lamps or shadows.
 #if !defined(LIT_EMISSIVE) && !defined(LIT_SHADOWS) && !defined(LIT_POINTS)
 #define LIT_BY_VERTEX 1
 #endif

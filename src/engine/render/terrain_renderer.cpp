@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -154,14 +153,8 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       ++stats.culled;
       continue;
     }
-    // The camera is inside the spheres of the pieces round it, which would tie them all at
-    // nought: the box tells which of those is nearer, and they are most of what is on screen.
-    const glm::vec3 a = glm::vec3(model * glm::vec4(chunk.min, 1.0f)),
-                    b = glm::vec3(model * glm::vec4(chunk.max, 1.0f));
-    const glm::vec3 lo = glm::min(a, b), hi = glm::max(a, b);
-    const glm::vec3 outside =
-        glm::max(lo - view.position, glm::vec3(0.0f)) + glm::max(view.position - hi, glm::vec3(0.0f));
-    chunkDraws_.push_back({std::max(0.0f, glm::length(c - view.position) - r), glm::length(outside), &chunk, c, r});
+    chunkDraws_.push_back(
+        {std::max(0.0f, glm::length(c - view.position) - r), ChunkDistance(chunk, model, view.position), &chunk, c, r});
   }
   std::sort(chunkDraws_.begin(), chunkDraws_.end(), [&](const ChunkDraw& a, const ChunkDraw& b) {
     if (a.order != b.order) return a.order < b.order;

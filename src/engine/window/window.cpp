@@ -456,9 +456,9 @@ void Window::SetFullscreen(bool on) { impl_->ApplyFullscreen(on); }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
 const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }
-void Window::SetProfiling(bool on) {
+void Window::SetProfiling(bool on, bool passes) {
   impl_->profiling = on;
-  impl_->scene.SetProfiling(on);
+  impl_->scene.SetProfiling(on && passes);
 }
 void Window::SetInspectorOpen(bool open) { impl_->inspector = open; }
 bool Window::inspectorOpen() const { return impl_->inspector; }

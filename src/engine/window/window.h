@@ -85,8 +85,9 @@ class Window {
   glm::ivec2 drawableSize() const;
   const FrameTimes& lastFrameTimes() const;
   // With profiling on, each part of Render waits for the GPU so FrameTimes splits real work
-  // (used by --bench); off for normal play.
-  void SetProfiling(bool on);
+  // (used by --bench); off for normal play. With `passes` each pass of the 3D view waits too
+  // and FrameTimes has their times (the 3D view then costs a little more).
+  void SetProfiling(bool on, bool passes = false);
   void SetInspectorOpen(bool open);
   bool inspectorOpen() const;
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
