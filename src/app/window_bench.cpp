@@ -5,6 +5,7 @@
 // of one frame with the next), giving the frame rate and the worst frame; then with the GPU
 // waited for after each part of the frame, giving an honest 3D / UI / panels split.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "app/engine_host.h"
 #include "core/pref_keys.h"
 #include "engine/input/input_system.h"
+#include "engine/render/scene_stats.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui_query.h"
 #include "engine/window/window.h"
@@ -58,6 +60,11 @@ struct LevelReport {
   double cpuPerFrame = 0;  // ms of CPU, all threads
   double loadMs = 0;       // building the scene and drawing its first frame
   double scene3d = 0, ui = 0, panels = 0, present = 0;
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};      // medians, ms
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};   // medians, CPU ms
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};  // the most in one frame
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passPixels{};     // the most in one frame
+  double resolve = 0;
   int drawCalls = 0, triangles = 0, uiDrawCalls = 0;
   double rss = 0;
 };
@@ -116,21 +123,42 @@ class WindowBench {
     r.worst = *std::max_element(total.begin(), total.end());
   }
 
-  // The 3D / UI / panels split, with the GPU waited for after each part.
+  // The 3D / UI / panels split, with the GPU waited for after each part; then, as many frames
+  // again, each 3D pass with the GPU waited for after it too (which costs the 3D view a little
+  // more, so the two are kept apart).
   void MeasureSplit(LevelReport& r) {
-    std::vector<double> scene, uiTimes, panels;
+    std::vector<double> scene, uiTimes, panels, resolve;
+    std::array<std::vector<double>, static_cast<int>(render::ScenePass::Count)> passes, passesCpu;
+    const int frames = std::min(options_.benchFrames, 300);
     window_.SetProfiling(true);
-    for (int i = 0; i < std::min(options_.benchFrames, 300); ++i) {
+    for (int i = 0; i < frames; ++i) {
       Frame();
       const FrameTimes& t = window_.lastFrameTimes();
       scene.push_back(t.scene3d);
       uiTimes.push_back(t.ui);
       panels.push_back(t.panels);
     }
+    window_.SetProfiling(true, true);
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      const FrameTimes& t = window_.lastFrameTimes();
+      resolve.push_back(t.resolve);
+      for (std::size_t p = 0; p < passes.size(); ++p) {
+        passes[p].push_back(t.passes[p]);
+        passesCpu[p].push_back(t.passesCpu[p]);
+        r.passTriangles[p] = std::max(r.passTriangles[p], t.passTriangles[p]);
+        r.passPixels[p] = std::max(r.passPixels[p], t.passPixels[p]);
+      }
+    }
     window_.SetProfiling(false);
     r.scene3d = Median(scene);
     r.ui = Median(uiTimes);
     r.panels = Median(panels);
+    r.resolve = Median(resolve);
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+      r.passes[p] = Median(passes[p]);
+      r.passesCpu[p] = Median(passesCpu[p]);
+    }
   }
 
   EngineHost& host_;
@@ -167,6 +195,21 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
     std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f  %7.2f | %5.2f  %5.2f  %9.2f | %5d  %9d  %8d | %6.0f\n",
                 r.name.c_str(), r.fps, r.p99, r.worst, r.cpuPerFrame, r.present, r.scene3d, r.ui, r.panels, r.drawCalls,
                 r.triangles, r.uiDrawCalls, r.rss);
+  // Where the 3D time goes, pass by pass (medians, so they need not add up to the 3D column):
+  // wall ms / CPU ms of all threads / thousands of triangles / millions of pixels shaded.
+  std::printf("3D passes, wall ms / CPU ms / k triangles / M pixels shaded:\n%-11s", "pass");
+  for (const LevelReport& r : reports) std::printf("  %21s", r.name.c_str());
+  std::printf("\n");
+  for (std::size_t p = 0; p < render::kScenePassNames.size(); ++p) {
+    std::printf("%-11s", render::kScenePassNames[p]);
+    for (const LevelReport& r : reports)
+      std::printf("  %5.1f/%5.1f/%4.1f/%4.2f", r.passes[p], r.passesCpu[p], r.passTriangles[p] / 1000.0,
+                  r.passPixels[p] / 1e6);
+    std::printf("\n");
+  }
+  std::printf("%-11s", "post");
+  for (const LevelReport& r : reports) std::printf("  %5.1f                ", r.resolve);
+  std::printf("\n");
   for (const LevelReport& r : reports)
     std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);
   std::printf(

@@ -134,7 +134,6 @@ void LitShading::SetGlobals(ShaderProgram& p, int features) const {
   p.Set("uSkyAmbient", g.skyAmbient);
   p.Set("uGroundAmbient", g.groundAmbient);
   p.Set("uCameraPosition", g.cameraPosition);
-  if (features & kDetail) p.Set("uEye", g.cameraPosition);
   p.Set("uFogColour", g.fogColour);
   p.Set("uFogRange", g.fogRange);
   p.Set("uTexture", 0);

@@ -86,6 +86,7 @@ void ObjectRenderer::Draw(const MeshRenderer& renderer, const GpuMesh& gpu, cons
   program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   program.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
   if (!emissive) {
+    program.Set("uTwoSided", mat && mat->doubleSided ? 1.0f : 0.0f);
     program.Set("uDirt", mat ? glm::vec2(mat->dirt, mat->dirtHeight) : glm::vec2(0.0f));
     if (mat && mat->dirt > 0.0f) program.Set("uDirtColour", glm::vec3(mat->dirtColor));
   }

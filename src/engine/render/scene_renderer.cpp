@@ -1,7 +1,9 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "engine/render/program_warm_up.h"
@@ -16,6 +18,7 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() {
   GLuint samplers[] = {repeatSampler_, clampSampler_};
   glDeleteSamplers(2, samplers);
+  if (passQuery_) glDeleteQueries(1, &passQuery_);
 }
 
 bool SceneRenderer::Init(std::string&) {
@@ -137,15 +140,55 @@ void SceneRenderer::Render(const RenderWorld& world, int width, int height, floa
 // it, and the blended things over both.
 void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time) {
   CameraView view = MakeCameraView(camera);
+  EndPass(ScenePass::Count);  // the time so far belongs to no pass
   const bool drawable = ProgramsFor(world, camera);
   const bool shadows = drawable && lit_.shadows();
   if (shadows) shadow_.Render(world, view, stats_);
   lit_.SetShadowMap(shadows ? shadow_.texture() : 0, shadow_.lightViewProjection());
+  EndPass(ScenePass::Shadows);
   ClearViewport(world, camera, width, height, view);
-  if (!drawable) return;
+  EndPass(ScenePass::Clear);
+  if (!drawable) {
+    EndPass(ScenePass::Count, false);
+    return;
+  }
   DrawOpaque(world, view, time);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, time, stats_);
+  EndPass(ScenePass::Sky);
   DrawBlended(world, view, time);
+}
+
+void SceneRenderer::EndPass(ScenePass pass, bool another) {
+  if (!profiling_) return;
+  glFinish();
+  // Pixels that passed the depth test: what the pass shaded, so its share of the overdraw.
+  GLuint pixels = 0;
+  if (queryOpen_) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(passQuery_, GL_QUERY_RESULT, &pixels);
+    queryOpen_ = false;
+  }
+  auto now = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  const std::uint64_t cpuNow =
+      static_cast<std::uint64_t>(cpu.tv_sec) * 1000000000u + static_cast<std::uint64_t>(cpu.tv_nsec);
+  if (pass != ScenePass::Count) {
+    stats_.passMs[static_cast<int>(pass)] += static_cast<double>(now - passStart_) / 1e6;
+    stats_.passCpuMs[static_cast<int>(pass)] += static_cast<double>(cpuNow - passCpuStart_) / 1e6;
+    stats_.passTriangles[static_cast<int>(pass)] += stats_.triangles - passTriangles_;
+    stats_.passPixels[static_cast<int>(pass)] += static_cast<int>(pixels);
+  }
+  if (another) {
+    if (!passQuery_) glGenQueries(1, &passQuery_);
+    glBeginQuery(GL_SAMPLES_PASSED, passQuery_);
+    queryOpen_ = true;
+  }
+  passTriangles_ = stats_.triangles;
+  passStart_ = now;
+  passCpuStart_ = cpuNow;
 }
 
 void SceneRenderer::ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height,
@@ -186,8 +229,11 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view,
   // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
   // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
   objects_.DrawOpaque(world, view, lit_, stats_);
+  EndPass(ScenePass::Objects);
   vegetation_.Draw(world.scatters, view, lit_, time, stats_);
+  EndPass(ScenePass::Plants);
   terrain_.Draw(world.terrains, view, lit_, stats_);
+  EndPass(ScenePass::Ground);
   glBindVertexArray(0);
 }
 
@@ -196,10 +242,14 @@ void SceneRenderer::DrawBlended(const RenderWorld& world, const CameraView& view
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   objects_.DrawDecals(world, view, lit_, stats_);
+  EndPass(ScenePass::Decals);
   water_.Draw(world, view, time, stats_);
+  EndPass(ScenePass::Water);
   objects_.DrawSeeThrough(world, view, lit_, stats_);
+  EndPass(ScenePass::SeeThrough);
   sprites_.DrawParticles(world, view, stats_);
   sprites_.DrawGlows(world, view, stats_);
+  EndPass(ScenePass::Sprites, false);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

@@ -4,6 +4,7 @@
 // by a renderer of its own; this one owns them, the GPU caches they share, and the order of a camera's passes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/render/camera_view.h"
@@ -44,6 +45,8 @@ class SceneRenderer {
   void Render(const RenderWorld& world, int width, int height, float time);
 
   const SceneStats& stats() const { return stats_; }
+  // While on, each pass waits for the GPU and its time goes into stats().passMs.
+  void SetProfiling(bool on) { profiling_ = on; }
   GpuTextures& textures() { return textures_; }
   GpuMeshCache& meshes() { return meshes_; }
   // Sampler objects for 3D (repeat) and UI (clamp) drawing.
@@ -59,6 +62,9 @@ class SceneRenderer {
   void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view);
   void DrawOpaque(const RenderWorld& world, const CameraView& view, float time);
   void DrawBlended(const RenderWorld& world, const CameraView& view, float time);
+  // Ends the pass that began at the last mark (profiling only) and starts the next unless
+  // `another` is false (the camera's last).
+  void EndPass(ScenePass pass, bool another = true);
 
   GpuMeshCache meshes_;
   GpuTextures textures_;
@@ -76,6 +82,12 @@ class SceneRenderer {
   bool warmUpPending_ = true;
   int warmedQuality_ = -1;
   SceneStats stats_;
+  bool profiling_ = false;
+  std::uint64_t passStart_ = 0;     // nanoseconds of a steady clock
+  std::uint64_t passCpuStart_ = 0;  // nanoseconds of the process's CPU time
+  int passTriangles_ = 0;           // stats_.triangles at the last mark
+  GLuint passQuery_ = 0;            // counts the pixels each pass shades
+  bool queryOpen_ = false;
 };
 
 }  // namespace ml::render

@@ -3,6 +3,12 @@
 namespace ml::render::shaders {
 
 const char* const kLitVertex = R"(
+// Without lamps or the shadow map a surface's whole colour is worked out by vertex but for its
+// texture and ground detail, which a pixel multiplies in: the sun and sky light change slowly
+// across a triangle, and a software renderer's time goes on what each pixel does.
+#if !defined(LIT_EMISSIVE) && !defined(LIT_SHADOWS) && !defined(LIT_POINTS)
+#define LIT_BY_VERTEX 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -30,8 +36,34 @@ out float vDirt;                 // share of mud colour, by vertex: splashes, ne
 #ifdef LIT_SHADOWS
 out vec4 vLightClip;
 #endif
+#ifndef LIT_EMISSIVE
+// Sun and sky light by vertex: the world is lit by the sun and the sky alone (no highlights), so
+// across a triangle the light changes slowly and a pixel only adds the sun's share in; a software
+// renderer saves the normal's normalising and both lights' sums on every pixel.
+uniform vec3 uSunDirection;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uTwoSided;         // 1 when back faces are drawn too: they take the light of their side
+out vec3 vAmbient;
+out float vSun;                  // 0..1: how square the surface faces the sun
+#endif
+#ifdef LIT_BY_VERTEX
+uniform vec4 uMaterial;
+uniform vec3 uDirtColour;
+uniform vec3 uSunColour;
+uniform vec3 uFogColour;
+out vec3 vLit;                   // the surface's colour lit and thinned by the haze, before its texture
+out vec3 vMud;                   // the mud's share, lit and thinned, laid over the texture
+out vec3 vHaze;                  // the haze's colour times its share
+out float vAlpha;
+#endif
 #ifdef LIT_DETAIL
 out vec4 vLayers;
+out vec2 vGroundUv;              // where the detail texture is read: linear in the world, so by vertex
+uniform float uDetailScale;      // repeats of the detail texture per metre
+#if LIT_DETAIL > 1
+out float vNear;                 // 1 near the camera .. 0.35 far: how much the fine pattern shows
+#endif
 #endif
 void main() {
   float splash = fract(sin(dot(aPosition, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
@@ -62,6 +94,25 @@ void main() {
   vUv = aUv;
 #ifdef LIT_DETAIL
   vLayers = aLayers;
+  vGroundUv = world.xz * uDetailScale;
+#if LIT_DETAIL > 1
+  vNear = clamp(1.0 - length(world.xyz - uCameraPosition) / 70.0, 0.35, 1.0);
+#endif
+#endif
+#ifndef LIT_EMISSIVE
+  vec3 n = normalize(normal);
+  // A flat surface shows the camera the same side at all its points, so the vertex can tell
+  // which side of a two-sided surface is seen.
+  if (uTwoSided > 0.5 && dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+  vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vSun = max(dot(n, -uSunDirection), 0.0);
+#endif
+#ifdef LIT_BY_VERTEX
+  vec3 light = (vAmbient + uSunColour * vSun) * (1.0 - vFog);
+  vLit = vColour.rgb * uMaterial.rgb * (1.0 - vDirt) * light;
+  vMud = uDirtColour * vDirt * light;
+  vHaze = uFogColour * vFog;
+  vAlpha = vColour.a * uMaterial.a;
 #endif
 #ifdef LIT_SHADOWS
   vLightClip = uLightViewProjection * world;
@@ -71,6 +122,10 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
+// As in the vertex shader: colour, light and haze come by vertex without lamps or shadows.
+#if !defined(LIT_EMISSIVE) && !defined(LIT_SHADOWS) && !defined(LIT_POINTS)
+#define LIT_BY_VERTEX 1
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
@@ -80,10 +135,22 @@ in float vDirt;
 #ifdef LIT_SHADOWS
 in vec4 vLightClip;
 #endif
+#ifndef LIT_EMISSIVE
+in vec3 vAmbient;
+in float vSun;
+#endif
+#ifdef LIT_BY_VERTEX
+in vec3 vLit;
+in vec3 vMud;
+in vec3 vHaze;
+in float vAlpha;
+#endif
 #ifdef LIT_DETAIL
 in vec4 vLayers;                 // weights of the detail texture's four patterns
-uniform float uDetailScale;      // repeats of the detail texture per metre
-uniform vec3 uEye;               // the camera, for the detail's fade with distance
+in vec2 vGroundUv;
+#if LIT_DETAIL > 1
+in float vNear;
+#endif
 #endif
 uniform vec4 uMaterial;
 uniform vec3 uDirtColour;
@@ -91,10 +158,7 @@ uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform sampler2D uDetail;       // terrain (LIT_DETAIL): world-space detail texture
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uSunDirection;      // direction the light travels
 uniform vec3 uSunColour;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColour;
 uniform int uPointCount;
 uniform vec3 uPointPosition[4];
@@ -106,13 +170,13 @@ out vec4 fragColour;
 // (a lamp loop that runs no times costs a quarter of the ground's), so what a draw does not need
 // (texture, ground detail, shadow map, lamps, lighting for a lamp itself) is compiled out of its
 // program rather than switched off by a uniform.
-float SunShadow(vec3 n) {
+float SunShadow() {
 #ifndef LIT_SHADOWS
   return 1.0;
 #else
   vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
+  float slope = 1.0 - vSun;
   float bias = 0.0008 + 0.002 * slope;
   // One filtered tap: the sampler compares the 2x2 nearest texels and blends the results, which
   // softens the edge enough at this map's texel size; every extra tap costs a software renderer
@@ -124,36 +188,54 @@ float SunShadow(vec3 n) {
 #endif
 }
 
+#ifdef LIT_DETAIL
+// The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
+// the detail texture: one read gives all four, weighted by how much of each the ground shows.
+// The broad colours are in the vertices, which saves reading a texture for them.
+float GroundDetail() {
+  float detail = dot(texture(uDetail, vGroundUv), vLayers);
+#if LIT_DETAIL > 1
+  // The same patterns five times larger and turned, so no repeat shows far off; the fine ones
+  // give way to them with distance.
+  float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * vGroundUv * 0.2 + 0.37), vLayers);
+  detail = mix(broad, detail, vNear);
+#endif
+  return 0.35 + 1.3 * detail;
+}
+#endif
+
 void main() {
+#ifdef LIT_BY_VERTEX
+  // The same sum as below, regrouped: ((colour x texture) with mud) x detail x light, then haze.
+  vec3 colour = vLit;
+  float alpha = vAlpha;
+#ifdef LIT_TEXTURE
+  vec4 texel = texture(uTexture, vUv * uTextureScale);
+  colour *= texel.rgb;
+  alpha *= texel.a;
+#endif
+  colour += vMud;
+#ifdef LIT_DETAIL
+  colour *= GroundDetail();
+#endif
+  fragColour = vec4(colour + vHaze, alpha);
+#else
   vec4 base = vColour * uMaterial;
 #ifdef LIT_TEXTURE
   base *= texture(uTexture, vUv * uTextureScale);
 #endif
   base.rgb = mix(base.rgb, uDirtColour, vDirt);
 #ifdef LIT_DETAIL
-  // The ground's materials (grass, soil, gravel, rock) each have a grey pattern in one channel of
-  // the detail texture: one read gives all four, weighted by how much of each the ground shows.
-  // The broad colours are in the vertices, which saves reading a texture for them.
-  vec2 groundUv = vWorld.xz * uDetailScale;
-  float detail = dot(texture(uDetail, groundUv), vLayers);
-#if LIT_DETAIL > 1
-  // The same patterns five times larger and turned, so no repeat shows far off; the fine ones
-  // give way to them with distance.
-  float broad = dot(texture(uDetail, mat2(0.8, -0.6, 0.6, 0.8) * groundUv * 0.2 + 0.37), vLayers);
-  float near = clamp(1.0 - length(vWorld - uEye) / 70.0, 0.35, 1.0);
-  detail = mix(broad, detail, near);
-#endif
-  base.rgb *= 0.35 + 1.3 * detail;
+  base.rgb *= GroundDetail();
 #endif
 #ifdef LIT_EMISSIVE
   vec3 colour = base.rgb;
 #else
+  vec3 light = vAmbient + uSunColour * (vSun * SunShadow());
+#ifdef LIT_POINTS
+  // Lamps fall off within metres, so they are worked out per pixel.
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float sun = max(dot(n, -uSunDirection), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 light = ambient + uSunColour * sun * SunShadow(n);
-#ifdef LIT_POINTS
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
     vec3 toLight = uPointPosition[i] - vWorld;
@@ -165,6 +247,7 @@ void main() {
   vec3 colour = base.rgb * light;
 #endif
   fragColour = vec4(mix(colour, uFogColour, vFog), base.a);
+#endif
 }
 )";
 
@@ -221,14 +304,20 @@ void main() {
   float up = dir.y;
   vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(up, 0.0, 1.0), 0.55));
   float toSun = max(dot(dir, -uSunDirection), 0.0);
-  // The sun's disc with a soft rim, and its glow in the haze.
-  sky += uSunColour * (smoothstep(0.99955, 0.9998, toSun) * 2.0 + pow(toSun, 12.0) * 0.18 + pow(toSun, 200.0) * 0.3);
+  // The sun's disc with a soft rim, and its glow in the haze. Whole powers by squaring: a
+  // software renderer's pow() is a log and an exp on every pixel.
+  float sun2 = toSun * toSun, sun4 = sun2 * sun2, sun8 = sun4 * sun4, sun6 = sun4 * sun2;
+  float sun32 = sun8 * sun8;
+  sun32 *= sun32;
+  float sun64 = sun32 * sun32;
+  float sun200 = sun64 * sun64 * sun64 * sun8;  // 128 + 64 + 8
+  sky += uSunColour * (smoothstep(0.99955, 0.9998, toSun) * 2.0 + sun8 * sun4 * 0.18 + sun200 * 0.3);
   // Clouds: the noise seen on a high flat layer, thinning towards the horizon, lit on the sun's side.
   if (up > 0.0 && uClouds.x > 0.0) {
     vec2 layer = dir.xz / (up + 0.15) * 0.18 + vec2(uClouds.y, uClouds.y * 0.37);
     float n = texture(uNoise, layer).r;
     float cover = smoothstep(1.0 - uClouds.x * 0.75, 1.12 - uClouds.x * 0.75, n) * smoothstep(0.02, 0.2, up);
-    vec3 cloud = uCloudColour * (0.78 + 0.22 * smoothstep(0.4, 0.9, n) + 0.2 * pow(toSun, 6.0));
+    vec3 cloud = uCloudColour * (0.78 + 0.22 * smoothstep(0.4, 0.9, n) + 0.2 * sun6);
     sky = mix(sky, cloud, cover * 0.92);
   }
   // The backdrop: far mountains in the haze, then the nearer hills over them and below the horizon.
@@ -309,12 +398,22 @@ void main() {
   // The sky seen in the water: the mirrored ray's height picks from horizon to zenith.
   vec3 mirrored = reflect(-view, n);
   vec3 sky = mix(uSkyHorizon, uSkyColour, sqrt(clamp(mirrored.y, 0.0, 1.0)));
-  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
+  float grazing = 1.0 - max(dot(n, view), 0.0);
+  float grazing2 = grazing * grazing;
+  float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;  // Schlick's fifth power
   float deep = smoothstep(0.0, 1.0, depth);
   vec3 body = mix(uShallow.rgb, uColour.rgb, deep) * (0.6 + 0.4 * max(dot(n, -uSunDirection), 0.0));
   vec3 colour = mix(body, sky, clamp(fresnel, 0.0, 0.85));
   vec3 h = normalize(view - uSunDirection);
-  colour += uSunColour * pow(max(dot(n, h), 0.0), 160.0) * 1.2;
+  float glint = max(dot(n, h), 0.0);  // to the 160th, by squaring
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;
+  glint *= glint;  // 32nd
+  float glint2 = glint * glint;
+  glint2 *= glint2;  // 128th
+  colour += uSunColour * (glint2 * glint) * 1.2;
   // Foam along the shore, broken up and drifting.
   float foamNoise = texture(uNoise, vWorld.xz * 0.23 + vec2(uTime * 0.01)).r;
   float foam = (1.0 - smoothstep(0.02, 0.1 + 0.08 * foamNoise, depth)) * smoothstep(0.0, 0.015, depth);

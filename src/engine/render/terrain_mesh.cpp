@@ -124,6 +124,12 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
   return mesh;
 }
 
+float ChunkDistance(const TerrainChunk& chunk, const glm::mat4& model, const glm::vec3& eye) {
+  const glm::vec3 a = glm::vec3(model * glm::vec4(chunk.min, 1.0f)), b = glm::vec3(model * glm::vec4(chunk.max, 1.0f));
+  const glm::vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+  return glm::length(glm::max(lo - eye, glm::vec3(0.0f)) + glm::max(eye - hi, glm::vec3(0.0f)));
+}
+
 std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth) {
   std::vector<TerrainChunk> chunks;
   const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mesh.positions.size()))));

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/mesh.h"
 #include "platform/terrain.h"
 
@@ -37,6 +39,11 @@ struct TerrainChunk {
 // `chunkCells` x `chunkCells` cells at each level of detail, adding the skirt vertices
 // `skirtDepth` metres below the edges. Returns the chunks row by row.
 std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth);
+
+// Metres from `eye` to the nearest point of the piece's box in the world (0 inside it), which
+// orders the pieces nearest first. Their bounding spheres would not: the camera is inside those
+// of all the pieces round it, which are most of what is on screen.
+float ChunkDistance(const TerrainChunk& chunk, const glm::mat4& model, const glm::vec3& eye);
 
 // Colour of the ground at a local height and unit normal, before variation.
 glm::vec4 GroundColour(const Terrain& terrain, float heightMetres, const glm::vec3& normal);

@@ -128,6 +128,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       program.Set("uModel", model);
       program.Set("uNormalMatrix", normalMatrix);
       program.Set("uDirt", glm::vec2(0.0f));
+      program.Set("uTwoSided", 0.0f);
       if (detail) program.Set("uDetailScale", detailScale);
       current = &program;
     }
@@ -141,7 +142,8 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
     stats.triangles += gpu->indexCount / 3;
     return;
   }
-  // Pieces in view, nearest first so the nearer ground hides the farther before it is shaded.
+  // Pieces in view, nearest first so the nearer ground hides the farther before it is shaded
+  // (a software renderer's time goes mostly on shading pixels).
   const float scale = MaxScale(model);
   chunkDraws_.clear();
   for (const TerrainChunk& chunk : entry.chunks) {
@@ -151,10 +153,13 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
       ++stats.culled;
       continue;
     }
-    chunkDraws_.push_back({std::max(0.0f, glm::length(c - view.position) - r), &chunk, c, r});
+    chunkDraws_.push_back(
+        {std::max(0.0f, glm::length(c - view.position) - r), ChunkDistance(chunk, model, view.position), &chunk, c, r});
   }
-  std::sort(chunkDraws_.begin(), chunkDraws_.end(),
-            [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
+  std::sort(chunkDraws_.begin(), chunkDraws_.end(), [&](const ChunkDraw& a, const ChunkDraw& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return glm::length(a.centre - view.position) < glm::length(b.centre - view.position);
+  });
   // The coarsest level whose height error, seen from the piece's nearest point, stays within
   // this many pixels (more at lower quality).
   const float tolerance = 1.0f / std::max(QualitySettings::current().terrainDetail, 0.1f);

@@ -48,7 +48,8 @@ class TerrainRenderer {
     std::vector<TerrainChunk> chunks;
   };
   struct ChunkDraw {
-    float distance;
+    float distance;  // metres from the camera to the piece's bounding sphere (its level of detail)
+    float order;     // metres from the camera to the piece's box (the order pieces are drawn in)
     const TerrainChunk* chunk;
     glm::vec3 centre;
     float radius;

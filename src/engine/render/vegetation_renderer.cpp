@@ -135,6 +135,7 @@ void VegetationRenderer::Draw(const std::vector<ScatteredMeshes*>& scatters, con
     Entry& e = EntryFor(*s, *gpu);
     const float end = std::max(1.0f, s->fadeDistance * q.vegetationDistance);
     program.Set("uScatter", glm::vec3(end * 0.7f, end, s->sway));
+    program.Set("uTwoSided", s->doubleSided ? 1.0f : 0.0f);
     if (s->doubleSided) glDisable(GL_CULL_FACE);
     glBindVertexArray(e.vao);
     // Nearest first, so the near plants hide the far ones before those are shaded.

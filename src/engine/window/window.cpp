@@ -330,17 +330,21 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
 
   // A screen-filling colour of the UI (a full-screen video's black) hides the 3D view: not drawn.
   const bool covered = ui.Prepare(uiScale);
+  std::uint64_t resolveStart = 0;
   if (!covered) {
     render::GatherWorld(runtime, world);
     const QualityPreset& quality = QualitySettings::current();
     targets.Begin3D(size.x, size.y, quality.msaaSamples, quality.postAntiAliasing);
     scene.Render(world, size.x, size.y, static_cast<float>(runtime.gameTime()));
+    Sync();
+    resolveStart = SDL_GetPerformanceCounter();
     targets.End3D();
   } else {
     world.overlays.clear();  // last frame's: nothing of the 3D view shows, its overlays neither
   }
   Sync();
   std::uint64_t t1 = SDL_GetPerformanceCounter();
+  if (covered) resolveStart = t1;
   ui.Render(world.overlays, size.x, size.y, uiScale, scene.textures(), scene.clampSampler());
   Sync();
   std::uint64_t t2 = SDL_GetPerformanceCounter();
@@ -351,6 +355,11 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
   Sync();
   std::uint64_t t3 = SDL_GetPerformanceCounter();
   times.scene3d = Milliseconds(t0, t1);
+  times.resolve = Milliseconds(resolveStart, t1);
+  times.passes = scene.stats().passMs;
+  times.passesCpu = scene.stats().passCpuMs;
+  times.passTriangles = scene.stats().passTriangles;
+  times.passPixels = scene.stats().passPixels;
   times.ui = Milliseconds(t1, t2);
   times.panels = Milliseconds(t2, t3);
   times.drawCalls = scene.stats().drawCalls;
@@ -455,7 +464,10 @@ void Window::SetFullscreen(bool on) { impl_->ApplyFullscreen(on); }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
 const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }
-void Window::SetProfiling(bool on) { impl_->profiling = on; }
+void Window::SetProfiling(bool on, bool passes) {
+  impl_->profiling = on;
+  impl_->scene.SetProfiling(on && passes);
+}
 void Window::SetInspectorOpen(bool open) { impl_->inspector = open; }
 bool Window::inspectorOpen() const { return impl_->inspector; }
 std::string Window::glDescription() const { return impl_->description; }

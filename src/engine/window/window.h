@@ -15,10 +15,13 @@
 // phone aspect ratios keep the layout.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
+
+#include "engine/render/scene_stats.h"
 
 namespace ml {
 
@@ -36,10 +39,17 @@ struct WindowOptions {
 // Milliseconds spent in each part of the last Render().
 struct FrameTimes {
   double scene3d = 0;  // 3D view (all cameras), including the anti-aliasing resolve
+  double resolve = 0;  // the anti-aliasing resolve or post pass alone (profiling only)
   double ui = 0;       // the UI model, overlays and toasts
   double panels = 0;   // immediate-mode panels and the inspector
   double present = 0;  // the buffer swap (waits for vsync when it is on)
   double total = 0;
+  // Each pass of the 3D view, every camera added up (profiling only; see render::ScenePass):
+  // wall ms and CPU ms of all threads.
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};
+  std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passTriangles{};
+  std::array<int, static_cast<int>(render::ScenePass::Count)> passPixels{};
   int drawCalls = 0;  // 3D draw calls, shadow map included
   int triangles = 0;  // 3D triangles drawn (shadow map not counted)
   int uiDrawCalls = 0;
@@ -75,8 +85,9 @@ class Window {
   glm::ivec2 drawableSize() const;
   const FrameTimes& lastFrameTimes() const;
   // With profiling on, each part of Render waits for the GPU so FrameTimes splits real work
-  // (used by --bench); off for normal play.
-  void SetProfiling(bool on);
+  // (used by --bench); off for normal play. With `passes` each pass of the 3D view waits too
+  // and FrameTimes has their times (the 3D view then costs a little more).
+  void SetProfiling(bool on, bool passes = false);
   void SetInspectorOpen(bool open);
   bool inspectorOpen() const;
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"

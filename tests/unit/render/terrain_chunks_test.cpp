@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/terrain_mesh.h"
 
@@ -120,6 +121,33 @@ TEST(TerrainChunks, LevelErrorIsZeroOnAPlaneAndCatchesASkippedBump) {
   ASSERT_EQ(bump.size(), 1u);
   EXPECT_NEAR(bump[0].error[0], 0.0f, 1e-4f);
   for (int level = 1; level < TerrainChunk::kLevels; ++level) EXPECT_NEAR(bump[0].error[level], 1.5f, 1e-4f);
+}
+
+// Pieces are drawn nearest first so that near ground hides far ground before it is shaded. The
+// camera is inside the bounding spheres of every piece round it; the order must still put the
+// piece under it first and its neighbours before the rest, wherever the terrain is placed.
+TEST(TerrainChunks, ThePieceUnderTheCameraAndThenItsNeighboursAreNearest) {
+  Mesh m = Grid(65, 2.0f);  // 4 x 4 pieces of 16 cells, 32 m a side
+  std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, 16, 1.0f);
+  ASSERT_EQ(chunks.size(), 16u);
+  for (const glm::vec3 offset : {glm::vec3(0.0f), glm::vec3(-300.0f, 12.0f, 40.0f)}) {
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), offset);
+    const glm::vec3 eye = offset + glm::vec3(41.0f, 5.0f, 70.0f);  // over piece (1, 2), near its (1, 1) side
+    std::vector<int> order(chunks.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return ChunkDistance(chunks[a], model, eye) < ChunkDistance(chunks[b], model, eye);
+    });
+    EXPECT_EQ(order[0], 2 * 4 + 1);
+    EXPECT_LT(ChunkDistance(chunks[order[0]], model, eye), ChunkDistance(chunks[order[1]], model, eye));
+    EXPECT_NEAR(ChunkDistance(chunks[order[0]], model, eye), 5.0f - chunks[9].max.y, 1e-4f);
+    // The next eight are the pieces round it.
+    for (int k = 1; k < 9; ++k) {
+      const int i = order[k] % 4, j = order[k] / 4;
+      EXPECT_LE(std::abs(i - 1), 1) << "piece " << order[k];
+      EXPECT_LE(std::abs(j - 2), 1) << "piece " << order[k];
+    }
+  }
 }
 
 TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
