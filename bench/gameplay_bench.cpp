@@ -66,6 +66,7 @@ void BM_GameplayWholeLevel(benchmark::State& state) {
     colliders = PhysicsWorld::Current()->colliderCount();
     bodies = PhysicsWorld::Current()->bodyCount();
     const long limit = std::lround(levelTime / Session::kFrame);
+    frames.reserve(frames.size() + static_cast<std::size_t>(limit));  // not grown between timed frames
     const auto start = Clock::now();
     long n = 0;
     for (; n < limit && session.Driving(); ++n) {

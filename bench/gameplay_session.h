@@ -42,10 +42,12 @@ class Session {
  public:
   static constexpr double kFrame = 0.02;  // the headless frame
 
-  explicit Session(int level, int vehicle = 0) {
+  // `dataName`: the data folder's name under the temporary folder, its own for each session that
+  // lives beside others.
+  explicit Session(int level, int vehicle = 0, const std::string& dataName = "mudlark-gameplay-bench") {
     InitLogging("", true);
     options_.headless = true;
-    options_.dataDir = (std::filesystem::temp_directory_path() / "mudlark-gameplay-bench").string();
+    options_.dataDir = (std::filesystem::temp_directory_path() / dataName).string();
     std::filesystem::remove_all(options_.dataDir);
     options_.level = level;
     options_.vehicle = vehicle;

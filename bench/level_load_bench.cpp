@@ -21,10 +21,8 @@ std::string LevelRootName(int level) {
   return name;
 }
 
-void LevelLoad(benchmark::State& state, Window* window) {
+void LevelLoad(benchmark::State& state, Session& session) {
   const int level = static_cast<int>(state.range(0));
-  Session session(level);
-  session.DrawIn(window);
   std::vector<double> loads, ready;
   for (auto _ : state) {
     ready.push_back(session.ReadyToContinue(level));
@@ -47,7 +45,10 @@ void LevelLoad(benchmark::State& state, Window* window) {
   state.counters["ready_ms"] = Percentile(ready, 0.5) / 1000.0;
 }
 
-void BM_LevelLoad(benchmark::State& state) { LevelLoad(state, nullptr); }
+void BM_LevelLoad(benchmark::State& state) {
+  Session session(static_cast<int>(state.range(0)));
+  LevelLoad(state, session);
+}
 BENCHMARK(BM_LevelLoad)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LevelLoadWindowed(benchmark::State& state) {
@@ -55,18 +56,28 @@ void BM_LevelLoadWindowed(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  // One window for every level, as in the game: opening it is start-up, not level load.
-  static std::unique_ptr<Window> window = [] {
-    WindowOptions options;
-    options.vsync = false;
-    std::string error;
-    return Window::Open(options, error);
-  }();
-  if (!window) {
+  // One window and one game for every level, as a player goes from level to level: opening the
+  // window is start-up, not level load. (The window keeps the game it draws; a game of its own for
+  // each level would leave it one that is gone.)
+  static struct Windowed {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Session> session;
+    Windowed() {
+      WindowOptions options;
+      options.vsync = false;
+      std::string error;
+      window = Window::Open(options, error);
+      if (!window) return;
+      session = std::make_unique<Session>(1, 0, "mudlark-gameplay-bench-windowed");
+      session->DrawIn(window.get());
+    }
+    ~Windowed() { session.reset(); }  // the game before the window it draws in
+  } windowed;
+  if (!windowed.window) {
     state.SkipWithError("cannot open a window");
     return;
   }
-  LevelLoad(state, window.get());
+  LevelLoad(state, *windowed.session);
 }
 BENCHMARK(BM_LevelLoadWindowed)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,13 +3,11 @@
 #include <cmath>
 
 #include "ads/ads_loader.h"
-#include "art/icons.h"
 
 namespace ml {
 
 namespace {
 constexpr glm::vec2 kBannerSize{640.0f, 100.0f};
-constexpr int kPicturePixels = 256;
 
 void Show(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -88,12 +86,24 @@ void AdScreen::Prepare(const AdEvent& e) {
   PictureFor(AdFor(e.creative).Icon);
 }
 
+IconShape AdScreen::PictureShape(int icon) {
+  const int last = static_cast<int>(IconShape::Info);
+  return static_cast<IconShape>(icon < 0 || icon > last ? 0 : icon);
+}
+
+void AdScreen::UsePicture(int icon, std::shared_ptr<Sprite> picture) {
+  if (picture) pictures_[icon] = std::move(picture);
+}
+
+bool AdScreen::PictureReady(int creative) const { return pictures_.count(AdFor(creative).Icon) > 0; }
+
+int AdScreen::DefaultIcon() { return DefaultAd().Icon; }
+
 std::shared_ptr<Sprite> AdScreen::PictureFor(int icon) {
   auto it = pictures_.find(icon);
   if (it != pictures_.end()) return it->second;
-  const int last = static_cast<int>(IconShape::Info);
-  const auto shape = static_cast<IconShape>(icon < 0 || icon > last ? 0 : icon);
-  auto sprite = CreateSprite(IconTexture(shape, kPicturePixels));
+  // Only a house ad added after the panels were built lands here: painted now, once.
+  auto sprite = CreateSprite(IconTexture(PictureShape(icon), kPicturePixels));
   pictures_.emplace(icon, sprite);
   return sprite;
 }

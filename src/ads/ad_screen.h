@@ -6,9 +6,11 @@
 // sits on the top or bottom edge, the game's screens lay out in the rest of the screen, so none
 // of their UI hides behind it.
 //
-// Each ad's house ad is chosen when the ad loads, and its pictures are made then, so opening an
-// ad only switches a prepared panel on. Lives with the scheduler (under the AdsLoader object);
-// the copy a later scene brings stays dark.
+// Each ad's house ad is chosen when the ad loads, so opening an ad only switches a prepared panel
+// on. The pictures are painted before play (the builder hands over one per house ad's icon, shared
+// by every scene of the run): an ad that finishes loading in the middle of a level only looks its
+// picture up. Lives with the scheduler (under the AdsLoader object); the copy a later scene brings
+// stays dark.
 #pragma once
 
 #include <map>
@@ -18,6 +20,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "art/icons.h"
 #include "platform/ad_network.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
@@ -76,13 +79,25 @@ class AdScreen : public Component {
   void Close();
   void Skip() { Close(); }
 
+  // A house ad's picture is this many pixels square.
+  static constexpr int kPicturePixels = 256;
+  // The shape drawn for icon number `icon` (an unknown number draws the first shape).
+  static IconShape PictureShape(int icon);
+  // The picture shown for house ads with icon `icon` (an IconShape), made ahead of play.
+  void UsePicture(int icon, std::shared_ptr<Sprite> picture);
+  // Whether the picture of house ad `creative` is there already, so showing it paints nothing.
+  bool PictureReady(int creative) const;
+  // The house ad shown for `creative` (the game's own when the list is empty).
+  const HouseAd& AdFor(int creative) const;
+  // The icon of the ad shown when there is no house ad at all.
+  static int DefaultIcon();
+
   // Where the banner strip sits for each position (anchor and offset, canvas units).
   static void PlaceBanner(RectTransform& strip, BannerPosition position);
 
  private:
   bool Live() const;
   void Prepare(const AdEvent& e);
-  const HouseAd& AdFor(int creative) const;
   void Fill(AdCard& card, int creative);
   void ShowFullScreen(const ShownAd& ad);
   void ShowBanner();
@@ -91,7 +106,7 @@ class AdScreen : public Component {
   void HoldBands(float top, float bottom);
 
   int subscriptions_[AdNetworks::kCount] = {};
-  std::map<int, std::shared_ptr<Sprite>> pictures_;  // by IconShape, made when an ad loads
+  std::map<int, std::shared_ptr<Sprite>> pictures_;  // by IconShape
   int filledCreative_ = -1;
   AdFormat filledFormat_ = AdFormat::Banner;
   int filledBanner_ = -1;

@@ -1,4 +1,5 @@
 // Icon shapes for buttons, drawn on a unit square (y down) and scaled to the texture.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -31,12 +32,16 @@ float Arrow(V p, float angle) {
 }
 
 float Star(V p) {
-  std::vector<V> points;
-  for (int i = 0; i < 10; ++i) {
-    float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
-    float r = i % 2 == 0 ? 0.45f : 0.19f;
-    points.push_back(V(0.5f + r * std::cos(a), 0.53f + r * std::sin(a)));
-  }
+  // Five points and the five notches between them, worked out once: a picture asks at every pixel.
+  static const std::array<V, 10> points = [] {
+    std::array<V, 10> out;
+    for (int i = 0; i < 10; ++i) {
+      float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
+      float r = i % 2 == 0 ? 0.45f : 0.19f;
+      out[static_cast<std::size_t>(i)] = V(0.5f + r * std::cos(a), 0.53f + r * std::sin(a));
+    }
+    return out;
+  }();
   return Polygon(p, points);
 }
 

@@ -23,21 +23,35 @@ constexpr float kRpmPerDegreeAtFiftyHertz = 9.3f;
 GameObject* Get(const Ref<GameObject>& r) { return r.get(); }
 
 // Turns `part` so its forward axis points at `target`'s position.
-void Look(const Ref<GameObject>& part, const Ref<GameObject>& target, const glm::vec3& up = {0.0f, 1.0f, 0.0f}) {
+void Look(RigPoses& poses, const Ref<GameObject>& part, const Ref<GameObject>& target,
+          const glm::vec3& up = {0.0f, 1.0f, 0.0f}) {
   GameObject* p = Get(part);
   GameObject* t = Get(target);
-  if (p && t) p->transform().LookAt(t->transform().position(), up);
+  if (p && t) poses.LookAt(p->transform(), poses.Position(t->transform()), up);
 }
 
-glm::vec3 UpOf(const Ref<GameObject>& part) { return part ? part->transform().up() : glm::vec3(0, 1, 0); }
+glm::vec3 UpOf(RigPoses& poses, const Ref<GameObject>& part) {
+  return part ? poses.Up(part->transform()) : glm::vec3(0, 1, 0);
+}
 
-glm::vec3 ParentUp(const GameObject& part) {
+glm::vec3 ParentUp(RigPoses& poses, const GameObject& part) {
   const Transform* parent = part.transform().parent();
-  return parent ? parent->up() : glm::vec3(0.0f, 1.0f, 0.0f);
+  return parent ? poses.Up(*parent) : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
-void Spin(const Ref<GameObject>& part, float degrees) {
-  if (GameObject* p = Get(part)) p->transform().Rotate({0.0f, 0.0f, degrees});
+// `a` looks at `b` and then `b` at `a`, with the same up.
+void LookBothWays(RigPoses& poses, const Ref<GameObject>& a, const Ref<GameObject>& b,
+                  const glm::vec3& up = {0.0f, 1.0f, 0.0f}) {
+  if (GameObject* pa = Get(a); pa && b) poses.LookAtEachOther(pa->transform(), b->transform(), up);
+}
+
+void Spin(RigPoses& poses, const Ref<GameObject>& part, float degrees) {
+  if (GameObject* p = Get(part)) poses.SpinZ(p->transform(), degrees);
+}
+
+void SetLocalEulerAngles(RigPoses& poses, GameObject& part, const glm::vec3& degrees) {
+  part.transform().SetLocalEulerAngles(degrees);
+  poses.Changed(part.transform());
 }
 
 void SetLocalPosition(const Ref<GameObject>& part, const glm::vec3& p) {
@@ -217,6 +231,7 @@ void SuspensionOffroadCar::Update() {
 
 void SuspensionOffroadCar::FixedUpdate() {
   const float dt = Time::fixedDeltaTime();
+  poses_.Begin();
   SteerAndSpin(dt);
   PropellerShafts(gameObject().scene().running());
   SteeringWheelAim();
@@ -227,12 +242,12 @@ void SuspensionOffroadCar::FixedUpdate() {
 
 void SuspensionOffroadCar::Axles() {
   const OtherOffroadElements& o = otherElements;
-  const Transform& car = transform();
   if (Wheels.size() < 4) return;
-  if (GameObject* front = Get(o.FrontLeftAxle)) Axle(*front, Wheels[0], Wheels[1], -car.forward());
-  if (GameObject* rear = Get(o.RearLeftAxle)) Axle(*rear, Wheels[2], Wheels[3], car.up());
+  const glm::quat car = poses_.Rotation(transform());
+  if (GameObject* front = Get(o.FrontLeftAxle)) Axle(*front, Wheels[0], Wheels[1], car * glm::vec3(0, 0, -1));
+  if (GameObject* rear = Get(o.RearLeftAxle)) Axle(*rear, Wheels[2], Wheels[3], car * glm::vec3(0, 1, 0));
   if (Wheels.size() >= 6)
-    if (GameObject* rearRear = Get(o.RearRearLeftAxle)) Axle(*rearRear, Wheels[4], Wheels[5], car.up());
+    if (GameObject* rearRear = Get(o.RearRearLeftAxle)) Axle(*rearRear, Wheels[4], Wheels[5], car * glm::vec3(0, 1, 0));
 }
 
 void SuspensionOffroadCar::SteerAndSpin(float dt) {
@@ -244,11 +259,11 @@ void SuspensionOffroadCar::SteerAndSpin(float dt) {
       c->GetWorldPose(w.WCPosition, w.WCRotation);
       if (!EVPConnected) w.AngularVelocity = SpinPerStep(c->rpm(), dt);
     }
-    Spin(w.SteeringJoint2, w.AngularVelocity);
-    Spin(w.SteeringJoint1, w.AngularVelocity);
+    Spin(poses_, w.SteeringJoint2, w.AngularVelocity);
+    Spin(poses_, w.SteeringJoint1, w.AngularVelocity);
     WheelParts(w);
     if (GameObject* knuckle = Get(w.Knuckle))
-      knuckle->transform().SetLocalEulerAngles({0.0f, SmoothedSteeringAngle, 0.0f});
+      SetLocalEulerAngles(poses_, *knuckle, {0.0f, SmoothedSteeringAngle, 0.0f});
   }
 }
 
@@ -259,17 +274,15 @@ void SuspensionOffroadCar::WheelParts(OffroadWheel& w) {
 }
 
 void SuspensionOffroadCar::Absorbers(OffroadWheel& w) {
-  const glm::vec3 forward = transform().forward();
-  Look(w.AbsorberUp, w.AbsorberDown, forward);
-  Look(w.AbsorberDown, w.AbsorberUp, forward);
+  LookBothWays(poses_, w.AbsorberUp, w.AbsorberDown, poses_.Forward(transform()));
 }
 
 void SuspensionOffroadCar::Arms(OffroadWheel& w) {
   GameObject* arm1 = Get(w.Arm1);
   GameObject* arm2 = Get(w.Arm2);
   if (!arm1 || !arm2) return;
-  arm1->transform().LookAt(arm2->transform().position(), ParentUp(*arm1));
-  arm2->transform().LookAt(arm1->transform().position(), ParentUp(*arm2));
+  poses_.LookAt(arm1->transform(), poses_.Position(arm2->transform()), ParentUp(poses_, *arm1));
+  poses_.LookAt(arm2->transform(), poses_.Position(arm1->transform()), ParentUp(poses_, *arm2));
 }
 
 void SuspensionOffroadCar::SpringScale(OffroadWheel& w) {
@@ -277,54 +290,54 @@ void SuspensionOffroadCar::SpringScale(OffroadWheel& w) {
   GameObject* up = Get(w.AbsorberUp);
   GameObject* down = Get(w.AbsorberDown);
   if (!spring || !up || !down) return;
-  const float gap = glm::distance(up->transform().position(), down->transform().position());
+  const float gap = glm::distance(poses_.Position(up->transform()), poses_.Position(down->transform()));
   spring->transform().localScale = {1.0f, 1.0f, (gap - kSpringSeats) / kSpringLength};
+  poses_.Changed(spring->transform());
 }
 
 void SuspensionOffroadCar::PropellerShafts(bool spin) {
   OtherOffroadElements& o = otherElements;
-  Look(o.FrontCardan2, o.FrontCardan3, UpOf(o.FrontCardan4));
-  Look(o.FrontCardan3, o.FrontCardan2, UpOf(o.FrontCardan4));
-  Look(o.RearCardan2, o.RearCardan3, UpOf(o.RearCardan4));
-  Look(o.RearCardan3, o.RearCardan2, UpOf(o.RearCardan4));
+  LookBothWays(poses_, o.FrontCardan2, o.FrontCardan3, UpOf(poses_, o.FrontCardan4));
+  LookBothWays(poses_, o.RearCardan2, o.RearCardan3, UpOf(poses_, o.RearCardan4));
   const bool rearRear = o.RearRearCardan1 && o.RearRearCardan2 && o.RearRearCardan3 && o.RearRearCardan4;
   if (rearRear) {
-    Look(o.RearRearCardan2, o.RearRearCardan3, UpOf(o.RearRearCardan1));
-    Look(o.RearRearCardan3, o.RearRearCardan2, UpOf(o.RearRearCardan4));
+    Look(poses_, o.RearRearCardan2, o.RearRearCardan3, UpOf(poses_, o.RearRearCardan1));
+    Look(poses_, o.RearRearCardan3, o.RearRearCardan2, UpOf(poses_, o.RearRearCardan4));
   }
   if (!spin || Wheels.empty()) return;
   const float turn = Wheels[0].AngularVelocity;
-  Spin(o.FrontCardan4, turn);
-  Spin(o.FrontCardan1, -turn);
-  Spin(o.RearCardan4, turn);
-  Spin(o.RearCardan1, -turn);
-  Spin(o.RearRearCardan1, -turn);
-  Spin(o.RearRearCardan4, -turn);
+  Spin(poses_, o.FrontCardan4, turn);
+  Spin(poses_, o.FrontCardan1, -turn);
+  Spin(poses_, o.RearCardan4, turn);
+  Spin(poses_, o.RearCardan1, -turn);
+  Spin(poses_, o.RearRearCardan1, -turn);
+  Spin(poses_, o.RearRearCardan4, -turn);
 }
 
 void SuspensionOffroadCar::SteeringWheelAim() {
   OtherOffroadElements& o = otherElements;
   GameObject* shaft2 = Get(o.SteeringShaft2);
-  Look(o.SteeringWheel, o.SteeringShaft1, shaft2 ? shaft2->transform().right() : glm::vec3(1, 0, 0));
+  Look(poses_, o.SteeringWheel, o.SteeringShaft1, shaft2 ? poses_.Right(shaft2->transform()) : glm::vec3(1, 0, 0));
 }
 
 void SuspensionOffroadCar::TieRods() {
   OtherOffroadElements& o = otherElements;
-  Look(o.TieRod1, o.TieRod2);
-  Look(o.TieRod2, o.TieRod1);
-  Look(o.TieRod3, o.TieRod4);
-  Look(o.TieRod4, o.TieRod3);
+  LookBothWays(poses_, o.TieRod1, o.TieRod2);
+  LookBothWays(poses_, o.TieRod3, o.TieRod4);
 }
 
 void SuspensionOffroadCar::SteeringLinkage() {
   OtherOffroadElements& o = otherElements;
-  if (GameObject* rod = Get(o.SteeringRod)) rod->transform().SetLocalEulerAngles({0.0f, -SmoothedSteeringAngle, 0.0f});
+  if (GameObject* rod = Get(o.SteeringRod)) SetLocalEulerAngles(poses_, *rod, {0.0f, -SmoothedSteeringAngle, 0.0f});
   if (GameObject* shaft = Get(o.SteeringShaft2))
-    shaft->transform().SetLocalEulerAngles({90.0f, SmoothedSteeringAngle * SteeringAngleMultiplier + 270.0f, 0.0f});
+    SetLocalEulerAngles(poses_, *shaft, {90.0f, SmoothedSteeringAngle * SteeringAngleMultiplier + 270.0f, 0.0f});
   if (Wheels.size() >= 2) {
     GameObject* left = Get(Wheels[0].Knuckle);
     GameObject* right = Get(Wheels[1].Knuckle);
-    if (left && right) left->transform().localRotation = right->transform().localRotation;
+    if (left && right) {
+      left->transform().localRotation = right->transform().localRotation;
+      poses_.Changed(left->transform());
+    }
   }
 }
 
@@ -332,9 +345,10 @@ void SuspensionOffroadCar::Axle(GameObject& axle, const OffroadWheel& left, cons
                                 const glm::vec3& up) {
   Transform& t = axle.transform();
   const Transform* parent = t.parent();
-  const glm::vec3 wheelHeight = parent ? parent->InverseTransformPoint(left.WCPosition) : left.WCPosition;
+  const glm::vec3 wheelHeight = parent ? poses_.InverseTransformPoint(*parent, left.WCPosition) : left.WCPosition;
   t.localPosition.y = wheelHeight.y;
-  t.LookAt(right.WCPosition, up);
+  poses_.Changed(t);
+  poses_.LookAt(t, right.WCPosition, up);
 }
 
 // ---- the layout steps ----
@@ -410,6 +424,7 @@ void SuspensionOffroadCar::OnValidate() {
       SteeringWheelOffset_Z != _steeringWheelOffset_Z)
     SteeringWheelLayout();
   RememberTuning();
+  poses_.Begin();
   PropellerShafts(gameObject().scene().running());
   SteeringWheelAim();
   TieRods();
@@ -423,6 +438,7 @@ void SuspensionOffroadCar::LayOutAll() {
   SteeringWheelLayout();
   RememberTuning();
   // The poses at rest: a rig update that takes no time, so nothing steers or spins.
+  poses_.Begin();
   SteerAndSpin(0.0f);
   PropellerShafts(false);
   SteeringWheelAim();

@@ -27,6 +27,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "driving/rig_poses.h"
 #include "platform/imgui_panel.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -145,6 +146,7 @@ class SuspensionOffroadCar : public Component, public GuiDrawer {
   float _centerHeight = 0.0f, _absorbersOffset = 0.0f;
   float _steeringWheelOffset_X = 0.0f, _steeringWheelOffset_Y = 0.0f, _steeringWheelOffset_Z = 0.0f;
   float SmoothedSteeringAngle = 0.0f;
+  RigPoses poses_;  // where the parts are during one rig update
 };
 
 }  // namespace ml

@@ -18,7 +18,7 @@ void CabinGlassView::LateUpdate() {
   GameObject* car = gm ? gm->ActiveVehicle.get() : nullptr;
   if (!car || !gm->MainCam) return;
   inside = InCabin(car->transform().InverseTransformPoint(gm->MainCam->transform().position()));
-  for (ScreenOverlay* overlay : car->GetComponentsInChildren<ScreenOverlay>(true))
+  for (ScreenOverlay* overlay : overlays_.Of(*car, true))
     if (overlay->enabled() != inside) overlay->SetEnabled(inside);
 }
 

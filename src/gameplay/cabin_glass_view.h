@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/render.h"
 #include "platform/scene.h"
 
 namespace ml {
@@ -21,6 +22,9 @@ class CabinGlassView final : public Component {
 
   void LateUpdate() override;
   void Fields(FieldVisitor& v) override;
+
+ private:
+  ComponentsInTree<ScreenOverlay> overlays_;  // the active vehicle's, looked at every frame
 };
 
 }  // namespace ml

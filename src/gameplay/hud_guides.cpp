@@ -39,24 +39,14 @@ void Speedometer::Fields(FieldVisitor& v) {
 
 glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const glm::vec3& from, float ahead) {
   if (points.empty()) return from;
-  if (points.size() == 1) return points.front();
-  // The nearest segment and how far along it, in x and z.
-  std::size_t best = 0;
-  float bestT = 0.0f, bestDistance = 1e30f;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const glm::vec2 a(points[i].x, points[i].z), ab = glm::vec2(points[i + 1].x, points[i + 1].z) - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(glm::vec2(from.x, from.z) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    const float d = glm::length(glm::vec2(from.x, from.z) - (a + ab * t));
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-      bestT = t;
-    }
-  }
-  glm::vec3 at = points[best] + (points[best + 1] - points[best]) * bestT;
+  return PointAhead(points, NearestRoutePlace(points, from), ahead);
+}
+
+glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const RoutePlace& start, float ahead) {
+  if (points.size() < 2) return points.empty() ? start.position : points.front();
+  glm::vec3 at = start.position;
   float left = ahead;
-  for (std::size_t i = best + 1; i < points.size(); ++i) {
+  for (std::size_t i = start.segment + 1; i < points.size(); ++i) {
     const float step = glm::length(points[i] - at);
     if (step >= left) return at + (points[i] - at) * (left / step);
     left -= step;
@@ -75,13 +65,21 @@ float PointerDegrees(const glm::vec3& cameraForward, const glm::vec3& from, cons
   return a;
 }
 
+std::shared_ptr<Sprite> RouteArrow::PaintPointer(int direction) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = PointerTexture(360.0f * static_cast<float>(direction) / kDirections, 96, {1.0f, 0.82f, 0.2f, 1.0f});
+  sprite->rect = {0, 0, 96, 96};
+  return sprite;
+}
+
+void RouteArrow::UseSprites(std::vector<std::shared_ptr<Sprite>> sprites) {
+  if (sprites.size() == kDirections) sprites_ = std::move(sprites);
+}
+
 void RouteArrow::Awake() {
-  for (int i = 0; i < kDirections; ++i) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = PointerTexture(360.0f * static_cast<float>(i) / kDirections, 96, {1.0f, 0.82f, 0.2f, 1.0f});
-    sprite->rect = {0, 0, 96, 96};
-    sprites_.push_back(sprite);
-  }
+  if (sprites_.size() == kDirections) return;
+  sprites_.clear();
+  for (int i = 0; i < kDirections; ++i) sprites_.push_back(PaintPointer(i));
 }
 
 void RouteArrow::LateUpdate() {
@@ -96,7 +94,7 @@ void RouteArrow::LateUpdate() {
   const glm::vec3 at = car->transform().position();
   const RoutePlace nearest = NearestRoutePlace(route->points, at);
   const float away = glm::length(glm::vec2(nearest.position.x - at.x, nearest.position.z - at.z));
-  const glm::vec3 target = away > offTrack ? nearest.position : PointAhead(route->points, at, lookAhead);
+  const glm::vec3 target = away > offTrack ? nearest.position : PointAhead(route->points, nearest, lookAhead);
   degrees = PointerDegrees(gm->MainCam->transform().forward(), at, target);
   const int step = static_cast<int>(std::lround(degrees / (360.0f / kDirections)));
   pointer->sprite = sprites_[static_cast<std::size_t>(((step % kDirections) + kDirections) % kDirections)];

@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "gameplay/play_area_guard.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
 #include "platform/ui.h"
@@ -34,6 +35,8 @@ class Speedometer final : public Component {
 // The point `ahead` metres further along the route's line than the point of it nearest `from`
 // (its last point when the route ends first). Heights as the route's.
 glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const glm::vec3& from, float ahead);
+// The same from a place found on the route already (NearestRoutePlace).
+glm::vec3 PointAhead(const std::vector<glm::vec3>& points, const RoutePlace& start, float ahead);
 
 // The pointer's turn (degrees clockwise seen from above, -180..180) that points from a camera
 // facing `cameraForward` at `from` towards `target`.
@@ -47,6 +50,13 @@ class RouteArrow final : public Component {
   float lookAhead = 35.0f;  // metres along the track the pointer aims at
   float offTrack = 14.0f;   // metres from the track beyond which it points back to it
   float degrees = 0.0f;     // its turn now
+
+  // The picture for direction `direction` (0..kDirections-1, clockwise from up), 96 pixels square.
+  static std::shared_ptr<Sprite> PaintPointer(int direction);
+  // The pictures for every direction, painted while the scene is built: the HUD wakes when the
+  // player taps through the objective, and painting them then held that frame up for tens of
+  // milliseconds. Without them, waking paints its own.
+  void UseSprites(std::vector<std::shared_ptr<Sprite>> sprites);
 
   void Awake() override;
   void LateUpdate() override;

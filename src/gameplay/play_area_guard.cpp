@@ -37,6 +37,8 @@ RoutePlace NearestRoutePlace(const std::vector<glm::vec3>& points, const glm::ve
       bestDistance = d;
       best.position = a + (b - a) * t;
       best.heading = len2 > 0.0f ? glm::degrees(std::atan2(ab.x, ab.y)) : best.heading;
+      best.segment = i;
+      best.along = t;
     }
   }
   return best;

@@ -7,6 +7,7 @@
 // while the countdown runs.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,8 @@ namespace ml {
 struct RoutePlace {
   glm::vec3 position{0.0f};
   float heading = 0.0f;
+  std::size_t segment = 0;  // it lies from points[segment] towards points[segment + 1] ...
+  float along = 0.0f;       // ... this share (0..1) of the way
 };
 // The point of the polyline `points` (world, on the road) nearest to `p` in x and z.
 RoutePlace NearestRoutePlace(const std::vector<glm::vec3>& points, const glm::vec3& p);

@@ -100,32 +100,80 @@ void WheelEffects::AddTrack(int wheel, const glm::vec3& point, const glm::vec3& 
   }
   if (glm::length(point - trail.point) < kMinStep) return;
   pieces_.push_back({trail.point, point, side, std::clamp(softness, 0.0f, 1.0f), now});
+  quads_.push_back(kNotDrawn);
   trail.point = point;
   const auto limit = static_cast<std::size_t>(std::max(QualitySettings::current().groundMarks, 0));
-  while (pieces_.size() > limit) pieces_.pop_front();
+  while (pieces_.size() > limit) {
+    if (quads_.front() != kNotDrawn) freeQuads_.push_back(quads_.front());
+    pieces_.pop_front();
+    quads_.pop_front();
+  }
   tracksChanged_ = true;
 }
 
+namespace {
+
+// Writes piece `p` as quad `quad` of the tracks' mesh, its faces up, faded for `now`.
+void DrawPiece(Mesh& m, std::uint32_t quad, const WheelEffects::Piece& p, float now, float lifetime, float width) {
+  const float fade = 1.0f - std::clamp((now - p.born) / lifetime, 0.0f, 1.0f);
+  const glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.55f * p.strength * fade);
+  const glm::vec3 half = p.side * (width * 0.5f), up(0.0f, kLift, 0.0f);
+  const std::uint32_t first = quad * 4;
+  if (m.positions.size() < first + 4) {
+    m.positions.resize(first + 4);
+    m.normals.resize(first + 4);
+    m.colours.resize(first + 4);
+    // Left and right at the start, then at the end: (from-left, to-left, to-right) faces up.
+    m.indices.insert(m.indices.end(), {first, first + 2, first + 3, first, first + 3, first + 1});
+  }
+  const glm::vec3 corners[4] = {p.from - half, p.from + half, p.to - half, p.to + half};
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    m.positions[first + k] = corners[k] + up;
+    m.normals[first + k] = glm::vec3(0.0f, 1.0f, 0.0f);
+    m.colours[first + k] = colour;
+  }
+}
+
+}  // namespace
+
 void WheelEffects::RebuildTracks(float now) {
-  while (!pieces_.empty() && now - pieces_.front().born > trackLifetime) pieces_.pop_front();
+  while (!pieces_.empty() && now - pieces_.front().born > trackLifetime) {
+    pieces_.pop_front();
+    quads_.pop_front();
+  }
   Mesh& m = *trackMesh_;
   m.positions.clear();
   m.normals.clear();
   m.colours.clear();
   m.indices.clear();
-  for (const Piece& p : pieces_) {
-    const float fade = 1.0f - std::clamp((now - p.born) / trackLifetime, 0.0f, 1.0f);
-    const glm::vec4 colour(1.0f, 1.0f, 1.0f, 0.55f * p.strength * fade);
-    const glm::vec3 half = p.side * (trackWidth * 0.5f), up(0.0f, kLift, 0.0f);
-    const auto first = static_cast<std::uint32_t>(m.positions.size());
-    // Left and right at the start, then at the end: (from-left, to-left, to-right) faces up.
-    for (const glm::vec3& at : {p.from - half, p.from + half, p.to - half, p.to + half}) {
-      m.positions.push_back(at + up);
-      m.normals.emplace_back(0.0f, 1.0f, 0.0f);
-      m.colours.push_back(colour);
-    }
-    m.indices.insert(m.indices.end(), {first, first + 2, first + 3, first, first + 3, first + 1});
+  freeQuads_.clear();
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    quads_[i] = static_cast<std::uint32_t>(i);
+    DrawPiece(m, quads_[i], pieces_[i], now, trackLifetime, trackWidth);
   }
+  m.MarkChanged();
+  trackPieces = static_cast<int>(pieces_.size());
+  tracksChanged_ = false;
+}
+
+void WheelEffects::AddNewTracks(float now) {
+  Mesh& m = *trackMesh_;
+  // The new pieces are the last ones; the first drawn one before them ends the search.
+  std::size_t i = pieces_.size();
+  while (i > 0 && quads_[i - 1] == kNotDrawn) --i;
+  for (; i < pieces_.size(); ++i) {
+    std::uint32_t quad = static_cast<std::uint32_t>(m.positions.size() / 4);
+    if (!freeQuads_.empty()) {
+      quad = freeQuads_.back();
+      freeQuads_.pop_back();
+    }
+    quads_[i] = quad;
+    DrawPiece(m, quad, pieces_[i], now, trackLifetime, trackWidth);
+  }
+  // A place no new piece took draws nothing until the next rebuild: its corners fold into one.
+  for (std::uint32_t quad : freeQuads_)
+    for (std::uint32_t k = 1; k < 4; ++k) m.positions[quad * 4 + k] = m.positions[quad * 4];
+  freeQuads_.clear();
   m.MarkChanged();
   trackPieces = static_cast<int>(pieces_.size());
   tracksChanged_ = false;
@@ -145,7 +193,7 @@ void WheelEffects::Update() {
     int index = 0, grounded = 0;
     glm::vec3 contactSum(0.0f), normalSum(0.0f);
     glm::vec3 lo(1e9f), hi(-1e9f);
-    for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>()) {
+    for (WheelCollider* wheel : wheels_.Of(*car)) {
       const int w = index++;
       const glm::vec3 local = car->transform().InverseTransformPoint(wheel->transform().position());
       lo = glm::min(lo, local);
@@ -206,15 +254,17 @@ void WheelEffects::Update() {
   } else if (contactShadow_->activeSelf()) {
     contactShadow_->SetActive(false);
   }
-  if (tracksChanged_ || now >= nextRebuild_) {
+  if (now >= nextRebuild_) {
     RebuildTracks(now);
     nextRebuild_ = now + 0.5f;  // fading needs no more than this
+  } else if (tracksChanged_) {
+    AddNewTracks(now);
   }
 }
 
 void WheelEffects::ApplyMud(GameObject& car) {
   // The paint takes it on its lower half, the tyres all over.
-  for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers_.Of(car)) {
     Material* m = r->material.get();
     if (!m || m->emissive || m->color.a < 0.999f) continue;
     if (m->name == "Paint") {

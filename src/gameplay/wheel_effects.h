@@ -10,11 +10,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -45,6 +48,10 @@ class WheelEffects final : public Component {
   void BreakTrack(int wheel) { last_[static_cast<std::size_t>(wheel) % last_.size()].open = false; }
   // Rebuilds the tracks' mesh: pieces older than their lifetime go, the rest fade with age.
   void RebuildTracks(float now);
+  // Puts the pieces added since into the mesh without redrawing the others: each takes the place
+  // of one that went for the count (or a new place at the end); a place left over is emptied.
+  // Between rebuilds, which fade the older ones, this is all a new piece needs.
+  void AddNewTracks(float now);
 
   void Awake() override;
   void Update() override;
@@ -60,6 +67,11 @@ class WheelEffects final : public Component {
   void PlaceContactShadow(GameObject& car, int grounded, const glm::vec3& centre, const glm::vec3& normal);
 
   std::deque<Piece> pieces_;
+  // Where each piece is drawn in the tracks' mesh: its quad's number (vertices 4n to 4n + 3),
+  // kNotDrawn until AddNewTracks or RebuildTracks draws it. Quads of pieces gone since are free.
+  static constexpr std::uint32_t kNotDrawn = ~0u;
+  std::deque<std::uint32_t> quads_;
+  std::vector<std::uint32_t> freeQuads_;
   std::array<Trail, 8> last_{};
   MeshPtr trackMesh_;
   GameObject* contactShadow_ = nullptr;
@@ -71,6 +83,9 @@ class WheelEffects final : public Component {
   float emitCarry_[4] = {};
   float nextRebuild_ = 0.0f;
   bool tracksChanged_ = false;
+  // The vehicle's wheels and drawn parts, gone over every frame.
+  ComponentsInTree<WheelCollider> wheels_;
+  ComponentsInTree<MeshRenderer> renderers_;
 };
 
 }  // namespace ml

@@ -196,6 +196,10 @@ class Collider : public Component {
   friend class PhysicsWorldImpl;
   PhysicsHandle handle_;
   std::uint64_t shapeVersion_ = 1;  // bumped by MarkShapeDirty
+  // attachedRigidbody as last found, good while the scene's structure stays as it was then
+  // (trigger and collision callbacks ask for it every step).
+  mutable Rigidbody* attached_ = nullptr;
+  mutable std::uint64_t attachedStructure_ = ~std::uint64_t{0};
 };
 
 class BoxCollider final : public Collider {

@@ -15,6 +15,7 @@
 // the bottom of this header (Instantiate, Destroy, FindObjectOfType, DontDestroyOnLoad).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -141,6 +142,10 @@ class Component : public Object {
   // the runtime walks only the components that do something in a pass.
   enum FrameCall : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCalls = 7 };
   virtual unsigned FrameCallMask() const { return kAllFrameCalls; }
+  // Likewise whether it overrides the trigger calls or OnCollisionEnter, so the physics step hands
+  // its events only to components that do something with them.
+  enum EventCall : unsigned { kTriggerCalls = 1, kCollisionCalls = 2, kAllEventCalls = 3 };
+  virtual unsigned EventCallMask() const { return kAllEventCalls; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -191,6 +196,14 @@ class Component : public Object {
     return (std::is_same_v<decltype(&Type::FixedUpdate), Base> ? 0u : 1u) |                                  \
            (std::is_same_v<decltype(&Type::Update), Base> ? 0u : 2u) |                                       \
            (std::is_same_v<decltype(&Type::LateUpdate), Base> ? 0u : 4u);                                    \
+  }                                                                                                          \
+  unsigned EventCallMask() const override {                                                                  \
+    using Trigger = void (::ml::Component::*)(::ml::Collider&);                                              \
+    using Hit = void (::ml::Component::*)(const ::ml::Collision&);                                           \
+    const bool triggers = !std::is_same_v<decltype(&Type::OnTriggerEnter), Trigger> ||                       \
+                          !std::is_same_v<decltype(&Type::OnTriggerStay), Trigger> ||                        \
+                          !std::is_same_v<decltype(&Type::OnTriggerExit), Trigger>;                          \
+    return (triggers ? 1u : 0u) | (std::is_same_v<decltype(&Type::OnCollisionEnter), Hit> ? 0u : 2u);        \
   }
 
 class GameObject : public Object {
@@ -347,5 +360,37 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 // Creates a new object in the current scene.
 GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
+
+// A count that moves on whenever an object or component is added, destroyed or given a new
+// parent anywhere: what was found by walking a tree of objects still holds while it stays put.
+// Showing or hiding an object does not move it.
+std::uint64_t SceneStructureVersion();
+
+// The components of type T in an object and its descendants, in the order GetComponentsInChildren
+// gives them, kept between calls and looked for again only when the scene's structure changed:
+// for a component that goes over its vehicle's parts every frame. Whether each one is active is
+// asked on every call, since hiding an object leaves the structure as it was.
+template <class T>
+class ComponentsInTree {
+ public:
+  const std::vector<T*>& Of(GameObject& root, bool includeInactive = false) {
+    const std::uint64_t version = SceneStructureVersion();
+    if (&root != root_ || version != version_) {
+      root_ = &root;
+      version_ = version;
+      all_ = root.GetComponentsInChildren<T>(true);
+    }
+    if (includeInactive) return all_;
+    active_.clear();
+    for (T* t : all_)
+      if (t->gameObject().activeInHierarchy()) active_.push_back(t);
+    return active_;
+  }
+
+ private:
+  GameObject* root_ = nullptr;
+  std::uint64_t version_ = 0;
+  std::vector<T*> all_, active_;
+};
 
 }  // namespace ml

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -31,7 +33,11 @@ float Box(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius = 0.0f);
 // A thick line from `a` to `b` with round ends; `thickness` is its full width.
 float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float thickness);
 // Any simple polygon (convex or not), vertices in order; fewer than three is empty everywhere.
-float Polygon(glm::vec2 p, const std::vector<glm::vec2>& vertices);
+// A picture asks this at every pixel: the vertices are only looked at, never copied.
+float Polygon(glm::vec2 p, std::span<const glm::vec2> vertices);
+inline float Polygon(glm::vec2 p, std::initializer_list<glm::vec2> vertices) {
+  return Polygon(p, std::span<const glm::vec2>(vertices.begin(), vertices.size()));
+}
 // Both shapes together.
 inline float Union(float a, float b) { return a < b ? a : b; }
 // Shape `a` with `b` cut out of it.

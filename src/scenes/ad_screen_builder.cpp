@@ -1,6 +1,7 @@
 #include "scenes/ad_screen_builder.h"
 
 #include <cstdio>
+#include <set>
 
 #include "ads/ad_screen.h"
 #include "driving/vehicle_catalog.h"
@@ -131,6 +132,15 @@ void BuildBanner(GameObject* canvas, AdScreen* screen) {
   banner->SetActive(false);
 }
 
+// Every house ad's picture, painted while the scene is built (behind the splash or the loading
+// panel) and shared with the panels of every later scene: an ad that finishes loading in the
+// middle of a level must not stop the game for tens of milliseconds to paint one.
+void PreparePictures(AdScreen& screen) {
+  std::set<int> icons{AdScreen::DefaultIcon()};
+  for (const HouseAd& ad : screen.HouseAds) icons.insert(ad.Icon);
+  for (int icon : icons) screen.UsePicture(icon, IconSprite(AdScreen::PictureShape(icon), AdScreen::kPicturePixels));
+}
+
 }  // namespace
 
 void BuildAdScreen(Scene& scene, GameObject* parent) {
@@ -138,6 +148,7 @@ void BuildAdScreen(Scene& scene, GameObject* parent) {
   canvas->transform().SetParent(&parent->transform(), false);
   auto* screen = canvas->AddComponent<AdScreen>();
   screen->HouseAds = HouseAds();
+  PreparePictures(*screen);
   // The banner first: a full-screen ad covers it.
   BuildBanner(canvas, screen);
   BuildInterstitial(canvas, screen);

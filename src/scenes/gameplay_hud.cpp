@@ -12,6 +12,7 @@
 #include "scenes/loading_panel.h"
 #include "scenes/pause_dialog.h"
 #include "scenes/player_services.h"
+#include "scenes/widget_art.h"
 #include "scenes/widgets.h"
 
 namespace ml {
@@ -88,6 +89,10 @@ void BuildGuides(GameObject* controls) {
   image->preserveAspect = true;
   auto* arrow = way->AddComponent<RouteArrow>();
   arrow->pointer = image;
+  std::vector<std::shared_ptr<Sprite>> pointers;
+  for (int i = 0; i < RouteArrow::kDirections; ++i)
+    pointers.push_back(SharedSprite("RoutePointer." + std::to_string(i), [i] { return RouteArrow::PaintPointer(i); }));
+  arrow->UseSprites(std::move(pointers));
 }
 
 void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>& dashboard) {

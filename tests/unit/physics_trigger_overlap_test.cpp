@@ -46,6 +46,30 @@ btTransform RandomPose(std::mt19937& rng, float spread) {
   return btTransform(q, btVector3(at(rng), at(rng), at(rng)));
 }
 
+// Two trunks standing on a patch of ground, as the level's trunks are one mesh of boxes.
+struct TrunksMesh {
+  btTriangleMesh triangles;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+  TrunksMesh() {
+    auto box = [&](btVector3 c, btVector3 h) {
+      auto corner = [&](int i) {
+        return c + btVector3(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z());
+      };
+      static constexpr int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                          {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+      for (const auto& f : faces) {
+        triangles.addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
+        triangles.addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
+      }
+    };
+    box({-1.5f, 0, 0}, {0.3f, 2.0f, 0.3f});
+    box({1.5f, 0, 0.5f}, {0.3f, 2.0f, 0.3f});
+    triangles.addTriangle({-4, -2, -4}, {4, -2, -4}, {4, -2.5f, 4});
+    triangles.addTriangle({-4, -2, -4}, {4, -2.5f, 4}, {-4, -1.5f, 4});
+    shape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+  }
+};
+
 TEST(TriggerOverlap, AgreesWithBulletsContactsAwayFromTouching) {
   BulletWorld w;
   btBoxShape volume(btVector3(2.0f, 1.0f, 3.0f));
@@ -55,11 +79,17 @@ TEST(TriggerOverlap, AgreesWithBulletsContactsAwayFromTouching) {
   btCompoundShape body;
   body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 1.5f)), &crate);
   body.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, -1.5f)), &ball);
-  const btCollisionShape* others[] = {&ball, &trunk, &crate, &body};
+  TrunksMesh trunks;
+  btCompoundShape bodyWithMesh;  // a prop whose parts are a crate and a mesh
+  bodyWithMesh.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 4.0f)), &crate);
+  bodyWithMesh.addChildShape(btTransform(btQuaternion(0.3f, 0, 0), btVector3(0, 0, -2.0f)), trunks.shape.get());
+  const btCollisionShape* others[] = {&ball, &trunk, &crate, &body, trunks.shape.get(), &bodyWithMesh};
+  const bool compound[] = {false, false, false, true, false, true};
 
   std::mt19937 rng(17);
   int overlapping = 0, apart = 0;
-  for (const btCollisionShape* shape : others) {
+  for (std::size_t s = 0; s < std::size(others); ++s) {
+    const btCollisionShape* shape = others[s];
     for (int i = 0; i < 300; ++i) {
       btCollisionObject trigger, other;
       trigger.setCollisionShape(&volume);
@@ -77,7 +107,7 @@ TEST(TriggerOverlap, AgreesWithBulletsContactsAwayFromTouching) {
       EXPECT_EQ(found, separation < 0) << "shape " << shape->getShapeType() << " pose " << i << " separation "
                                        << separation;
       (found ? overlapping : apart)++;
-      if (shape != &body) {
+      if (!compound[s]) {
         for (int c : children) EXPECT_EQ(c, -1);
       }
     }
@@ -104,21 +134,35 @@ TEST(TriggerOverlap, ReportsWhichPartOfACompound) {
   EXPECT_EQ(children, std::vector<int>{1});
 }
 
-TEST(TriggerOverlap, ATriangleMeshIsLeftToBullet) {
+// A volume inside a closed mesh's box but clear of its triangles does not meet it; one that
+// touches a single far triangle does, whatever the order the mesh lists them in.
+TEST(TriggerOverlap, MeetsAMeshOnlyAtItsTriangles) {
   BulletWorld w;
-  btTriangleMesh triangles;
-  triangles.addTriangle({-10, 0, -10}, {10, 0, -10}, {0, 0, 10});
-  btBvhTriangleMeshShape floor(&triangles, true);
-  btBoxShape volume(btVector3(1, 1, 1));
+  TrunksMesh trunks;
+  btBoxShape volume(btVector3(0.4f, 0.4f, 0.4f));
   btCollisionObject trigger, other;
   trigger.setCollisionShape(&volume);
-  other.setCollisionShape(&floor);
-  other.setWorldTransform(btTransform::getIdentity());
-  for (float y : {0.5f, 3.0f}) {
-    trigger.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, y, 0)));
-    bool found = false;
-    TriggerOverlap(w.world, trigger, other, [&](int) { found = true; });
-    EXPECT_EQ(found, y < 1.0f) << y;
+  other.setCollisionShape(trunks.shape.get());
+  other.setWorldTransform(btTransform(btQuaternion(0.5f, 0, 0), btVector3(10, 0, 0)));
+  struct Case {
+    btVector3 local;  // the volume's centre in the mesh's frame
+    bool meets;
+  } cases[] = {
+      {{0, 0, 0}, false},        // between the trunks, above the ground
+      {{-1.5f, 1.0f, 0}, true},  // inside a trunk's box, crossing its faces
+      {{-1.0f, 1.0f, 0}, true},  // against a trunk's side
+      {{0, -1.9f, 0}, true},     // down in the ground
+      {{0, 3.0f, 0}, false},     // over everything
+  };
+  for (const Case& c : cases) {
+    trigger.setWorldTransform(btTransform(btQuaternion::getIdentity(), other.getWorldTransform() * c.local));
+    int reports = 0;
+    TriggerOverlap(w.world, trigger, other, [&](int child) {
+      EXPECT_EQ(child, -1);
+      ++reports;
+    });
+    EXPECT_EQ(reports, c.meets ? 1 : 0) << c.local.x() << ", " << c.local.y() << ", " << c.local.z();
+    EXPECT_EQ(BulletSeparation(w.world, trigger, other) < 0, c.meets) << "the case itself is wrong";
   }
 }
 

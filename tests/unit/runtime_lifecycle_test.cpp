@@ -196,5 +196,39 @@ TEST_F(RuntimeLifecycle, FindObjectOfTypeFollowsEveryStructureChange) {
   EXPECT_NE(FindObjectOfType<Findable>(), fb);
 }
 
+// The kept list of a tree's components must say what a fresh walk says after each kind of change:
+// parts added, hidden, shown, moved out, destroyed, and another tree asked for.
+TEST_F(RuntimeLifecycle, ComponentsInTreeAgreeWithAFreshWalk) {
+  GameObject* car = CreateGameObject("Car");
+  GameObject* wheel = CreateGameObject("Wheel", car);
+  GameObject* hub = CreateGameObject("Hub", wheel);
+  GameObject* other = CreateGameObject("Other");
+  other->AddComponent<Findable>();
+  car->AddComponent<Findable>();
+  hub->AddComponent<Findable>();
+  ComponentsInTree<Findable> kept;
+  auto agrees = [&](GameObject& root, const char* after) {
+    EXPECT_EQ(kept.Of(root), root.GetComponentsInChildren<Findable>()) << after;
+    EXPECT_EQ(kept.Of(root, true), root.GetComponentsInChildren<Findable>(true)) << after << ", hidden ones too";
+  };
+  agrees(*car, "the first look");
+  wheel->AddComponent<Findable>();
+  agrees(*car, "a part added");
+  wheel->SetActive(false);
+  agrees(*car, "a wheel hidden");
+  EXPECT_EQ(kept.Of(*car).size(), 1u);
+  wheel->SetActive(true);
+  car->SetActive(false);
+  agrees(*car, "the whole car hidden");
+  car->SetActive(true);
+  hub->transform().SetParent(nullptr);
+  agrees(*car, "a part moved out");
+  Destroy(wheel);
+  rt.Frame(0.02);
+  agrees(*car, "a part destroyed");
+  agrees(*other, "another tree");
+  agrees(*hub, "the part on its own");
+}
+
 }  // namespace
 }  // namespace ml

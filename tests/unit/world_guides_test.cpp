@@ -3,6 +3,8 @@
 // tracks the wheels leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -102,6 +104,62 @@ TEST(TyreTracks, SoftGroundTakesTracksThatFadeAndGoWithin) {
   fx->RebuildTracks(fx->trackLifetime + 2.0f);
   EXPECT_TRUE(fx->pieces().empty());
   EXPECT_EQ(fx->trackPieces, 0);
+}
+
+// The quads a track mesh draws (corner positions), leaving out the folded ones, in order.
+std::vector<std::array<float, 12>> DrawnQuads(const Mesh& m) {
+  std::vector<std::array<float, 12>> quads;
+  for (std::size_t q = 0; q + 3 < m.positions.size(); q += 4) {
+    if (m.positions[q] == m.positions[q + 1] && m.positions[q] == m.positions[q + 2] &&
+        m.positions[q] == m.positions[q + 3])
+      continue;
+    std::array<float, 12> corners{};
+    for (std::size_t k = 0; k < 4; ++k)
+      for (int c = 0; c < 3; ++c) corners[k * 3 + c] = m.positions[q + k][c];
+    quads.push_back(corners);
+  }
+  std::sort(quads.begin(), quads.end());
+  return quads;
+}
+
+// Pieces added between rebuilds go into the mesh in the places of those the count pushed out:
+// what it draws must be what a rebuild draws, through the count's limit, a lower limit and a
+// rebuild in between.
+TEST(TyreTracks, NewPiecesDrawnInPlaceMatchARebuild) {
+  Runtime rt;
+  QualitySettings::SetQualityLevel(0);
+  GameObject* holder = CreateGameObject("WheelEffects");
+  auto* fx = holder->AddComponent<WheelEffects>();
+  const Mesh& drawn = *holder->transform().Find("TyreTracks")->gameObject().GetComponent<MeshRenderer>()->mesh;
+  const int limit = QualitySettings::current().groundMarks;
+  ASSERT_GT(limit, 4);
+  auto drawnAsRebuilt = [&](float now, const char* after) {
+    fx->AddNewTracks(now);
+    EXPECT_EQ(fx->trackPieces, static_cast<int>(fx->pieces().size())) << after;
+    const auto added = DrawnQuads(drawn);
+    fx->RebuildTracks(now);
+    EXPECT_EQ(added, DrawnQuads(drawn)) << after;
+  };
+  float z = 0.0f;
+  auto roll = [&](int pieces, float now) {
+    for (int i = 0; i < pieces; ++i, z += 1.0f) fx->AddTrack(i % 4, {float(i % 4), 0, z}, {1, 0, 0}, 0.8f, now);
+  };
+  roll(8, 0.0f);
+  fx->RebuildTracks(0.0f);
+  roll(limit / 2, 0.1f);  // under the limit: new places at the end
+  drawnAsRebuilt(0.1f, "pieces added under the limit");
+  roll(limit, 0.2f);  // past it: the oldest make room
+  drawnAsRebuilt(0.2f, "pieces added past the limit");
+  roll(3, 0.3f);
+  fx->AddNewTracks(0.3f);
+  roll(limit + 5, 0.4f);  // the whole mesh replaced between two additions
+  drawnAsRebuilt(0.4f, "every piece replaced");
+  QualitySettings::SetQualityLevel(1);
+  roll(QualitySettings::current().groundMarks, 0.5f);
+  drawnAsRebuilt(0.5f, "a higher quality's count filled");
+  QualitySettings::SetQualityLevel(0);
+  roll(1, 0.6f);  // the lower count drops many more than the one piece added
+  drawnAsRebuilt(0.6f, "a lower quality's count");
 }
 
 }  // namespace

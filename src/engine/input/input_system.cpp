@@ -260,7 +260,7 @@ void InputSystem::BeginFrame(float realSeconds) {
   wheelKeys_ = TurnWheel(wheelKeys_, h, dt);
 
   // Phone mode: the keyboard and the gamepad press the same virtual pedals and buttons.
-  mappedLayers_.clear();
+  mapped_ = MappedAxes{};
   if (PhoneControls()) {
     // The keys press the steering buttons at once (the drive input eases those itself) and turn
     // the wheel like a hand; the gamepad's stick stands where the player holds it.
@@ -271,11 +271,16 @@ void InputSystem::BeginFrame(float realSeconds) {
       if (std::fabs(padSteer) > std::fabs(steer)) steer = padSteer;
       if (std::fabs(padSteer) > std::fabs(wheel)) wheel = padSteer;
     }
-    auto& buttons = mappedLayers_[std::string(TouchControls::kButtonLayer)];
-    buttons["Vertical"] = pedal;
-    buttons["Horizontal"] = steer;
-    mappedLayers_[std::string(TouchControls::kWheelLayer)]["Horizontal"] = wheel;
+    mapped_ = MappedAxes{true, pedal, steer, wheel};
   }
+}
+
+float InputSystem::MappedAxis(std::string_view layer, std::string_view axis) const {
+  if (!mapped_.live) return 0.0f;
+  if (layer == TouchControls::kButtonLayer)
+    return axis == "Vertical" ? mapped_.pedal : axis == "Horizontal" ? mapped_.steer : 0.0f;
+  if (layer == TouchControls::kWheelLayer && axis == "Horizontal") return mapped_.wheel;
+  return 0.0f;
 }
 
 // ---- reading ----
@@ -336,10 +341,8 @@ float InputSystem::LayerAxis(std::string_view layer, std::string_view axis) cons
   // Every feeder may hold the axis; the strongest push wins, so a widget and a gamepad do not
   // cancel each other out.
   float best = 0.0f;
-  for (const LayerMap* m : {&layers_, &scriptLayers_, &mappedLayers_}) {
-    const float v = Lookup(*m, layer, axis);
+  for (const float v : {Lookup(layers_, layer, axis), Lookup(scriptLayers_, layer, axis), MappedAxis(layer, axis)})
     if (std::fabs(v) > std::fabs(best)) best = v;
-  }
   return best;
 }
 

@@ -168,7 +168,15 @@ class InputSystem {
   std::vector<Touch> touches_;
   float vertical_ = 0.0f, horizontal_ = 0.0f;  // smoothed keyboard axes
   float wheelKeys_ = 0.0f;                     // the steering wheel as the arrow keys turn it
-  LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
+  // The gamepad and the keyboard on the layers (phones): the button layer's pedal and steering
+  // and the wheel layer's wheel, while `live`. Set every frame, read by every control: plain
+  // values, not a map made anew each frame.
+  struct MappedAxes {
+    bool live = false;
+    float pedal = 0.0f, steer = 0.0f, wheel = 0.0f;
+  };
+  MappedAxes mapped_;
+  float MappedAxis(std::string_view layer, std::string_view axis) const;
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;
   bool keysWithheld_ = false;

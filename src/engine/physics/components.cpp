@@ -230,10 +230,14 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Bodies come and go, and objects change parents, only with the scene's structure.
+  if (attachedStructure_ == Runtime::structureVersion()) return attached_;
+  attachedStructure_ = Runtime::structureVersion();
+  attached_ = nullptr;
   if (dynamic_cast<const TerrainCollider*>(this)) return nullptr;
-  for (Transform* t = &transform(); t; t = t->parent())
-    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
-  return nullptr;
+  for (Transform* t = &transform(); t && !attached_; t = t->parent())
+    attached_ = t->gameObject().GetComponent<Rigidbody>();
+  return attached_;
 }
 
 Bounds Collider::bounds() const {

@@ -284,8 +284,9 @@ void PhysicsWorldImpl::Step(float dt) {
   Prepare(true);
   for (auto& b : bodies_) {
     if (!b->live || !b->body) continue;
-    ApplyBodySettings(*b);
-    SyncBodyIn(*b, dt);
+    const Pose objPose = BodyObjectPose(*b);
+    ApplyBodySettings(*b, objPose);
+    SyncBodyIn(*b, objPose, dt);
     if (b->wheels.empty()) ApplyGravity(*b, dt);  // wheeled bodies get it amid the suspension
     ApplyPendingForces(*b, dt);
   }

@@ -12,7 +12,14 @@ namespace {
 // placement.
 template <class T>
 bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+  // Two loads a side rather than a call to memcmp: every fixed collider is looked at every step.
+  static_assert(sizeof(T) > 8 && sizeof(T) <= 16);
+  std::uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+  std::memcpy(&a0, &a, 8);
+  std::memcpy(&b0, &b, 8);
+  std::memcpy(&a1, reinterpret_cast<const char*>(&a) + 8, sizeof(T) - 8);
+  std::memcpy(&b1, reinterpret_cast<const char*>(&b) + 8, sizeof(T) - 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace

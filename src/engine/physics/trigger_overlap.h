@@ -4,7 +4,8 @@
 // Bullet's contact generation answers it too, but works out how deep the shapes go into each
 // other (EPA) and the contact points, all thrown away; for a volume that holds a tree or a whole
 // vehicle that is ten times the cost of GJK alone, which says whether two convex shapes meet.
-// Pairs GJK cannot settle (a triangle mesh, a heightfield) go to Bullet's own test.
+// A triangle mesh or heightfield is met triangle by triangle under the volume's box, stopping at
+// the first that meets it; what GJK cannot settle goes to Bullet's own test.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -284,14 +284,16 @@ void PhysicsWorldImpl::ConfigureBody(BodyRecord& b, bool force) {
   b.appliedDetect = rb.detectCollisions;
 }
 
-void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& b) {
+Pose PhysicsWorldImpl::BodyObjectPose(const BodyRecord& b) const { return ObjectPose(b.rb->gameObject()); }
+
+void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& b, const Pose& objPose) {
   ConfigureBody(b, false);
-  UpdateCompoundChildren(b);
+  UpdateCompoundChildren(b, objPose);
 }
 
-void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b) {
+void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b, const Pose& objPose) {
   GameObject& self = b.rb->gameObject();
-  const Pose objPose = ObjectPose(self);
+  const Pose toObject = objPose.Inverse();
   const Pose toCom{-b.com, glm::quat(1, 0, 0, 0)};
   bool moved = false;
   for (std::uint32_t ci : b.parts) {
@@ -304,7 +306,7 @@ void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b) {
       break;
     }
     if (&g == &self || c.childIndex < 0) continue;
-    const Pose rel = objPose.Inverse() * ObjectPose(g);
+    const Pose rel = toObject * ObjectPose(g);
     if (SamePose(rel, c.relative)) continue;
     c.relative = rel;
     b.compound->updateChildTransform(c.childIndex, (toCom * rel * c.shapeOffset).ToBt(), false);
@@ -320,10 +322,9 @@ void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b) {
   }
 }
 
-void PhysicsWorldImpl::SyncBodyIn(BodyRecord& b, float dt) {
+void PhysicsWorldImpl::SyncBodyIn(BodyRecord& b, Pose objPose, float dt) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  Pose objPose = ObjectPose(rb.gameObject());
   const Pose toBody{b.com, glm::quat(1, 0, 0, 0)};
   b.sweptValid = true;
 

@@ -2,6 +2,7 @@
 // settled. Nothing here runs game code until DispatchEvents, and DispatchEvents only follows
 // pointers whose life tokens say they are still there.
 #include <algorithm>
+#include <span>
 
 #include "engine/physics/box_query.h"
 #include "engine/physics/trigger_overlap.h"
@@ -11,10 +12,11 @@ namespace ml {
 
 namespace {
 
-// Calls `call` on every enabled component of the collider's object and, when the collider
-// sits on a child of a body, of the body's object too.
+// Calls `call` on every enabled component of the collider's object that takes events of this
+// kind (`kind`, a Component::EventCall) and, when the collider sits on a child of a body, of the
+// body's object too.
 template <class Call>
-void DeliverTo(Collider& self, Call&& call) {
+void DeliverTo(Collider& self, unsigned kind, Call&& call) {
   GameObject* targets[2] = {&self.gameObject(), nullptr};
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
   for (GameObject* g : targets) {
@@ -23,7 +25,8 @@ void DeliverTo(Collider& self, Call&& call) {
     // kept from step to step, so delivering allocates nothing once it has grown.
     static std::vector<std::pair<Component*, std::shared_ptr<bool>>> list;
     const std::size_t from = list.size();
-    for (auto& c : g->components()) list.emplace_back(c.get(), c->LifeToken());
+    for (auto& c : g->components())
+      if (c->EventCallMask() & kind) list.emplace_back(c.get(), c->LifeToken());
     for (std::size_t i = from; i < list.size(); ++i) {
       auto& [c, life] = list[i];
       if (!*life || !c->Alive() || !c->isActiveAndEnabled()) continue;
@@ -242,13 +245,7 @@ void PhysicsWorldImpl::GatherSweptTriggerPairs(std::vector<TriggerPairs::Pair>& 
 // Contacts
 
 void PhysicsWorldImpl::GatherCollisions() {
-  struct Found {
-    ContactKey key;
-    std::vector<ContactPoint> contacts;  // as seen from key.a
-    glm::vec3 impulseOnA{0.0f};
-    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
-  };
-  std::vector<Found> found;
+  std::size_t count = 0;  // found_[0, count) are this step's
   auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
     const btRigidBody* rb = btRigidBody::upcast(o);
     return rb ? ToGlm(rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition())) : glm::vec3(0.0f);
@@ -267,10 +264,14 @@ void PhysicsWorldImpl::GatherCollisions() {
       const bool flip = i1 < i0;
       const std::uint32_t a = flip ? i1 : i0, b = flip ? i0 : i1;
       const ContactKey key{a, colliders_[a]->generation, b, colliders_[b]->generation};
-      auto it = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.key == key; });
-      if (it == found.end()) {
-        found.push_back({key, {}, {}, {}, {}});
-        it = found.end() - 1;
+      const auto end = found_.begin() + static_cast<std::ptrdiff_t>(count);
+      auto it = std::find_if(found_.begin(), end, [&](const FoundContact& f) { return f.key == key; });
+      if (it == end) {
+        if (count == found_.size()) found_.emplace_back();
+        it = found_.begin() + static_cast<std::ptrdiff_t>(count++);
+        it->key = key;
+        it->contacts.clear();
+        it->impulseOnA = glm::vec3(0.0f);
         const btVector3 p = cp.getPositionWorldOnB();
         it->velocityA = velocityAt(flip ? o1 : o0, p);
         it->velocityB = velocityAt(flip ? o0 : o1, p);
@@ -287,7 +288,8 @@ void PhysicsWorldImpl::GatherCollisions() {
       it->impulseOnA += n * float(cp.getAppliedImpulse());
     }
   }
-  std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+  const auto found = std::span(found_).first(count);
+  std::sort(found.begin(), found.end(), [](const FoundContact& l, const FoundContact& r) { return l.key < r.key; });
 
   touchingNext_.clear();
   collisionEvents_.clear();
@@ -295,7 +297,7 @@ void PhysicsWorldImpl::GatherCollisions() {
     const std::uint32_t owner = colliders_[ci]->owner;
     return owner == kNoRecord ? nullptr : bodies_[owner]->rb;
   };
-  for (Found& f : found) {
+  for (FoundContact& f : found) {
     touchingNext_.push_back(f.key);
     if (std::binary_search(touching_.begin(), touching_.end(), f.key)) continue;
     const ColliderRecord& A = *colliders_[f.key.a];
@@ -344,7 +346,7 @@ void PhysicsWorldImpl::DispatchEvents() {
       // hidden it); leaving may follow its hiding.
       if (e.kind != TriggerPairs::Kind::Exit && !other.collider->isActiveAndEnabled()) continue;
       Collider& o = *other.collider;
-      DeliverTo(*self.collider, [&](Component& c) {
+      DeliverTo(*self.collider, Component::kTriggerCalls, [&](Component& c) {
         switch (e.kind) {
           case TriggerPairs::Kind::Enter: c.OnTriggerEnter(o); break;
           case TriggerPairs::Kind::Stay: c.OnTriggerStay(o); break;
@@ -355,7 +357,7 @@ void PhysicsWorldImpl::DispatchEvents() {
   }
   for (PendingCollision& pc : collisions) {
     if (!*pc.selfLife || !*pc.otherLife || !pc.self->Alive()) continue;
-    DeliverTo(*pc.self, [&](Component& c) { c.OnCollisionEnter(pc.collision); });
+    DeliverTo(*pc.self, Component::kCollisionCalls, [&](Component& c) { c.OnCollisionEnter(pc.collision); });
   }
 }
 

@@ -188,9 +188,12 @@ class PhysicsWorldImpl {
   // (Re)builds the shape when its settings or scale changed; true when it did.
   bool EnsureColliderShape(ColliderRecord& c, const glm::vec3& scale);
   void PlaceStandalone(ColliderRecord& c, bool force);
-  void ApplyBodySettings(BodyRecord& b);
-  void SyncBodyIn(BodyRecord& b, float dt);
-  void UpdateCompoundChildren(BodyRecord& b);
+  // Where the body's object is before the step; read once and handed to the two below (neither
+  // moves the object).
+  Pose BodyObjectPose(const BodyRecord& b) const;
+  void ApplyBodySettings(BodyRecord& b, const Pose& objPose);
+  void SyncBodyIn(BodyRecord& b, Pose objPose, float dt);
+  void UpdateCompoundChildren(BodyRecord& b, const Pose& objPose);
   void WriteBodyOut(BodyRecord& b);
   void PlaceRidingTriggers(BodyRecord& b);
   void ApplyPendingForces(BodyRecord& b, float dt);
@@ -234,6 +237,15 @@ class PhysicsWorldImpl {
     auto operator<=>(const ContactKey&) const = default;
   };
   std::vector<ContactKey> touching_, touchingNext_;
+  // This step's touching pairs, found in Bullet's manifolds. Kept from step to step with their
+  // contact lists, so finding them allocates nothing once they have grown.
+  struct FoundContact {
+    ContactKey key;
+    std::vector<ContactPoint> contacts;  // as seen from key.a
+    glm::vec3 impulseOnA{0.0f};
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+  };
+  std::vector<FoundContact> found_;
   struct PendingCollision {
     Collider* self;
     std::shared_ptr<bool> selfLife;

@@ -278,6 +278,7 @@ void Runtime::RetireComponent(Component& c) {
   }
   if (c.awoken_) c.OnDestroy();
   c.MarkDestroyRequested();
+  StructureChanged();  // again: a lookup made by the callbacks above still saw it
   for (RuntimeSystem* s : systems_) s->ComponentDestroyed(c);
   listsDirty_ = true;
 }
@@ -389,16 +390,19 @@ std::vector<Component*> Runtime::FindComponents(bool includeInactive, const std:
   return out;
 }
 
-const std::vector<Component*>& Runtime::FindComponentsCached(const std::type_info& type, bool includeInactive,
-                                                             const std::function<bool(Component*)>& match) {
+std::vector<Component*> Runtime::FindComponentsCached(const std::type_info& type, bool includeInactive,
+                                                      const std::function<bool(Component*)>& match) {
   if (cacheVersion_ != structureVersion_) {
     findCache_.clear();
     cacheVersion_ = structureVersion_;
   }
-  auto key = std::make_pair(std::type_index(type), includeInactive);
-  auto it = findCache_.find(key);
-  if (it == findCache_.end()) it = findCache_.emplace(key, FindComponents(includeInactive, match)).first;
-  return it->second;
+  auto it = findCache_.find(std::type_index(type));
+  if (it == findCache_.end()) it = findCache_.emplace(std::type_index(type), FindComponents(true, match)).first;
+  if (includeInactive) return it->second;
+  std::vector<Component*> active;
+  for (Component* c : it->second)
+    if (c->gameObject().activeInHierarchy()) active.push_back(c);
+  return active;
 }
 
 void Runtime::SetApplicationPaused(bool paused) {

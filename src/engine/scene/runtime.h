@@ -109,12 +109,16 @@ class Runtime {
                     const glm::quat* rotation = nullptr);
   std::vector<Component*> FindComponents(bool includeInactive, const std::function<bool(Component*)>& match);
   // The same, remembered per type until the scene's structure changes (objects or components
-  // added or freed, shown or hidden, re-parented, scenes switched): lookups such as the main
-  // camera run every frame and must not walk the whole scene each time.
-  const std::vector<Component*>& FindComponentsCached(const std::type_info& type, bool includeInactive,
-                                                      const std::function<bool(Component*)>& match);
+  // added or freed, re-parented, scenes switched): lookups such as the main camera run every frame
+  // and must not walk the whole scene each time. Showing or hiding an object changes no list: the
+  // active ones are picked from the remembered list on each call (a brake lamp that goes on and
+  // off would otherwise send every such lookup through the whole scene again).
+  std::vector<Component*> FindComponentsCached(const std::type_info& type, bool includeInactive,
+                                               const std::function<bool(Component*)>& match);
   // Marks the structure changed; cached lookups are made again on next use.
   static void StructureChanged() { ++structureVersion_; }
+  // Goes up with every such change (a lookup kept elsewhere holds while it stays).
+  static std::uint64_t structureVersion() { return structureVersion_; }
 
   // Delayed calls
   void AddInvoke(Component* owner, const std::string& name, double delay, double repeat, std::function<void()> call);
@@ -224,7 +228,7 @@ class Runtime {
 
   static inline std::uint64_t structureVersion_ = 0;
   std::uint64_t cacheVersion_ = ~std::uint64_t{0};
-  std::map<std::pair<std::type_index, bool>, std::vector<Component*>> findCache_;
+  std::map<std::type_index, std::vector<Component*>> findCache_;  // every match, hidden ones too
 
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

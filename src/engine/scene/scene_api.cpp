@@ -61,6 +61,8 @@ std::vector<Component*> FindAllComponents(const std::type_info& type, bool inclu
 
 Scene& CurrentScene() { return Runtime::Current().currentBuildScene(); }
 
+std::uint64_t SceneStructureVersion() { return Runtime::structureVersion(); }
+
 GameObject* CreateGameObject(const std::string& name, GameObject* parent) {
   Scene& scene = parent ? parent->scene() : CurrentScene();
   return scene.CreateObject(name, parent);

@@ -23,7 +23,7 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float thickness) {
   return glm::length(pa - ba * h) - thickness * 0.5f;
 }
 
-float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+float Polygon(glm::vec2 p, std::span<const glm::vec2> v) {
   if (v.size() < 3) return 1e9f;
   float d = glm::dot(p - v[0], p - v[0]);
   bool inside = false;
