@@ -1,19 +1,21 @@
-// What drawing the best run's ghost costs the 3D view, on the display in DISPLAY (Xvfb + Mesa
-// llvmpipe in the measurements), 1280 x 720, at each quality level and with the ghost in seven
-// places around the player's vehicle on level 1.
+// What drawing the best run's ghost costs a gameplay frame, on the display in DISPLAY (Xvfb +
+// Mesa llvmpipe in the measurements), 1280 x 720, at each quality level and with the ghost in
+// seven places around the player's vehicle on level 1.
 //
 // The frame is held still: the autopilot drives for a second and a half, then game time stops, so
 // every measured frame shows the same view. Frames with and without the ghost alternate (on, off,
-// off, on, ...), so a neighbour's load on the shared machine falls on both alike; the cost is the
+// off, on, ...), so a neighbour's load on the shared machine falls on both alike; each cost is the
 // median of the differences between neighbouring frames.
-// Counters: the 3D ms without the ghost, its cost in ms and in % of that, the same for the CPU
-// time of all threads (the software renderer's workers included: steadier than wall time on a
-// busy machine), the pixels the ghost shades (thousands, every layer counted) and its draw calls.
+// Counters: the whole frame as the game loop runs it (wall ms without the ghost, and what the ghost
+// adds in %), the CPU time of all threads over that frame (the software renderer's workers
+// included: steadier than wall time on a busy machine), the 3D part with the GPU waited for after
+// it, the pixels the ghost adds (thousands, every layer counted) and its draw calls.
 // Args: quality level (0 Low, 1 Medium, 2 High), place (see kPlaces). Skipped without a display.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -99,9 +101,21 @@ void PlaceGhost(GameObject& ghostCar, const Place& place) {
 }
 
 struct Sample {
-  double scene3d, cpu;
+  double frame, cpu, scene3d;
   long pixels;
   int draws;
+};
+
+// Medians of the frames without the ghost, and of what showing it adds to its neighbour.
+struct Cost {
+  std::vector<double> off, added;
+  void Add(double with, double without) {
+    off.push_back(without);
+    added.push_back(with - without);
+  }
+  double base() const { return Median(off); }
+  double ms() const { return Median(added); }
+  double percent() const { return base() > 0 ? 100.0 * ms() / base() : 0.0; }
 };
 
 void BM_GhostDrawn(benchmark::State& state) {
@@ -148,49 +162,59 @@ void BM_GhostDrawn(benchmark::State& state) {
     }
     Time::SetTimeScale(0.0f);  // the view stands still from here on
     for (int i = 0; i < 30; ++i) frame();
-    window->SetProfiling(true);
-
     GLuint query = 0;
     glGenQueries(1, &query);
-    auto measured = [&](bool shown) {
+    // One frame as the game loop runs it; `profiled` waits for the GPU after each part of the
+    // drawing (the 3D split) and counts the pixels drawn.
+    auto measured = [&](bool shown, bool profiled) {
       ghostCar->SetActive(shown);
       PlaceGhost(*ghostCar, place);
+      window->SetProfiling(profiled);
+      const auto t0 = std::chrono::steady_clock::now();
+      const double cpu0 = CpuMillis();
       window->PumpEvents();
       runtime.Frame(kFrameSeconds, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrameSeconds)); });
-      const double cpu0 = CpuMillis();
-      glBeginQuery(GL_SAMPLES_PASSED, query);
+      if (profiled) glBeginQuery(GL_SAMPLES_PASSED, query);
       window->Render(runtime);
-      glEndQuery(GL_SAMPLES_PASSED);
-      const double cpu = CpuMillis() - cpu0;
-      GLuint pixels = 0;
-      glGetQueryObjectuiv(query, GL_QUERY_RESULT, &pixels);
-      return Sample{window->lastFrameTimes().scene3d, cpu, static_cast<long>(pixels),
-                    window->lastFrameTimes().drawCalls};
+      if (profiled) glEndQuery(GL_SAMPLES_PASSED);
+      Sample out{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                 CpuMillis() - cpu0, window->lastFrameTimes().scene3d, 0, window->lastFrameTimes().drawCalls};
+      if (profiled) {
+        GLuint pixels = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &pixels);
+        out.pixels = static_cast<long>(pixels);
+      }
+      return out;
     };
-    std::vector<double> off3d, diff3d, offCpu, diffCpu, diffPixels, diffDraws;
+    Cost frame, cpu, scene3d, pixels, draws;
     bool onFirst = true;
     for (auto _ : state) {
-      Sample a = measured(onFirst);
-      Sample b = measured(!onFirst);
-      const Sample& on = onFirst ? a : b;
-      const Sample& off = onFirst ? b : a;
-      off3d.push_back(off.scene3d);
-      offCpu.push_back(off.cpu);
-      diff3d.push_back(on.scene3d - off.scene3d);
-      diffCpu.push_back(on.cpu - off.cpu);
-      diffPixels.push_back(static_cast<double>(on.pixels - off.pixels));
-      diffDraws.push_back(on.draws - off.draws);
+      for (bool profiled : {false, true}) {
+        const Sample a = measured(onFirst, profiled);
+        const Sample b = measured(!onFirst, profiled);
+        const Sample& on = onFirst ? a : b;
+        const Sample& off = onFirst ? b : a;
+        if (profiled) {
+          scene3d.Add(on.scene3d, off.scene3d);
+          pixels.Add(static_cast<double>(on.pixels), static_cast<double>(off.pixels));
+          draws.Add(on.draws, off.draws);
+        } else {
+          frame.Add(on.frame, off.frame);
+          cpu.Add(on.cpu, off.cpu);
+        }
+      }
       onFirst = !onFirst;
     }
     glDeleteQueries(1, &query);
-    const double base3d = Median(off3d), baseCpu = Median(offCpu);
-    state.counters["off_3d_ms"] = base3d;
-    state.counters["ghost_3d_ms"] = Median(diff3d);
-    state.counters["ghost_3d_pct"] = base3d > 0 ? 100.0 * Median(diff3d) / base3d : 0;
-    state.counters["off_cpu_ms"] = baseCpu;
-    state.counters["ghost_cpu_pct"] = baseCpu > 0 ? 100.0 * Median(diffCpu) / baseCpu : 0;
-    state.counters["ghost_kpx"] = Median(diffPixels) / 1000.0;
-    state.counters["ghost_draws"] = Median(diffDraws);
+    window->SetProfiling(false);
+    state.counters["off_frame_ms"] = frame.base();
+    state.counters["ghost_frame_pct"] = frame.percent();
+    state.counters["off_cpu_ms"] = cpu.base();
+    state.counters["ghost_cpu_pct"] = cpu.percent();
+    state.counters["off_3d_ms"] = scene3d.base();
+    state.counters["ghost_3d_pct"] = scene3d.percent();
+    state.counters["ghost_kpx"] = pixels.ms() / 1000.0;
+    state.counters["ghost_draws"] = draws.ms();
     state.SetLabel(std::string(QualitySettings::names()[static_cast<std::size_t>(quality)]) + ", " + place.name);
     Time::SetTimeScale(1.0f);
   }

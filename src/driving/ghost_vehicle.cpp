@@ -145,15 +145,11 @@ void PoseGhostWheels(const GhostVehicle& ghost, float steer, const std::array<fl
   }
 }
 
-float GhostVisibility(float toCamera, float toPlayer) {
-  return SmoothStep(kGhostFadeNear, kGhostFadeFar, toCamera) * SmoothStep(kGhostApartNone, kGhostApartFull, toPlayer);
-}
-
-glm::vec3 GhostMiddle(const GhostVehicle& ghost) {
-  if (!ghost.shell) return ghost.root ? ghost.root->transform().position() : glm::vec3(0.0f);
-  const auto* r = ghost.shell->GetComponent<MeshRenderer>();
-  const glm::vec3 middle = r && r->mesh ? r->mesh->bounds().center() : glm::vec3(0.0f);
-  return glm::vec3(ghost.shell->transform().localToWorldMatrix() * glm::vec4(middle, 1.0f));
+float GhostVisibility(float ghostToCamera, float playerToCamera, float ghostToPlayer) {
+  const float nearer = playerToCamera - ghostToCamera;
+  return SmoothStep(kGhostNearerNone, kGhostNearerFull, nearer) *
+         SmoothStep(kGhostCameraNone, kGhostCameraFull, ghostToCamera) *
+         SmoothStep(kGhostApartNone, kGhostApartFull, ghostToPlayer);
 }
 
 void FadeGhost(const GhostVehicle& ghost, float visibility) {

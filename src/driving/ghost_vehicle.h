@@ -7,9 +7,9 @@
 // What it costs a frame is mostly the pixels it covers, each blended over the view (several times
 // where its parts overlap). So it is drawn in one draw for the shell and one a wheel, unlit with
 // its shading in its colours (no lighting, lamps or shadow map per pixel), and it fades out as it
-// closes on the camera (a ghost trailing just behind the player would otherwise wash over the
-// whole view and hide the player's own vehicle) and as it sinks into the player's vehicle (a run
-// that matches the best one would only pale the player's paint); faded all the way it is not drawn.
+// comes between the camera and the player (a ghost trailing just behind the player would
+// otherwise wash over the whole view and hide the player's own vehicle) and as it sinks into the player's vehicle (a
+// run that matches the best one would only pale the player's paint); faded all the way it is not drawn.
 #pragma once
 
 #include <array>
@@ -39,27 +39,25 @@ struct GhostVehicle {
 // How see-through the ghost is (alpha of every part), shown in full.
 inline constexpr float kGhostAlpha = 0.38f;
 
-// Metres from the camera to the ghost's middle: nearer than kGhostFadeFar it fades, and at
-// kGhostFadeNear it is gone. The follow camera is about 7.6 m from the player's middle, so a ghost
-// level with the player shows in full, one a metre behind still shows well, and one that has
-// come halfway to the camera is gone.
-inline constexpr float kGhostFadeFar = 7.0f;
-inline constexpr float kGhostFadeNear = 5.0f;
-// Metres between the ghost's and the player's vehicle's origins: nearer than kGhostApartFull the
-// ghost fades, and within kGhostApartNone (inside the player's vehicle) it is gone.
-inline constexpr float kGhostApartFull = 1.2f;
-inline constexpr float kGhostApartNone = 0.3f;
+// Where the ghost fades (metres, between the vehicles' origins and the camera): as it comes
+// between the camera and the player, from kGhostNearerFull nearer the camera than the player is
+// (still in full) to kGhostNearerNone (gone); as the camera comes within kGhostCameraFull of it (in
+// any view), gone at kGhostCameraNone; and as it sinks into the player's vehicle, from
+// kGhostApartFull between their origins to kGhostApartNone. Behind the follow camera's player, one
+// a metre back still shows well and one three metres back is gone.
+inline constexpr float kGhostNearerFull = 0.5f, kGhostNearerNone = 2.5f;
+inline constexpr float kGhostCameraFull = 3.0f, kGhostCameraNone = 1.5f;
+inline constexpr float kGhostApartFull = 1.2f, kGhostApartNone = 0.3f;
 
 GhostVehicle BuildGhostVehicle(Scene& scene, const VehicleSpec& setup);
 
 // Puts the ghost's wheels at `steer` degrees (the front pair) and `spin` turns about their axles.
 void PoseGhostWheels(const GhostVehicle& ghost, float steer, const std::array<float, kGhostWheels>& spin);
 
-// How much of the ghost shows, 0 (nothing) to 1 (all of it), with the camera `toCamera` metres
-// from the ghost's middle and the player's vehicle `toPlayer` metres from the ghost's origin.
-float GhostVisibility(float toCamera, float toPlayer);
-// The middle of the ghost's shell in the world.
-glm::vec3 GhostMiddle(const GhostVehicle& ghost);
+// How much of the ghost shows, 0 (nothing) to 1 (all of it), with the camera `ghostToCamera`
+// metres from the ghost and `playerToCamera` from the player's vehicle, the two vehicles
+// `ghostToPlayer` apart.
+float GhostVisibility(float ghostToCamera, float playerToCamera, float ghostToPlayer);
 // Shows `visibility` (0..1) of the ghost; at 0 none of its parts is drawn.
 void FadeGhost(const GhostVehicle& ghost, float visibility);
 

@@ -242,9 +242,10 @@ void GhostRun::LateUpdate() {
   GameManager* gm = GameManager::instance;
   const Camera* camera = Camera::main();
   if (!ghostDriving() || !camera || !gm || !gm->ActiveVehicle) return;
-  const float toCamera = glm::distance(camera->transform().position(), GhostMiddle(ghostParts_));
-  const float toPlayer = glm::distance(GhostCar->transform().position(), gm->ActiveVehicle->transform().position());
-  FadeGhost(ghostParts_, GhostVisibility(toCamera, toPlayer));
+  const glm::vec3 eye = camera->transform().position(), ghost = GhostCar->transform().position();
+  const glm::vec3 player = gm->ActiveVehicle->transform().position();
+  FadeGhost(ghostParts_,
+            GhostVisibility(glm::distance(eye, ghost), glm::distance(eye, player), glm::distance(ghost, player)));
 }
 
 bool GhostRun::ghostDriving() const { return GhostCar && GhostCar->activeSelf(); }

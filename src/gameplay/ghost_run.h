@@ -49,7 +49,7 @@ class GhostRun : public Component {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
-  // Fades the ghost as it closes on the camera or sinks into the player's vehicle.
+  // Fades the ghost as it comes between the camera and the player, or sinks into the player's vehicle.
   void LateUpdate() override;
   void OnDestroy() override;
 

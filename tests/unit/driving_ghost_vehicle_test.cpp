@@ -1,6 +1,6 @@
 // The ghost's drawn copy of a vehicle: the body in one shell that covers what the vehicle's own
-// body covers, wheels that steer and spin, and the fade that hides it near the camera and inside
-// the player's vehicle.
+// body covers, wheels that steer and spin, and the fade that hides it between the camera and the
+// player and inside the player's vehicle.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -83,32 +83,38 @@ TEST(GhostVehicle, WheelsSteerAtTheFrontAndSpinAboutTheirAxles) {
   }
 }
 
-TEST(GhostVehicle, VisibilityFadesNearTheCameraAndInsideThePlayer) {
-  constexpr float kFar = 50.0f;  // metres: far from either
+TEST(GhostVehicle, VisibilityFadesBetweenTheCameraAndThePlayerAndInsideThePlayer) {
+  constexpr float kEye = 7.6f;   // metres from the follow camera to the player's vehicle
+  constexpr float kFar = 50.0f;  // far from the other vehicle
+  const float midNearer = (kGhostNearerFull + kGhostNearerNone) * 0.5f;
+  const float midApart = (kGhostApartFull + kGhostApartNone) * 0.5f;
   struct Case {
-    float toCamera, toPlayer, least, most;
+    const char* where;
+    float ghostToCamera, playerToCamera, ghostToPlayer, least, most;
   };
   const Case cases[] = {
-      {kFar, kFar, 1.0f, 1.0f},
-      {kGhostFadeFar, kFar, 1.0f, 1.0f},   // level with the player: in full
-      {kGhostFadeNear, kFar, 0.0f, 0.0f},  // halfway to the camera: gone
-      {1.0f, kFar, 0.0f, 0.0f},            // at the camera
-      {(kGhostFadeNear + kGhostFadeFar) * 0.5f, kFar, 0.45f, 0.55f},
-      {kFar, 0.0f, 0.0f, 0.0f},  // the run matches the best one
-      {kFar, kGhostApartNone, 0.0f, 0.0f},
-      {kFar, kGhostApartFull, 1.0f, 1.0f},  // a little ahead or aside: in full
-      {kFar, (kGhostApartNone + kGhostApartFull) * 0.5f, 0.45f, 0.55f},
-      {(kGhostFadeNear + kGhostFadeFar) * 0.5f, (kGhostApartNone + kGhostApartFull) * 0.5f, 0.2f, 0.3f},
+      {"far ahead", 60.0f, kEye, kFar, 1.0f, 1.0f},
+      {"beside the player", 8.3f, kEye, 3.2f, 1.0f, 1.0f},
+      {"a little nearer the camera", kEye - kGhostNearerFull, kEye, 2.0f, 1.0f, 1.0f},
+      {"halfway into the fade", kEye - midNearer, kEye, midNearer, 0.45f, 0.55f},
+      {"between the camera and the player", kEye - kGhostNearerNone, kEye, kGhostNearerNone, 0.0f, 0.0f},
+      {"at the camera", 1.0f, kEye, kEye - 1.0f, 0.0f, 0.0f},
+      {"beside a close orbit camera", kGhostCameraFull, kGhostCameraFull, 2.5f, 1.0f, 1.0f},
+      {"touching a close orbit camera", kGhostCameraNone, 4.0f, 3.0f, 0.0f, 0.0f},
+      {"matching the player's run", kEye, kEye, 0.0f, 0.0f, 0.0f},
+      {"inside the player", kEye, kEye, kGhostApartNone, 0.0f, 0.0f},
+      {"a little ahead of the player", kEye + kGhostApartFull, kEye, kGhostApartFull, 1.0f, 1.0f},
+      {"half out of the player", kEye + midApart, kEye, midApart, 0.45f, 0.55f},
   };
   for (const Case& c : cases) {
-    const float v = GhostVisibility(c.toCamera, c.toPlayer);
-    EXPECT_GE(v, c.least) << c.toCamera << " m from the camera, " << c.toPlayer << " m from the player";
-    EXPECT_LE(v, c.most) << c.toCamera << " m from the camera, " << c.toPlayer << " m from the player";
+    const float v = GhostVisibility(c.ghostToCamera, c.playerToCamera, c.ghostToPlayer);
+    EXPECT_GE(v, c.least) << c.where;
+    EXPECT_LE(v, c.most) << c.where;
   }
-  // Closer is never more visible.
+  // Coming nearer the camera, or deeper into the player, never shows more of it.
   for (float d = 0.0f; d < 10.0f; d += 0.1f) {
-    EXPECT_LE(GhostVisibility(d, kFar), GhostVisibility(d + 0.1f, kFar));
-    EXPECT_LE(GhostVisibility(kFar, d * 0.2f), GhostVisibility(kFar, d * 0.2f + 0.02f));
+    EXPECT_LE(GhostVisibility(d, kEye, kFar), GhostVisibility(d + 0.1f, kEye, kFar)) << d;
+    EXPECT_LE(GhostVisibility(kFar, kEye, d * 0.2f), GhostVisibility(kFar, kEye, d * 0.2f + 0.02f)) << d;
   }
 }
 
