@@ -23,6 +23,8 @@ void OnRewardedComplete::GiveReward() {
   if (prefs.GetInt(keys::FreeCash, 0) != 1) return;
   prefs.SetInt(keys::FreeCash, 0);
   prefs.SetInt(keys::Earning, cash::AddSaturating(prefs.GetInt(keys::Earning), kFreeCashReward));
+  // Cash a player watched a video for is earned: on disk before the game goes on.
+  prefs.Flush();
 }
 
 }  // namespace ml

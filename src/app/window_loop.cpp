@@ -7,6 +7,7 @@
 #include "app/bench_report.h"
 #include "app/loops.h"
 #include "art/sounds.h"
+#include "driving/drive_input.h"
 #include "engine/input/input_system.h"
 #include "engine/notifications/notification_service.h"
 #include "engine/scene/runtime.h"
@@ -26,6 +27,16 @@ bool WindowCanOpen(std::string& why) {
 }
 
 namespace {
+// Said once, when the window opens: a platform without controls shows every screen, but no key,
+// touch or gamepad drives a vehicle there (see the README's table of platforms).
+void WarnIfThePlatformCannotDrive(const Options& options) {
+  if (PlatformTakesDriveInput(Application::platform())) return;
+  Log::Warning("--platform " + options.platform +
+               " takes no driving input: the vehicles do not move. Use --platform android (the default), ios or "
+               "editor to drive.");
+  ShowToast("No driving controls on --platform " + options.platform);
+}
+
 // What a running script waits for before its next command.
 struct ScriptWait {
   long frames = 0;
@@ -57,6 +68,7 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   if (options.bench) return RunWindowBench(host, *window, options, ProcessStartTime());
   Runtime& rt = host.runtime();
   host.LoadFirstScene(options);
+  WarnIfThePlatformCannotDrive(options);
 
   automation::RunnerHooks hooks;
   hooks.screenshot = [&window](const std::string& path, std::string& err) {
@@ -67,6 +79,8 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
   std::optional<automation::ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), hooks);
   ScriptWait wait;
+  bool away = false;             // the window lost the focus and the game waits in the background
+  bool pausedWhileAway = false;  // the app pause is the focus loss's own
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -81,6 +95,18 @@ int RunWindowed(EngineHost& host, const Options& options, std::optional<automati
         wait.realUntil = rt.realTime() + next.amount;
     }
     if (!window->PumpEvents()) break;
+    // As a phone app on a call: going to the background pauses the app (a level opens its pause
+    // dialog), and coming back resumes it, unless something else (a full-screen ad) paused it.
+    if (window->suspended() != away) {
+      away = window->suspended();
+      if (away && !rt.applicationPaused()) {
+        rt.SetApplicationPaused(true);
+        pausedWhileAway = true;
+      } else if (!away && pausedWhileAway) {
+        rt.SetApplicationPaused(false);
+        pausedWhileAway = false;
+      }
+    }
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/trigonometric.hpp>
+
 #include "art/icons.h"
 #include "platform/sdf.h"
 
@@ -54,6 +56,46 @@ float Restart(V p) {
   float gap = Polygon(p, {{0.5f, 0.5f}, {0.5f, 0.0f}, {0.9f, 0.0f}, {0.9f, 0.25f}});
   float head = Polygon(p, {{0.40f, 0.04f}, {0.62f, 0.15f}, {0.42f, 0.30f}});
   return Union(Subtract(ring, gap), head);
+}
+
+float Ring(V p, V centre, float radius, float stroke) {
+  return Subtract(Circle(p, centre, radius), Circle(p, centre, radius - stroke));
+}
+
+float Water(V p) {
+  // A drop: a round belly drawn up to a point, and two waves under it.
+  float drop = Union(Circle(p, {0.5f, 0.44f}, 0.19f), Polygon(p, {{0.5f, 0.06f}, {0.33f, 0.37f}, {0.67f, 0.37f}}));
+  float waves = 1.0f;
+  for (float y : {0.76f, 0.9f})
+    for (int i = 0; i < 3; ++i) {
+      float x = 0.2f + 0.2f * static_cast<float>(i);
+      waves = Union(waves, Segment(p, {x, y}, {x + 0.1f, y - 0.05f}, 0.07f));
+      waves = Union(waves, Segment(p, {x + 0.1f, y - 0.05f}, {x + 0.2f, y}, 0.07f));
+    }
+  return Union(drop, waves);
+}
+
+float HandBrake(V p) {
+  // The parking-brake sign: (P) in a ring, with brackets either side.
+  float ring = Ring(p, V(0.5f), 0.27f, 0.07f);
+  float brackets = sdf::Intersect(Ring(p, V(0.5f), 0.44f, 0.07f), 0.22f - std::abs(p.x - 0.5f));
+  float stem = Segment(p, {0.44f, 0.35f}, {0.44f, 0.66f}, 0.07f);
+  float bowl = sdf::Intersect(Ring(p, {0.5f, 0.43f}, 0.11f, 0.065f), 0.44f - p.x);
+  bowl = Union(bowl, Segment(p, {0.44f, 0.32f}, {0.5f, 0.32f}, 0.065f));
+  bowl = Union(bowl, Segment(p, {0.44f, 0.54f}, {0.5f, 0.54f}, 0.065f));
+  return Union(Union(ring, brackets), Union(stem, bowl));
+}
+
+float Reverse(V p) {
+  // A gear knob with an R on it, its lever below.
+  float knob = Subtract(Circle(p, {0.5f, 0.4f}, 0.3f), Circle(p, {0.5f, 0.4f}, 0.23f));
+  float lever = Box(p, {0.5f, 0.83f}, {0.06f, 0.13f}, 0.02f);
+  float stem = Segment(p, {0.42f, 0.27f}, {0.42f, 0.54f}, 0.065f);
+  float bowl = sdf::Intersect(Ring(p, {0.49f, 0.335f}, 0.085f, 0.06f), 0.42f - p.x);
+  bowl = Union(bowl, Segment(p, {0.42f, 0.25f}, {0.49f, 0.25f}, 0.06f));
+  bowl = Union(bowl, Segment(p, {0.42f, 0.42f}, {0.49f, 0.42f}, 0.06f));
+  float leg = Segment(p, {0.48f, 0.42f}, {0.6f, 0.55f}, 0.065f);
+  return Union(Union(knob, lever), Union(stem, Union(bowl, leg)));
 }
 
 float Shape(IconShape shape, V p) {
@@ -122,6 +164,10 @@ float Shape(IconShape shape, V p) {
       float stand = Union(Box(p, {0.5f, 0.63f}, {0.05f, 0.11f}), Box(p, {0.5f, 0.80f}, {0.20f, 0.06f}, 0.03f));
       return Union(Union(cup, handles), stand);
     }
+    case IconShape::Water: return Water(p);
+    case IconShape::HandBrake: return HandBrake(p);
+    case IconShape::Reverse: return Reverse(p);
+    case IconShape::Gauge: return Ring(p, V(0.5f), 0.47f, 0.1f);
   }
   return 1.0f;
 }
@@ -134,6 +180,22 @@ std::shared_ptr<Texture> IconTexture(IconShape shape, int size, glm::vec4 color)
   sdf::Paint(*t, color, [&](glm::vec2 px) { return Shape(shape, px / side) * side; });
   int index = static_cast<int>(shape);
   t->name = index >= 0 && index < static_cast<int>(std::size(kIconShapeNames)) ? kIconShapeNames[index] : "Icon";
+  return t;
+}
+
+std::shared_ptr<Texture> PointerTexture(float degreesClockwise, int size, glm::vec4 color) {
+  auto t = std::make_shared<Texture>(size, size);
+  const float side = static_cast<float>(t->width());
+  const float a = glm::radians(degreesClockwise), c = std::cos(a), s = std::sin(a);
+  // The pointer on the unit square, y down: turning the sample point the other way turns the shape.
+  auto pointer = [&](V px) {
+    V q = px / side - V(0.5f);
+    q = V(c * q.x + s * q.y, -s * q.x + c * q.y) + V(0.5f);
+    return Polygon(q, {{0.5f, 0.1f}, {0.84f, 0.62f}, {0.5f, 0.5f}, {0.16f, 0.62f}}) * side;
+  };
+  sdf::Paint(*t, {0.0f, 0.0f, 0.0f, 0.6f}, [&](V px) { return pointer(px) - side * 0.05f; });
+  sdf::Paint(*t, color, pointer);
+  t->name = "Pointer";
   return t;
 }
 

@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::array<const char*, 2> kStyleNames{"Simple", "FourChannel"};
 
+// Reverse and braking (the pedal pushes the throttle below 0) sound a low note: the pitch falls
+// from idle to this share of it at full reverse throttle. Carried on below idle, the blend to the
+// full-throttle pitch would pass through 0 and come out negative, which a sound device plays as
+// its size: braking screamed near the full-throttle note.
+constexpr float kFullReversePitchShare = 0.5f;
+
 float InverseLerp(float a, float b, float v) { return std::clamp((v - a) / (b - a), 0.0f, 1.0f); }
 // Eases a fade so the blend stays near full volume longer before it drops.
 float Reshape(float f) { return 1.0f - (1.0f - f) * (1.0f - f); }
@@ -102,8 +108,8 @@ void CarAudio::StopSound() {
 
 void CarAudio::ApplyBlend() {
   const float a = accelarationssound;
-  // Not clamped below: reverse throttle drops the pitch under lowPitchMin.
-  const float pitch = std::min(lowPitchMax, (1.0f - a) * lowPitchMin + a * lowPitchMax);
+  const float pitch = a >= 0.0f ? std::min(lowPitchMax, (1.0f - a) * lowPitchMin + a * lowPitchMax)
+                                : lowPitchMin * (1.0f + std::max(a, -1.0f) * (1.0f - kFullReversePitchShare));
   const float doppler = useDoppler ? dopplerLevel : 0.0f;
   if (engineSoundStyle == EngineAudioOptions::Simple) {
     if (AudioSource* s = m_HighAccel.get()) {

@@ -35,8 +35,14 @@ float EaseTowards(float current, float target, float rate, float dt) {
   return current + (target > current ? step : -step);
 }
 
+bool PlatformTakesDriveInput(RuntimePlatform platform) {
+  return platform == RuntimePlatform::Editor || platform == RuntimePlatform::Android ||
+         platform == RuntimePlatform::IPhonePlayer;
+}
+
 bool ReadPlayerDriveInput(DriveInput& out, float& buttonSteer) {
   out = DriveInput{};
+  if (!PlatformTakesDriveInput(Application::platform())) return false;
   switch (Application::platform()) {
     case RuntimePlatform::Editor:
       out.throttle = Input::GetAxis("Vertical");

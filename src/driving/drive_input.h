@@ -5,6 +5,8 @@
 // turns it into wheel torques and steer angles the same way.
 #pragma once
 
+#include "platform/device.h"
+
 namespace ml {
 
 struct DriveInput {
@@ -17,6 +19,11 @@ struct DriveInput {
 
 // Control schemes stored under "Controls".
 enum class ControlScheme { Buttons = 0, Wheel = 1, Tilt = 2 };
+
+// Whether the player's controls reach the vehicles on `platform`: the editor's keyboard, or the
+// touch layers of a phone (fed by the keyboard and a gamepad too in the desktop's phone mode).
+// Any other platform (the plain desktop) shows every screen but cannot drive.
+bool PlatformTakesDriveInput(RuntimePlatform platform);
 
 // Reads the player's controls for this frame from the input facility, by platform:
 //  - editor: keyboard axes "Vertical" and "Horizontal";

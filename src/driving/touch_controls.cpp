@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/time.h"
 
@@ -145,6 +146,69 @@ void TouchSteeringWheel::Fields(FieldVisitor& v) {
   v.Field("returnSpeed", returnSpeed);
   v.Field("normalColor", normalColor);
   v.Field("litColor", litColor);
+}
+
+// ---- KeyHoldButton ----
+
+void KeyHoldButton::Update() {
+  Button* button = GetComponent<Button>();
+  if (!button) return;
+  const bool held = Input::GetKey(key);
+  if (held != keyDown_) {
+    keyDown_ = held;
+    // A finger already holding the button has pressed it; the key neither presses it twice nor
+    // lets go under the finger.
+    if (!button->isPressed()) held ? button->onDown.Invoke() : button->onUp.Invoke();
+  }
+  lit_ = keyDown_ || button->isPressed();
+  SetImageColour(gameObject(), lit_ ? litColor : normalColor);
+}
+
+void KeyHoldButton::OnDisable() {
+  // Hidden with the controls: a held key lets go of what it held.
+  if (keyDown_)
+    if (Button* button = GetComponent<Button>(); button && !button->isPressed()) button->onUp.Invoke();
+  keyDown_ = lit_ = false;
+}
+
+void KeyHoldButton::Fields(FieldVisitor& v) {
+  v.Field("normalColor", normalColor);
+  v.Field("litColor", litColor);
+}
+
+// ---- TouchLookArea ----
+
+void TouchLookArea::Update() {
+  // The game's touches are the fingers no control took: any of them may look. The first to come
+  // down looks until it lifts; the others are left alone.
+  glm::vec2 moved{0.0f};
+  bool still = false;
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch t = Input::GetTouch(i);
+    if (finger_ == kNoFinger && t.phase == TouchPhase::Began) finger_ = t.fingerId;
+    if (t.fingerId != finger_) continue;
+    still = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    moved = t.deltaPosition;
+  }
+  if (!still) finger_ = kNoFinger;
+  const float height = static_cast<float>(std::max(Camera::screenSize().y, 1));
+  const float scale = unitsPerPixel * 720.0f / height;
+  Feed(moved.x * scale, moved.y * scale);
+}
+
+void TouchLookArea::Feed(float x, float y) {
+  TouchControls::SetAxis(layer, "Mouse X", x);
+  TouchControls::SetAxis(layer, "Mouse Y", y);
+}
+
+void TouchLookArea::OnDisable() {
+  finger_ = kNoFinger;
+  Feed(0.0f, 0.0f);
+}
+
+void TouchLookArea::Fields(FieldVisitor& v) {
+  v.Field("layer", layer);
+  v.Field("unitsPerPixel", unitsPerPixel);
 }
 
 }  // namespace ml

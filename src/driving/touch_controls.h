@@ -5,8 +5,14 @@
 //    give 0).
 //  - `TouchSteeringWheel`: a wheel the finger turns round its centre; its angle, as a share of
 //    `maxAngle`, is "Horizontal" of the wheel layer. Let go, it returns to the centre.
-// Both light up whenever their layer's axis points their way, so the keyboard and a gamepad
-// (which feed the same layers on phone platforms) show on the controls too.
+//  - `KeyHoldButton`: a hold button a key holds too (the hand brake on Space, which the gamepad's
+//    A button also presses): the key presses and releases it as a finger would, and its face
+//    lights while either holds it.
+//  - `TouchLookArea`: the rest of the screen. A finger dragged where no control is (or the mouse
+//    with its left button, in phone mode) gives the button layer's "Mouse X" / "Mouse Y" its
+//    movement, which turns the orbit views. One finger looks; the others still drive.
+// The first two light up whenever their layer's axis points their way, so the keyboard and a
+// gamepad (which feed the same layers on phone platforms) show on the controls too.
 //
 // The gameplay screen builds the set of controls that carry them with the screens' widget kit
 // (BuildDrivingControls, scenes/driving_controls.h).
@@ -16,6 +22,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/input.h"
 #include "platform/pointer_handler.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -79,6 +86,45 @@ class TouchSteeringWheel : public Selectable, public PointerHandler {
   int finger_ = kNoFinger;
   float angle_ = 0.0f;
   float lastFingerAngle_ = 0.0f;
+};
+
+class KeyHoldButton : public Component {
+  ML_COMPONENT(KeyHoldButton)
+ public:
+  KeyCode key = KeyCode::Space;
+  glm::vec4 normalColor{1.0f, 1.0f, 1.0f, 0.78f};
+  glm::vec4 litColor{1.0f, 0.82f, 0.35f, 1.0f};
+
+  bool lit() const { return lit_; }
+
+  void Update() override;
+  void OnDisable() override;
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  bool keyDown_ = false;
+  bool lit_ = false;
+};
+
+class TouchLookArea : public Component {
+  ML_COMPONENT(TouchLookArea)
+ public:
+  std::string layer = "TouchButtons";
+  // Axis units per pixel of drag on a screen 720 pixels high (scaled to the actual height): with
+  // the orbit's 4 degrees per unit, a drag across the height of the screen turns the view 144
+  // degrees.
+  float unitsPerPixel = 0.05f;
+
+  bool looking() const { return finger_ != kNoFinger; }
+
+  void Update() override;
+  void OnDisable() override;
+  void Fields(FieldVisitor& v) override;
+
+ private:
+  static constexpr int kNoFinger = -1000;
+  void Feed(float x, float y);
+  int finger_ = kNoFinger;
 };
 
 }  // namespace ml

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ads/ads_loader.h"
 #include "core/controls.h"
@@ -14,13 +15,16 @@
 #include "gameplay/countdown_label.h"
 #include "gameplay/level_route.h"
 #include "gameplay/loading_manager.h"
+#include "gameplay/respawn_place.h"
 #include "gameplay/suv_controller.h"
+#include "gameplay/vehicle_teleport.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_loading.h"
+#include "platform/time.h"
 
 namespace ml {
 
@@ -58,14 +62,6 @@ int ClampedIndex(const char* key, int stored, int first, int last) {
 bool IsOutline(const LevelInfo& level) {
   const auto* d = level.LevelParent ? level.LevelParent->GetComponent<LevelDescription>() : nullptr;
   return d && d->outline;
-}
-
-void TeleportVehicle(GameObject& vehicle, const glm::vec3& position, const glm::quat& rotation) {
-  vehicle.transform().SetPositionAndRotation(position, rotation);
-  if (auto* body = vehicle.GetComponent<Rigidbody>()) {
-    body->MovePosition(position);
-    body->MoveRotation(rotation);
-  }
 }
 
 }  // namespace
@@ -291,6 +287,15 @@ void GameManager::HandleBackKey() {
 
 // ---- pause and the dialogs ----
 
+void GameManager::OnApplicationPause(bool paused) {
+  // Only where the player could press pause: driving, with the controls (and the pause button)
+  // on screen. The briefing, a dialog, the finish and a crash stay as they are; coming back
+  // leaves the pause dialog up until the player resumes.
+  if (!paused || !isTime || isPause || isExit || gameOver || leaving_) return;
+  if (!AllControls || !AllControls->activeInHierarchy()) return;
+  pauseFunction();
+}
+
 void GameManager::pauseFunction() {
   if (timeWarning && timeWarning->activeSelf()) {
     Istimewarn = true;
@@ -341,8 +346,12 @@ void GameManager::RestartFun() {
 
 void GameManager::LeaveThroughLoader(const char* sceneName) {
   // The level is over for the player: the old scene keeps running under the loading panel until
-  // the player taps continue, and neither the countdown nor the Back key may end it from there.
+  // the player taps continue, and neither the countdown, the Back key nor a crash or finish on
+  // its way to the result screen may end it from there.
   isTime = false;
+  leaving_ = true;
+  CancelInvoke("LoadGameOver");
+  if (SuvController* suv = ActiveSuv()) suv->CancelLevelEnd();
   Show(loading, true);
   if (LoadingManager::instance) {
     LoadingManager::instance->LoadLevel(sceneName);
@@ -357,14 +366,26 @@ void GameManager::LeaveThroughLoader(const char* sceneName) {
 void GameManager::Respawn() {
   // The last life cannot be spent: the button is already off, and a stray call changes nothing.
   if (lifes <= 1 || !ActiveVehicle) return;
+  // One respawn at a time: presses while the vehicle is still being set down spend nothing.
+  const float now = Time::realtimeSinceStartup();
+  if (now < respawnUnderWayUntil_) return;
+  respawnUnderWayUntil_ = now + kRespawnSeconds;
+
   Transform& t = ActiveVehicle->transform();
   if (auto* body = ActiveVehicle->GetComponent<Rigidbody>()) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));
   }
-  const glm::quat upright = cam::Euler(0.0f, t.eulerAngles().y, 0.0f);
-  const glm::vec3 position = t.position() + glm::vec3(0.0f, 3.0f, -3.0f);
-  TeleportVehicle(*ActiveVehicle, position, upright);
+  // Back on the road behind where the vehicle left it, facing along it. Where the level has no
+  // route: upright, with its heading, a little above and behind where it is.
+  const LevelInfo* level = CurrentLevel();
+  std::optional<RespawnPose> onRoute;
+  if (level && level->LevelParent) onRoute = RouteRespawnPose(*level->LevelParent, t.position());
+  if (onRoute)
+    TeleportVehicle(*ActiveVehicle, onRoute->position, onRoute->rotation);
+  else
+    TeleportVehicle(*ActiveVehicle, t.position() + glm::vec3(0.0f, 3.0f, -3.0f),
+                    cam::Euler(0.0f, t.eulerAngles().y, 0.0f));
 
   lifes -= 1;
   const int icon = lifes - 1;
@@ -451,6 +472,7 @@ void GameManager::LevelCompleteFunc() { EndLevel(kTotalEarning, "LevelComplete",
 void GameManager::LevelFailedFunc() { EndLevel(0, "Crash", 2.0f); }
 
 void GameManager::EndLevel(int totalEarning, const char* result, float loadDelay) {
+  if (leaving_) return;  // the player has already left for another screen
   if (Ads()) Ads()->HideBanner();
   Time::SetTimeScale(1.0f);
   Show(AllControls, false);

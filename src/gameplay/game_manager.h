@@ -60,6 +60,7 @@ class GameManager : public Component {
   static constexpr float kWarningSeconds = 11.0f;  // the countdown turns red at or below this
   static constexpr float kTimeUpSeconds = 1.0f;    // the level ends at or below this
   static constexpr int kTotalEarning = 150;        // cash for a completed level
+  static constexpr float kRespawnSeconds = 1.5f;   // real seconds a respawn takes to set the vehicle down
 
   std::vector<LevelInfo> Levels;
   Ref<GameObject> LeftAndRightButton;  // steering buttons (control scheme 0)
@@ -102,6 +103,8 @@ class GameManager : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Going to the background while driving pauses the level, as the pause button does.
+  void OnApplicationPause(bool paused) override;
 
   // Buttons.
   void ObjectiveOk();
@@ -158,7 +161,9 @@ class GameManager : public Component {
   bool isExit = false;
   bool gameOver = false;
   bool Istimewarn = false;
-  bool levelMissing_ = false;  // the chosen level could not be built; nothing runs
+  bool levelMissing_ = false;           // the chosen level could not be built; nothing runs
+  bool leaving_ = false;                // left through the loader: the level can no longer end
+  float respawnUnderWayUntil_ = -1.0f;  // real time until which a respawn is still setting down
 };
 
 }  // namespace ml

@@ -7,12 +7,17 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "art/ground_textures.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ground_materials.h"
 #include "gameplay/level_definition.h"
 #include "gameplay/level_props.h"
 #include "gameplay/level_route.h"
 #include "gameplay/level_terrain.h"
+#include "gameplay/level_track.h"
+#include "gameplay/level_vegetation.h"
 #include "gameplay/level_visuals.h"
+#include "gameplay/play_area_guard.h"
 #include "gameplay/props_animal_body.h"
 #include "gameplay/props_rock_fall.h"
 #include "platform/content.h"
@@ -32,6 +37,16 @@ constexpr float kEdgeWallThickness = 20.0f;
 float YawTowards(glm::vec2 from, glm::vec2 to) {
   const glm::vec2 d = to - from;
   return glm::degrees(std::atan2(d.x, d.y));
+}
+
+// The decks of the level's bridges placed at a world height (the ground must stay under them).
+std::vector<DeckClearance> BridgeDecks(const LevelDefinition& level) {
+  std::vector<DeckClearance> decks;
+  for (const PropDefinition& p : level.props)
+    if (p.kind == "bridge" && p.place.absolute)
+      decks.push_back(
+          {{p.place.at.x, p.place.at.z}, p.place.at.y, {p.place.size.x, p.place.size.z}, p.place.size.y, p.place.yaw});
+  return decks;
 }
 
 // Reads and checks the file of level `levelNumber`; false with `error` set.
@@ -88,11 +103,20 @@ struct Builder {
     auto* t = g->AddComponent<ml::Terrain>();
     t->terrainData = ground.data;
     t->waterLevel = level.terrain.waterLevel - ground.minHeight;
+    PaintedGround painted = PaintGround(level, ground);
+    t->paint = painted.paint;
+    t->detailTexture = GroundDetailTexture();
+    t->detailTiling = 4.0f;
+    auto* materials = g->AddComponent<GroundMaterials>();
+    materials->resolution = ground.resolution;
+    materials->size = ground.size;
+    materials->weights = std::move(painted.weights);
     g->AddComponent<TerrainCollider>()->SetTerrainData(ground.data);
+    BuildVegetation(scene, root, PlanVegetation(level, ground, *materials), ground, *painted.paint);
   }
 
-  // Invisible walls just outside the terrain's four edges: beyond them there is no ground, and a
-  // vehicle driven off the map would fall for ever, out of reach of the respawn button.
+  // Invisible walls just outside the terrain's four edges, behind the rim of hills: the play-area
+  // guard brings a vehicle back before it gets there, and the walls stop one that outruns it.
   void EdgeWalls() {
     GameObject* walls = Child("EdgeWalls");
     float top = ground.minHeight;
@@ -197,33 +221,6 @@ struct Builder {
     return group;
   }
 
-  // White posts along both edges of the road, so a player can see where it runs across the
-  // meadows; drawn as one mesh, and nothing to collide with.
-  void RoadMarkers() {
-    GameObject* posts = Child("RoadMarkers");
-    constexpr float kSpacing = 16.0f;
-    const float offset = level.terrain.roadWidth * 0.5f + 0.8f;
-    float carry = 0.0f;
-    std::vector<BoxShape> boxes;
-    for (std::size_t i = 0; i + 1 < level.route.size(); ++i) {
-      const glm::vec2 a = level.route[i].at, b = level.route[i + 1].at;
-      const float len = glm::length(b - a);
-      if (!level.route[i].carve || len < 0.1f) continue;
-      const glm::vec2 dir = (b - a) / len, side{dir.y, -dir.x};
-      float d = carry;
-      for (; d < len; d += kSpacing) {
-        for (float s : {-1.0f, 1.0f}) {
-          const glm::vec2 p = a + dir * d + side * (s * offset);
-          const float y = ground.HeightAt(p.x, p.y);
-          boxes.push_back({{0.12f, 0.9f, 0.12f}, {p.x, y + 0.45f, p.y}, {0.92f, 0.92f, 0.9f, 1.0f}});
-          boxes.push_back({{0.14f, 0.15f, 0.14f}, {p.x, y + 0.85f, p.y}, {0.85f, 0.2f, 0.15f, 1.0f}});
-        }
-      }
-      carry = d - len;
-    }
-    AddBoxesVisual(*posts, boxes);
-  }
-
   LevelRoute* Route() {
     auto* route = root.AddComponent<LevelRoute>();
     for (const RoutePoint& p : level.route) {
@@ -261,7 +258,7 @@ std::string LevelFileName(int levelNumber) {
 GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   LevelDefinition level;
   if (!ReadLevel(levelNumber, level, error)) return nullptr;
-  const GeneratedTerrain ground = GenerateTerrain(level.terrain, level.route);
+  const GeneratedTerrain ground = GenerateTerrain(level.terrain, level.route, BridgeDecks(level));
 
   GameObject* root = CreateLevelRoot(scene, levelNumber);
   Builder b{scene, level, ground, *root, error};
@@ -277,8 +274,12 @@ GameObject* BuildLevel(Scene& scene, int levelNumber, std::string& error) {
   b.Animals();
   b.RockFalls();
   GameObject* below = b.BelowWater();
-  b.RoadMarkers();
+  BuildTrack(scene, *root, level, ground, PaletteForLevel(level.number));
   b.Route();
+  auto* guard = root->AddComponent<PlayAreaGuard>();
+  guard->size = ground.size;
+  guard->margin = kPlayAreaMargin;
+  guard->lowest = ground.minHeight - 10.0f;
   b.Describe(below);
   return root;
 }

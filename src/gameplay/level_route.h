@@ -53,6 +53,16 @@ class LevelRoute : public Component {
   bool WantsFrameCalls() const override { return false; }
 
   float length() const;  // metres along the points
+
+  // Metres along the route (on the ground plane) of the route's point nearest to `position`.
+  float DistanceAlong(const glm::vec3& position) const;
+  // The point `distance` metres along the route (clamped to its ends) and the route's heading
+  // there (a unit vector on the ground plane). Needs two points or more.
+  struct Pose {
+    glm::vec3 at{0.0f};
+    glm::vec3 heading{0.0f, 0.0f, 1.0f};
+  };
+  Pose PoseAt(float distance) const;
 };
 
 }  // namespace ml

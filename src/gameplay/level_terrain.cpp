@@ -11,6 +11,9 @@ namespace {
 
 using Kind = TerrainFeature::Kind;
 
+constexpr float kRimWidth = 48.0f;   // metres from the edge over which the land rises
+constexpr float kRimHeight = 26.0f;  // metres the rim rises at the very edge, on average
+
 float Smooth(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
@@ -133,6 +136,22 @@ void ApplyFeature(Grid& g, const TerrainFeature& f, float waterLevel) {
   }
 }
 
+// The land rises towards the edges of the map into a ring of hills, so the level ends in slopes
+// and ridges instead of a drop; the ridge line wanders in height along each side.
+void ApplyRim(Grid& g, const TerrainDefinition& t) {
+  const float size = t.size;
+  for (int r = 0; r < g.n(); ++r)
+    for (int c = 0; c < g.n(); ++c) {
+      const glm::vec2 p = g.pos(c, r);
+      const float edge = std::min({p.x, p.y, size - p.x, size - p.y});
+      if (edge >= kRimWidth) continue;
+      // Along the border: a coordinate that runs round the map, for the ridge's ups and downs.
+      const float around = p.x + p.y * 1.37f;
+      const float ridge = kRimHeight * (0.75f + 0.35f * TerrainNoise(t.seed + 77, around * 0.6f, edge * 0.3f));
+      g.at(c, r) += ridge * Smooth(1.0f - edge / kRimWidth);
+    }
+}
+
 // The road: heights along the route, smoothed, pinned where the file says, and no steeper than
 // the level allows; then blended into the ground across the road's width.
 struct RoadProfile {
@@ -222,6 +241,25 @@ void ApplyRoad(Grid& g, const TerrainDefinition& t, const RoadProfile& road) {
   }
 }
 
+void ApplyDecks(Grid& g, const std::vector<DeckClearance>& decks) {
+  // Beyond the deck's sides by a sample and a half, so the ground between samples clears it too;
+  // not beyond its ends, where the road meets the deck at its own height.
+  const float side = 1.0f + 1.5f * g.cell();
+  for (const DeckClearance& d : decks) {
+    const float yaw = glm::radians(d.yaw);
+    const glm::vec2 along(std::sin(yaw), std::cos(yaw)), across(along.y, -along.x);
+    const float reach = 0.5f * glm::length(d.size) + side;
+    const float limit = d.top - d.thickness - kDeckClearance;
+    g.Around({d.at}, reach, [&](int c, int r, glm::vec2 p) {
+      const glm::vec2 q = p - d.at;
+      if (std::abs(glm::dot(q, across)) > d.size.x * 0.5f + side || std::abs(glm::dot(q, along)) > d.size.y * 0.5f)
+        return;
+      float& h = g.at(c, r);
+      h = std::min(h, limit);
+    });
+  }
+}
+
 }  // namespace
 
 float TerrainNoise(int seed, float x, float z) {
@@ -248,11 +286,14 @@ float GeneratedTerrain::HeightAt(float x, float z) const {
   return a + (b - a) * tz;
 }
 
-GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<RoutePoint>& route) {
+GeneratedTerrain GenerateTerrain(const TerrainDefinition& t, const std::vector<RoutePoint>& route,
+                                 const std::vector<DeckClearance>& decks) {
   Grid g(t);
   ApplyNoise(g, t);
   for (const TerrainFeature& f : t.features) ApplyFeature(g, f, t.waterLevel);
+  ApplyRim(g, t);
   ApplyRoad(g, t, MakeProfile(g, t, route));
+  ApplyDecks(g, decks);
 
   GeneratedTerrain out;
   out.resolution = t.resolution;

@@ -164,8 +164,9 @@ void SuvController::FinalJumpShot(GameObject& volume) {
 
 Routine SuvController::EndOfShot() {
   co_await WaitForSecondsRealtime{kShotSeconds};
-  Time::SetTimeScale(1.0f);
   GameManager* gm = GameManager::instance;
+  // A game stopped by the pause or the exit dialog stays stopped: resuming sets it going again.
+  if (!gm || (!gm->isPaused() && !gm->isExitOpen())) Time::SetTimeScale(1.0f);
   if (gm && gm->MainCam)
     if (auto* view = gm->MainCam->GetComponent<Camera>()) view->SetEnabled(true);
   Show(tempcam, false);
@@ -194,7 +195,7 @@ void SuvController::Crash() {
     if (gm->FollowCam()) gm->FollowCam()->SetEnabled(false);
     if (gm->CameraController()) gm->CameraController()->SetEnabled(false);
   }
-  StartCoroutine(FailLater());
+  failRoutine_ = StartCoroutine(FailLater());
   Log::Info("Game Fail");
 }
 
@@ -218,7 +219,14 @@ void SuvController::Finish(Collider& volume) {
   Show(EndPointParticles, true);
   if (gm) Show(gm->AllControls, false);
   if (OffroadCarController* car = Car()) car->IsFinish = true;
-  StartCoroutine(CompleteLater());
+  completeRoutine_ = StartCoroutine(CompleteLater());
+}
+
+void SuvController::CancelLevelEnd() {
+  for (RoutineId* id : {&failRoutine_, &completeRoutine_}) {
+    if (*id) StopCoroutine(*id);
+    *id = RoutineId{};
+  }
 }
 
 Routine SuvController::CompleteLater() {

@@ -60,6 +60,10 @@ class SuvController : public Component {
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 
+  // The player leaves the level through the loader: the crash or finish on its way to the level
+  // controller stops here, so nothing ends the level under the loading panel.
+  void CancelLevelEnd();
+
   // State, readable for tests and tools.
   bool isFailed() const { return IsFail; }
   bool isOnIsland() const { return IsOnIsland; }
@@ -86,6 +90,8 @@ class SuvController : public Component {
   Ref<GameObject> tempcam;  // scene camera of the final-jump shot
   Ref<GameObject> temp;     // not used
   RoutineId messageRoutine_;
+  RoutineId failRoutine_;      // the crash's wait for the level controller
+  RoutineId completeRoutine_;  // the finish's
 };
 
 }  // namespace ml

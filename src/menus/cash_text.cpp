@@ -158,8 +158,9 @@ void CashText::SettingFunc() {
 }
 
 void CashText::SettingFuncBack() {
-  Hide(SettingDialoge);
-  issetting = false;
+  // Closing without Save leaves what was in effect before: a preview browsed or slid to must not
+  // stay live (nor reach a level, which applies only a saved graphics level).
+  CloseSettingsByBack();
 }
 
 void CashText::WatchVideoFuncShow() {

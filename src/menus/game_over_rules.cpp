@@ -12,11 +12,10 @@ Outcome ParseOutcome(std::string_view stored) {
   return Outcome::None;
 }
 
-int StarsForTimeLeft(int secondsLeft, int previous) {
-  if (secondsLeft < 11) return 1;
-  if (secondsLeft >= 12 && secondsLeft <= 29) return 2;
-  if (secondsLeft >= 31) return 3;
-  return previous;
+int StarsForTimeLeft(int secondsLeft) {
+  if (secondsLeft <= 11) return 1;
+  if (secondsLeft <= 30) return 2;
+  return 3;
 }
 
 int UnlockedAfterComplete(int unlocked, int level) {

@@ -9,9 +9,9 @@ namespace ml::result {
 enum class Outcome { None, LevelComplete, Crash, TimeUp, Fuel };
 Outcome ParseOutcome(std::string_view stored);
 
-// The number of stars for `secondsLeft`: 1 below 11 s, 2 from 12 s to 29 s, 3 from 31 s. Exactly
-// 11 s and exactly 30 s lie in no band; the display then keeps `previous`.
-int StarsForTimeLeft(int secondsLeft, int previous);
+// The number of stars for `secondsLeft` of a completed level: 1 up to 11 s (the countdown's red
+// warning), 2 from 12 s to 30 s, 3 from 31 s. Every completed level earns at least one.
+int StarsForTimeLeft(int secondsLeft);
 
 // "UnlockedLevel" after completing `level`: one more when the level was the highest open one.
 // Saturates at the int limit rather than wrapping (the level selection brings it back to 15).

@@ -25,7 +25,7 @@ void starFxController::OnDestroy() {
 }
 
 void starFxController::OnEnable() {
-  ea = result::StarsForTimeLeft(Prefs().GetInt(keys::Time), ea);
+  ea = result::StarsForTimeLeft(Prefs().GetInt(keys::Time));
   Reset();
 }
 

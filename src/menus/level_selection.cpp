@@ -22,6 +22,7 @@ void LevelSelection::Fields(FieldVisitor& v) {
   v.Field("chapters", chapters);
   v.Field("ObjectivesOfMission", ObjectivesOfMission);
   v.Field("MissionDescription", MissionDescription);
+  v.Field("LevelCaption", LevelCaption);
   v.Field("letterPause", letterPause);
   v.Field("LockDialoge", LockDialoge);
   v.Field("message", message);
@@ -106,6 +107,7 @@ void LevelSelection::Highlight(int level, bool on) {
 }
 
 void LevelSelection::TypeObjective(int level) {
+  if (LevelCaption) LevelCaption->text = "LEVEL " + std::to_string(level);
   if (!MissionDescription || level < 1 || level > static_cast<int>(ObjectivesOfMission.size())) return;
   MissionDescription->Typer(ObjectivesOfMission[level - 1], kTypingStart);
 }

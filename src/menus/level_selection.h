@@ -38,6 +38,9 @@ class LevelSelection : public Component {
   std::vector<Ref<GameObject>> chapters;         // the pages of level buttons
   std::vector<std::string> ObjectivesOfMission;  // entry n - 1 belongs to level n
   Ref<Typing1> MissionDescription;
+  // Names the level whose objective is typed beside it ("LEVEL 3"), so the text is never taken
+  // for a level of the page on show.
+  Ref<Text> LevelCaption;
   float letterPause = 0.0001f;  // nothing reads it
   Ref<GameObject> LockDialoge;  // its first child is punched when it opens
   std::string message;          // nothing reads it

@@ -16,7 +16,8 @@ void Typing1::Awake() {
 void Typing1::Typer(const std::string& msg, float startTime) {
   message = msg;
   startdelay = startTime;
-  StartCoroutine(TypeText(message, startdelay));
+  if (typing_) StopCoroutine(typing_);
+  typing_ = StartCoroutine(TypeText(message, startdelay));
 }
 
 Routine Typing1::TypeText(std::string text, float delay) {

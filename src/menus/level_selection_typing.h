@@ -20,12 +20,13 @@ class Typing1 : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
 
-  // Types `msg` into the label after `startTime` seconds. A run still typing is not stopped, so two
-  // quick calls type over each other, the later one finishing last.
+  // Types `msg` into the label after `startTime` seconds. A run still typing stops: two quick
+  // calls would otherwise type over each other, the longer text winning whichever came last.
   void Typer(const std::string& msg, float startTime);
 
  private:
   Routine TypeText(std::string text, float delay);
+  RoutineId typing_;
 };
 
 }  // namespace ml

@@ -54,6 +54,8 @@ void VehicleSelection::Fields(FieldVisitor& v) {
   v.Field("IsInsufficient", IsInsufficient);
   v.Field("IsUnlock", IsUnlock);
   v.Field("SpawnPos", SpawnPos);
+  v.Field("NameText", NameText);
+  v.Field("Names", Names);
 }
 
 void VehicleSelection::OnDestroy() {
@@ -123,6 +125,7 @@ void VehicleSelection::ShowActionButtons(int index) {
 }
 
 void VehicleSelection::ShowOnStand(int index) {
+  if (NameText) NameText->text = index >= 0 && index < static_cast<int>(Names.size()) ? Names[index] : std::string();
   if (index < 0 || index >= carCount() || !Cars[index]) return;
   if (SpawnPos) Cars[index]->transform().SetPosition(SpawnPos->transform().position());
   Cars[index]->SetActive(true);

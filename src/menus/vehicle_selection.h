@@ -5,6 +5,7 @@
 // opens); one not owned can be bought with cash after a confirmation. Vehicle 0 is always owned.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -53,6 +54,9 @@ class VehicleSelection : public Component {
   bool IsInsufficient = false;  // the insufficient-cash dialog is open
   bool IsUnlock = false;        // the purchase confirmation is open
   Ref<GameObject> SpawnPos;     // the display stand's spot
+  // The name of the vehicle on show, from the line-up's content.
+  Ref<Text> NameText;
+  std::vector<std::string> Names;  // one per vehicle
 
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

@@ -25,7 +25,8 @@
 //
 // Phones (and phone mode on the desktop) read the touch layers instead: the gamepad's left stick
 // and triggers and the keyboard's arrows/WASD feed the same layers there, so a desktop player
-// can drive in phone mode.
+// can drive in phone mode. The keys press the button layer's axes at once and turn the wheel
+// layer as a hand turns a wheel (full lock in half a second, back to the centre when let go).
 #pragma once
 
 #include <string>

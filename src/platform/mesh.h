@@ -49,6 +49,9 @@ class Mesh {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> uvs;
+  // Optional, 0..1 each: how much of each of four surface layers a vertex shows (the ground's
+  // detail patterns, see terrain.h). Empty for every other mesh.
+  std::vector<glm::vec4> layerWeights;
   // Triangles, three indices each.
   std::vector<std::uint32_t> indices;
 

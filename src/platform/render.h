@@ -6,19 +6,26 @@
 //    texture, emissive for lamps). Materials are shared: changing a shared material's colour
 //    recolours every renderer that uses it (the vehicle's window glass relies on this).
 //  - `Light`: the sun (directional, from its object's forward) and small point lights.
-//  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust behind the wheels. The
+//  - `ScatteredMeshes`: many copies of one mesh (trees, bushes, grass, boulders), drawn instanced.
+//  - `ParticleSystem`: water spray, splashes, the finish sparkle, dust and mud thrown by the
+//    wheels, the foam of a wake. The
 //    particles are simulated here on game time, so a paused game freezes them and tests can count.
-//  - `WaterSurface`: a lake or river surface with moving waves at its object's height.
-//  - `Skybox`: sky gradient, distance fog and ambient light for the scene (defaults without one).
+//  - `WaterSurface`: a lake or river surface with moving waves at its object's height, tinted by
+//    the depth of the ground under it, with a soft shore, foam and the sky mirrored in it.
+//  - `Skybox`: sky gradient with the sun's disc and drifting clouds, a distant backdrop of
+//    mountains and hills round the horizon, distance fog and ambient light for the scene
+//    (defaults without one).
 //  - `ScreenOverlay`: a full-screen effect shown while its object is active: lines over frosted
 //    glass (the game hands in its own crack pattern) or a tint.
 //  - `QualitySettings`: the graphics level by index, 0 "Low", 1 "Medium", 2 "High". It changes
-//    shadows, draw distance, particle counts and anti-aliasing.
+//    shadows, draw distance, particle counts, anti-aliasing, the ground's texturing, how many
+//    plants are drawn and how far, the water's ripples and the tyre marks.
 //
 // Units: metres, seconds, colours linear RGBA 0..1.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,6 +57,14 @@ class Material : public Object {
   bool emissive = false;               // drawn at full brightness, unlit (lamps, brake lights)
   float emissionStrength = 1.0f;       // glow halo size for emissive parts, 0 for none
   bool doubleSided = false;            // thin sheets (flags, glass) seen from both sides
+  // Lies on another surface (the track on the ground): drawn after the opaque world, blended by
+  // its texture's alpha and drawn over the surface under it, never fighting it for depth.
+  bool decal = false;
+  // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
+  // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
+  float dirt = 0.0f;
+  float dirtHeight = 0.5f;
+  glm::vec4 dirtColor{0.27f, 0.20f, 0.13f, 1.0f};
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
@@ -109,8 +124,8 @@ struct Particle {
 class ParticleSystem : public Component {
   ML_COMPONENT(ParticleSystem)
  public:
-  enum class Kind { WaterSpray, Splash, Sparkle, Dust, Smoke };
-  static constexpr const char* kKindNames[] = {"WaterSpray", "Splash", "Sparkle", "Dust", "Smoke"};
+  enum class Kind { WaterSpray, Splash, Sparkle, Dust, Smoke, Mud, Foam };
+  static constexpr const char* kKindNames[] = {"WaterSpray", "Splash", "Sparkle", "Dust", "Smoke", "Mud", "Foam"};
 
   // Presets per kind (colour, speed, size, lifetime, gravity, spread), applied by ApplyKind.
   explicit ParticleSystem(Kind k = Kind::Dust) { ApplyKind(k); }
@@ -155,15 +170,50 @@ class ParticleSystem : public Component {
   bool hasLastPosition_ = false;
 };
 
+// Many placed copies of one mesh: a kind of tree, bush, grass tuft or boulder scattered over a
+// level, drawn with one call per patch of the map in view. The copies stand where `instances`
+// says, in world space (the object's own transform is not used); copies farther than
+// `fadeDistance` times the quality level's plant distance shrink away into the ground, and the
+// quality level draws only its share of them, evenly thinned.
+class ScatteredMeshes : public Component {
+  ML_COMPONENT(ScatteredMeshes)
+ public:
+  struct Instance {
+    glm::vec3 position{0.0f};  // where the mesh's origin stands (its base)
+    float yawDegrees = 0.0f;   // about y
+    float scale = 1.0f;        // uniform
+    float shade = 1.0f;        // multiplies the mesh's colours, so no two look quite alike
+  };
+  MeshPtr mesh;
+  std::vector<Instance> instances;
+  float fadeDistance = 1.0f;  // times QualityPreset::vegetationDistance
+  bool doubleSided = false;   // thin blades seen from both sides
+  float sway = 0.0f;          // metres the top of a copy one metre tall moves in the wind
+
+  // Call after changing `instances`: the renderer uploads them again.
+  void MarkChanged() { ++version_; }
+  std::uint64_t version() const { return version_; }
+
+  void Fields(FieldVisitor& v) override;
+  bool WantsFrameCalls() const override { return false; }
+
+ private:
+  std::uint64_t version_ = 1;
+};
+
 // A water surface: an XZ rectangle of `size` centred on its object, at its object's height.
+// Over a terrain it is tinted by its depth: `shallowColor` at the shore, where it fades out in
+// a soft line with a band of foam, `color` from `deepMetres` down.
 class WaterSurface : public Component {
   ML_COMPONENT(WaterSurface)
  public:
   glm::vec2 size{50.0f, 50.0f};
-  glm::vec4 color{0.16f, 0.36f, 0.42f, 0.72f};  // alpha: how see-through it is
-  float waveHeight = 0.08f;                     // metres
-  float waveLength = 4.0f;                      // metres
-  float waveSpeed = 1.2f;                       // metres per second
+  glm::vec4 color{0.10f, 0.24f, 0.32f, 0.86f};         // deep water; alpha: how see-through it is
+  glm::vec4 shallowColor{0.28f, 0.40f, 0.34f, 0.45f};  // at the shore
+  float deepMetres = 2.5f;
+  float waveHeight = 0.08f;  // metres
+  float waveLength = 4.0f;   // metres
+  float waveSpeed = 1.2f;    // metres per second
 
   // Surface height at a world point, waves included, at game time `t`.
   float HeightAt(float x, float z, float t) const;
@@ -182,6 +232,16 @@ class Skybox : public Component {
   float fogStart = 60.0f;  // metres from the camera where fog begins
   float fogEnd = 600.0f;   // metres where it is full (also capped by the draw distance)
   glm::vec4 ambient{0.42f, 0.46f, 0.52f, 1.0f};
+  // The distant backdrop, drawn in the sky all round: a range of mountains and, in front of it,
+  // a range of hills that also fills everything below the horizon. Heights in degrees over it.
+  glm::vec4 mountainsColor{0.50f, 0.58f, 0.68f, 1.0f};
+  glm::vec4 hillsColor{0.30f, 0.40f, 0.30f, 1.0f};
+  float mountainsHeight = 6.0f;
+  float hillsHeight = 2.5f;
+  // Clouds: 0 a clear sky .. 1 overcast, drifting at `cloudSpeed` (sky widths per 100 s).
+  float cloudCover = 0.45f;
+  glm::vec4 cloudColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float cloudSpeed = 0.6f;
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }
@@ -219,7 +279,14 @@ struct QualityPreset {
   int msaaSamples;        // multisampling of the 3D view, 0 = none
   bool postAntiAliasing;  // edge smoothing pass over the 3D view (cheap where multisampling is not)
   float terrainDetail;    // 1 = every heightfield sample, 0.5 = every other one
-  bool groundGrain;       // fine grain texture on the ground (its broad patches are always there)
+  // Texture reads per ground pixel: 0 only the painted colours, 1 the materials' detail patterns,
+  // 2 also the same patterns at a larger scale, which hides their repeat in the distance.
+  int groundDetail;
+  float vegetationShare;     // share of the scattered plants and boulders that is drawn
+  float vegetationDistance;  // metres; plants shrink away into the ground towards it
+  bool waterRipples;         // a moving ripple texture on the water (else the waves' own shading)
+  bool contactShadows;       // soft dark patches under vehicles and props (where no shadow map is)
+  int groundMarks;           // tyre-mark pieces kept on the ground at once
 };
 
 namespace QualitySettings {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -43,6 +44,21 @@ struct HeightfieldData {
   float MaxHeight() const;  // metres
 };
 
+class Texture;  // platform/texture.h
+
+// The ground's materials as a level paints them, one entry per heightfield sample (same order as
+// the heights): the colour the sample shows and how much of each of the four detail patterns of
+// the terrain's `detailTexture` (its r, g, b and a channels) shows there, 0..255 each (a byte
+// apiece keeps a big level's paint small). The weights of a sample add up to 255.
+struct GroundPaint {
+  std::vector<glm::u8vec4> colours;
+  std::vector<glm::u8vec4> detail;
+  bool valid(const HeightfieldData& data) const {
+    const std::size_t n = data.heights.size();
+    return colours.size() == n && detail.size() == n;
+  }
+};
+
 // A terrain in the scene: the data plus how the renderer should shade it.
 class Terrain final : public Component {
   ML_COMPONENT(Terrain)
@@ -56,6 +72,13 @@ class Terrain final : public Component {
   glm::vec4 waterColor{0.18f, 0.32f, 0.38f, 0.75f};
   float rockSlopeDegrees = 35.0f;  // slopes steeper than this are drawn as rock
   bool drawWater = false;
+  // Painted materials (optional): with them the colours above are not used. A paint that does
+  // not match the heightfield is ignored.
+  std::shared_ptr<const GroundPaint> paint;
+  // Four tiling grey patterns, one per channel, 0.5 = the painted colour as it is; mip-mapped by
+  // the renderer. Without one the ground shows a fine grain of the renderer's own.
+  std::shared_ptr<Texture> detailTexture;
+  float detailTiling = 4.0f;  // metres the detail texture covers before it repeats
 
   void Fields(FieldVisitor& v) override;
   bool WantsFrameCalls() const override { return false; }

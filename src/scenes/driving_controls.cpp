@@ -76,6 +76,8 @@ TouchAxisButton* AxisControl(Button* button, std::string_view layer, const std::
 DrivingControls BuildDrivingControls(GameObject* canvasParent) {
   DrivingControls c;
   c.allControls = MakeStretched(canvasParent, "AllControls");
+  // The screen around the controls: a drag there turns the orbit views.
+  c.allControls->AddComponent<TouchLookArea>();
 
   c.leftAndRight = MakeStretched(c.allControls, "LeftAndRightButton");
   c.left = ControlButton(c.leftAndRight, "Left", kBottomLeft, {115, -115}, {150, 150}, IconShape::ArrowLeft, "");
@@ -97,11 +99,12 @@ DrivingControls BuildDrivingControls(GameObject* canvasParent) {
   AxisControl(c.brake, TouchControls::kButtonLayer, "Vertical", -1.0f, "TouchControls.Brake");
 
   c.handBrake =
-      ControlButton(c.allControls, "HandBrake", kBottomRight, {-420, -90}, {120, 110}, IconShape::Pause, "HAND");
+      ControlButton(c.allControls, "HandBrake", kBottomRight, {-420, -90}, {120, 110}, IconShape::HandBrake, "HAND");
+  c.handBrake->gameObject().AddComponent<KeyHoldButton>()->key = KeyCode::Space;
   c.reverse =
-      ControlButton(c.allControls, "Reverse", kBottomRight, {-265, -275}, {120, 110}, IconShape::Restart, "REV");
+      ControlButton(c.allControls, "Reverse", kBottomRight, {-265, -275}, {120, 110}, IconShape::Reverse, "REV");
   c.waterSplash =
-      ControlButton(c.allControls, "WaterSplash", kBottomRight, {-105, -355}, {120, 110}, IconShape::Music, "SPLASH");
+      ControlButton(c.allControls, "WaterSplash", kBottomRight, {-105, -355}, {120, 110}, IconShape::Water, "SPLASH");
   c.camera = ControlButton(c.allControls, "CamButton", kTopRight, {-70, 150}, {96, 96}, IconShape::Camera, "");
   return c;
 }

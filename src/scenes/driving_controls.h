@@ -1,7 +1,7 @@
 // The on-screen driving controls, built with the widget kit: the left and right buttons, the
-// steering wheel, the pedals and the hold buttons, each carrying its touch component
-// (driving/touch_controls.h). The gameplay screen builds them and shows `leftAndRight` or
-// `steering` by the control scheme; the render test scene shows them too.
+// steering wheel, the pedals and the hold buttons, each carrying its touch component, and the
+// look area (a drag anywhere else turns the orbit views) on their root (driving/touch_controls.h). The gameplay screen
+// builds them and shows `leftAndRight` or `steering` by the control scheme; the render test scene shows them too.
 #pragma once
 
 #include "driving/touch_controls.h"
@@ -17,7 +17,7 @@ struct DrivingControls {
   Button* right = nullptr;
   Button* gas = nullptr;        // "Race" pedal, Vertical +1
   Button* brake = nullptr;      // "Brake" pedal, Vertical -1
-  Button* handBrake = nullptr;  // hold buttons for the level controller to bind
+  Button* handBrake = nullptr;  // hold buttons for the level controller to bind (Space holds this one too)
   Button* reverse = nullptr;
   Button* waterSplash = nullptr;
   Button* camera = nullptr;

@@ -4,6 +4,7 @@
 #include "core/pref_keys.h"
 #include "gameplay/bubble_effect.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/hud_guides.h"
 #include "gameplay/loading_manager.h"
 #include "gameplay/tutorial.h"
 #include "platform/prefs.h"
@@ -22,11 +23,15 @@ using namespace widgets;
 // Banners wait above the top edge until the mission triggers slide them to (0, 0).
 constexpr glm::vec2 kBannerParked{0.0f, -900.0f};
 
+// The controls of the README's table, touch first, then the keyboard and a gamepad. The label
+// wraps the lines; each line here is one paragraph.
 const char* kTutorialText =
-    "Drive with the pedals on the right and steer with the buttons or the wheel on the left.\n"
-    "Hold the hand brake to stop quickly, the splash button to throw up spray in water.\n"
-    "The camera button changes the view; respawn puts you back on your wheels (twice a level).\n"
-    "Reach the finish before the time runs out.";
+    "Drive with the pedals on the right and steer with the buttons or the wheel on the left. Hold HAND to stop "
+    "quickly, SPLASH to throw up spray in water.\n"
+    "The camera button changes the view; in the free views drag the screen to look around. Respawn puts you back "
+    "on the road (twice a level). Reach the finish before the time runs out.\n"
+    "Keyboard: W / S or Up / Down gas and brake, A / D or Left / Right steer, Space hand brake, Esc back.\n"
+    "Gamepad: right trigger gas, left trigger brake, left stick steers, A hand brake.";
 
 void BuildTopBar(GameObject* canvas, GameManager& gm) {
   GameObject* clock = &MakePanel(canvas, "Clock", kTop, {0, 48}, {230, 70}, colour::kHudPanel, 20)->gameObject();
@@ -60,6 +65,31 @@ void BuildTopBar(GameObject* canvas, GameManager& gm) {
   gm.InfoBar = &bar->gameObject();
 }
 
+// The speedometer at the bottom between the steering and the pedals, and the pointer to the
+// track under the countdown. Shown with the driving controls.
+void BuildGuides(GameObject* controls) {
+  Image* dialFace = MakePanel(controls, "Speedometer", kBottom, {0, -92}, {150, 150}, colour::kHudPanel, 75);
+  dialFace->raycastTarget = false;
+  GameObject* face = &dialFace->gameObject();
+  auto* meter = face->AddComponent<Speedometer>();
+  MakeIcon(face, "DialTrack", IconShape::Gauge, kCentre, {0, 0}, 136, colour::kTrack);
+  Image* dial = MakeIcon(face, "Dial", IconShape::Gauge, kCentre, {0, 0}, 136, colour::kButton);
+  dial->type = ImageType::Filled;
+  dial->fillMethod = FillMethod::Radial360;
+  dial->fillAmount = 0.0f;
+  meter->dial = dial;
+  meter->speedText = MakeLabel(face, "SpeedText", "0", kCentre, {0, -8}, {120, 56}, 46);
+  meter->speedText->bold = true;
+  MakeLabel(face, "Unit", "km/h", kCentre, {0, 34}, {100, 26}, 20, colour::kTextDim);
+
+  GameObject* way = MakeRect(controls, "RouteArrow", kTop, {0, 138}, {84, 84});
+  auto* image = way->AddComponent<Image>();
+  image->raycastTarget = false;
+  image->preserveAspect = true;
+  auto* arrow = way->AddComponent<RouteArrow>();
+  arrow->pointer = image;
+}
+
 void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>& dashboard) {
   DrivingControls driving = BuildDrivingControls(canvas);
   GameObject* controls = driving.allControls;
@@ -89,6 +119,8 @@ void BuildControls(GameObject* canvas, GameManager& gm, std::vector<GameObject*>
   Bind(respawn, "GameManager.Respawn", click, Call(&gm, &GameManager::Respawn));
   gm.RespawnButton = &respawn->gameObject();
 
+  BuildGuides(controls);
+
   // Every control the player presses while driving grows with the dashboard size.
   for (Button* b : {driving.left, driving.right, driving.gas, driving.brake, driving.handBrake, driving.reverse,
                     driving.waterSplash, driving.camera})
@@ -109,9 +141,10 @@ void BuildObjective(GameObject* canvas, GameManager& gm) {
 }
 
 void BuildTutorial(GameObject* canvas, GameManager& gm) {
-  Dialog dialog = MakeDialog(canvas, "Tutorial", {900, 480}, "How to drive");
+  // 920 units wide: whole on a 4:3 screen (960 units wide) too.
+  Dialog dialog = MakeDialog(canvas, "Tutorial", {920, 560}, "How to drive");
   auto* tutorial = dialog.root->AddComponent<Tutorial>();
-  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -10}, {840, 260}, 26);
+  MakeLabel(dialog.card, "Text", kTutorialText, kCentre, {0, -5}, {860, 350}, 24);
   Bind(MakeButton(dialog.card, "CloseButton", "Got it", kBottom, {0, -64}, {240, 80}), "Tutorial.TutorialOff",
        gm.ClickSound.get(), Call(tutorial, &Tutorial::TutorialOff));
   gm.Tutorial = dialog.root;

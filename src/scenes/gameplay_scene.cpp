@@ -16,11 +16,13 @@
 #include "driving/vehicle_catalog.h"
 #include "driving/vehicle_factory.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/cabin_glass_view.h"
 #include "gameplay/clean_run_report.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/ghost_run.h"
 #include "gameplay/level_builder.h"
 #include "gameplay/player_keys.h"
+#include "gameplay/wheel_effects.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -54,6 +56,10 @@ void BuildSunAndSky(Scene& scene) {
   light->type = Light::Type::Directional;
   light->intensity = 1.1f;
   scene.CreateObject("Sky")->AddComponent<Skybox>();
+  // Tracks, mud, dust and wake behind the active vehicle's wheels.
+  scene.CreateObject("WheelEffects")->AddComponent<WheelEffects>();
+  // The broken-glass overlay only from the driver's seat.
+  scene.CreateObject("CabinGlassView")->AddComponent<CabinGlassView>();
 }
 
 void BuildMainCamera(Scene& scene, GameManager& gm) {

@@ -1,4 +1,4 @@
-// The "Garage" scene: a showroom floor with a turning display stand, every vehicle of the line-up
+// The "Garage" scene: a display stand out on the game's own ground, every vehicle of the line-up
 // (content/vehicles.toml) built on it and all but the first hidden, the display camera circling
 // the stand, and the garage's UI: cash, price and padlock, the four stat bars, the arrows, buy and
 // select, the purchase and insufficient-cash dialogs, the shared dialogs and the loading panel.
@@ -19,6 +19,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/menu_world.h"
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
@@ -29,35 +30,21 @@ namespace {
 
 using namespace widgets;
 
-// The top of the display stand, where the vehicles' tyres stand.
+// The top of the display stand, where the vehicles' tyres stand, below the stand's spot.
 constexpr float kStandTop = -0.4f;
 
-// The floor, the stand, a sun and the display camera; returns the stand's spot.
+// The stand on a stretch of the game's own world (menu_world.h) and the display camera circling
+// it; returns the stand's spot.
 GameObject* BuildShowroom(Scene& scene) {
-  GameObject* sun = scene.CreateObject("Sun");
-  sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-  sun->AddComponent<Light>();
-
-  GameObject* floor = scene.CreateObject("Floor");
-  floor->transform().localPosition = {0.0f, -0.45f, 0.0f};
-  floor->AddComponent<MeshRenderer>(MeshBuilder::Share(MeshBuilder::Plane({60.0f, 60.0f})),
-                                    MakeMaterial("Garage Floor", {0.22f, 0.22f, 0.24f, 1.0f}));
+  const MenuWorld world = BuildMenuWorld(scene, 8.5f, 1.8f);
+  GameObject* spot = world.spot;
   GameObject* stand = scene.CreateObject("Stand");
-  stand->transform().localPosition = {0.0f, -0.5f, 0.0f};
+  stand->transform().localPosition = spot->transform().position() + glm::vec3(0.0f, -0.5f, 0.0f);
   stand->AddComponent<MeshRenderer>(MeshBuilder::Share(MeshBuilder::Cylinder(3.4f, 0.2f, 48)),
                                     MakeMaterial("Stand", {0.35f, 0.36f, 0.38f, 1.0f}));
   // Something for the tyres to stand on, so each vehicle sits on its own springs.
   stand->AddComponent<BoxCollider>()->size = {8.0f, 0.2f, 8.0f};
-
-  GameObject* spot = scene.CreateObject("SpawnPos");
-  spot->transform().localPosition = {0.0f, 0.0f, 0.0f};
-
-  auto* camera = MakeScreenCamera(scene, {0.10f, 0.12f, 0.13f, 1.0f});
-  GameObject* cameraObject = &camera->gameObject();
-  cameraObject->transform().localPosition = {4.9f, 1.8f, 5.4f};  // ahead and to the right: the face first
-  cameraObject->transform().LookAt({0.0f, 0.5f, 0.0f});
-  cameraObject->AddComponent<AudioListener>();
-  cameraObject->AddComponent<CameraRotate>()->vehicleRoot = spot;
+  world.camera->gameObject().AddComponent<AudioListener>();
   return spot;
 }
 
@@ -77,6 +64,7 @@ void BuildCars(Scene& scene, VehicleSelection* garage, GameObject* spot) {
     if (Transform* arrow = shown->transform().Find("Arrow")) arrow->gameObject().SetActive(false);
     car->SetActive(i == garage->carindex);
     garage->Cars.push_back(car);
+    garage->Names.push_back(vehicle.name);
   }
   garage->Price = catalog.Prices();
   garage->SpeedValue = catalog.SpeedValues();
@@ -110,6 +98,9 @@ void BuildStats(GameObject* canvas, VehicleSelection* garage) {
 
 void BuildGarageUi(GameObject* canvas, VehicleSelection* garage, AudioSource* click) {
   MakeLabel(canvas, "Title", "GARAGE", kTopLeft, {180, 50}, {320, 70}, 52, colour::kGold)->bold = true;
+  Text* name = MakeLabel(canvas, "NameText", "", kTop, {0, 140}, {520, 64}, 46);
+  name->bold = true;
+  garage->NameText = name;
   BuildStats(canvas, garage);
 
   Image* priceBox = MakePanel(canvas, "PriceBox", kBottom, {0, -170}, {360, 70}, colour::kCard, 22.0f);

@@ -3,9 +3,11 @@
 // chosen level typed out, Play and Back, the locked-level dialog, the shared dialogs and the
 // loading panel.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "gameplay/level_builder.h"
+#include "gameplay/level_picture.h"
 #include "gameplay/loading_manager.h"
 #include "menus/game_over_bubble_fast.h"
 #include "menus/level_selection.h"
@@ -17,6 +19,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/menu_world.h"
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/widgets.h"
@@ -49,18 +52,31 @@ std::string ReadObjective(int level) {
   return "Level " + std::to_string(level);
 }
 
-// A level button: child 0 the padlock, child 1 the selection glow, then its number.
+// A level card: its face a picture of the level from above; child 0 the padlock (which shades
+// the picture while the level is locked), child 1 the selection glow, then its number.
 GameObject* MakeLevelButton(GameObject* page, int level, glm::vec2 pos, AudioSource* click) {
   const glm::vec2 size{190, 190};
   Image* face =
       MakePanel(page, "LevelBtns[" + std::to_string(level - 1) + "]", kCentre, pos, size, colour::kButtonAlt, 30.0f);
+  if (auto picture = LevelPicture(level)) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = picture;
+    sprite->rect = {0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())};
+    face->sprite = sprite;
+    face->type = ImageType::Simple;
+    face->color = glm::vec4(1.0f);
+  }
   GameObject* b = &face->gameObject();
-  MakeIcon(b, "Lock", IconShape::Lock, kBottomRight, {-40, -40}, 56, colour::kGold);
+  Image* lock = MakePanel(b, "Lock", kCentre, {0, 0}, size, {0.0f, 0.0f, 0.0f, 0.55f}, 26.0f);
+  lock->raycastTarget = false;
+  MakeIcon(&lock->gameObject(), "Padlock", IconShape::Lock, kCentre, {0, 0}, 76, colour::kGold);
   Image* glow = MakePanel(b, "Highlight", kCentre, {0, 0}, size + glm::vec2(16, 16), colour::kGlow, 36.0f);
   glow->raycastTarget = false;
-  glow->color.a = 0.45f;
+  glow->color.a = 0.3f;  // the picture shows through
   glow->gameObject().SetActive(false);
-  MakeLabel(b, "Number", std::to_string(level), kCentre, {0, -8}, size, 72)->bold = true;
+  Image* badge = MakePanel(b, "Badge", kTopLeft, {34, 34}, {56, 56}, colour::kCard, 28.0f);
+  badge->raycastTarget = false;
+  MakeLabel(&badge->gameObject(), "Number", std::to_string(level), kCentre, {0, -2}, {56, 56}, 34)->bold = true;
   auto* button = b->AddComponent<Button>();
   button->targetGraphic = face;
   b->AddComponent<BubbleFast>()->SetEnabled(false);
@@ -92,7 +108,8 @@ void BuildPages(GameObject* canvas, LevelSelection* screen, AudioSource* click) 
 }
 
 void BuildLevelSelection(Scene& scene) {
-  MakeScreenCamera(scene, colour::kBackdrop);
+  const MenuWorld world = BuildMenuWorld(scene, 11.0f, 3.0f);
+  ShowChosenVehicle(scene, *world.spot);
 
   const ScreenSounds sounds = MakeScreenSounds(scene);
   GameObject* holder = scene.CreateObject("LevelSelection");
@@ -101,12 +118,16 @@ void BuildLevelSelection(Scene& scene) {
   screen->GameMusic = sounds.music;
 
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  MakeGradientBackdrop(canvas, "Background", {0.16f, 0.26f, 0.30f, 1.0f}, {0.20f, 0.14f, 0.08f, 1.0f});
+  // The world shows through; the shade keeps the cards and the objective clear of it.
+  MakeGradientBackdrop(canvas, "Background", {0.0f, 0.0f, 0.0f, 0.15f}, {0.0f, 0.0f, 0.0f, 0.5f});
   MakeLabel(canvas, "Title", "SELECT LEVEL", kTopLeft, {260, 50}, {480, 70}, 48, colour::kGold)->bold = true;
   BuildPages(canvas, screen, sounds.click);
 
   Image* objective = MakePanel(canvas, "Objective", kBottom, {0, -200}, {1000, 110}, colour::kCard, 20.0f);
-  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {0, 0}, {960, 100}, 28);
+  Text* caption = MakeLabel(&objective->gameObject(), "LevelCaption", "", kLeft, {95, 0}, {150, 60}, 30, colour::kGold);
+  caption->bold = true;
+  screen->LevelCaption = caption;
+  Text* description = MakeLabel(&objective->gameObject(), "MissionDescription", "", kCentre, {75, 0}, {820, 100}, 28);
   auto* typer = description->gameObject().AddComponent<Typing1>();
   typer->textComp = description;
   screen->MissionDescription = typer;

@@ -1,4 +1,4 @@
-// The "MainMenu" scene: the game's title over a mud-and-grass gradient, the menu buttons, the
+// The "MainMenu" scene: the game's title over the live 3D world (menu_world.h), the menu buttons, the
 // privacy panel of a new player with the welcome-reward panel, the shared dialogs and the loading
 // panel, with the menu music and click.
 #include "ads/ads_loader.h"
@@ -13,6 +13,7 @@
 #include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/menu_shared_dialogs.h"
+#include "scenes/menu_world.h"
 #include "scenes/player_services.h"
 #include "scenes/profile_widgets.h"
 #include "scenes/rate_dialog.h"
@@ -32,26 +33,27 @@ void BuildMenu(GameObject* canvas, MainMenu* menu, AudioSource* click) {
   header->AddComponent<MenuIntro>()->SetEnabled(false);
   menu->Header = header;
 
-  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {1100, 300});
+  // The row of small buttons is 810 units wide: whole on a 4:3 screen too (960 units wide).
+  GameObject* buttons = MakeRect(canvas, "Buttons", kCentre, {0, 150}, {840, 300});
   auto* intro = buttons->AddComponent<MenuIntro>();
   intro->offsetY = 400.0f;
   intro->SetEnabled(false);
   Button* play = MakeButton(buttons, "Play", "PLAY", kCentre, {0, -60}, {340, 110}, colour::kButton, 48);
   Bind(play, "MainMenu.Play", click, CallInstance(&MainMenu::Play));
   player_services::ReportOnPress(play, [](AdsLoader& a) { a.OpenGarageEventLog(); });
-  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-390, 80}, {230, 76}, colour::kButtonAlt), "MainMenu.RateUs",
+  Bind(MakeButton(buttons, "Rate", "RATE", kCentre, {-310, 80}, {190, 76}, colour::kButtonAlt), "MainMenu.RateUs",
        click, CallInstance(&MainMenu::RateUs));
-  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-130, 80}, {230, 76}, colour::kButtonAlt),
+  Bind(MakeButton(buttons, "MoreApps", "MORE APPS", kCentre, {-103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.MoreApp", click, CallInstance(&MainMenu::MoreApp));
-  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {130, 80}, {230, 76}, colour::kButtonAlt),
+  Bind(MakeButton(buttons, "Privacy", "PRIVACY", kCentre, {103, 80}, {190, 76}, colour::kButtonAlt),
        "MainMenu.PrivacyPolicyOpen", click, CallInstance(&MainMenu::PrivacyPolicyOpen));
-  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {390, 80}, {230, 76}, colour::kButtonAlt), "CashText.ExitFunc",
+  Bind(MakeButton(buttons, "Exit", "EXIT", kCentre, {310, 80}, {190, 76}, colour::kButtonAlt), "CashText.ExitFunc",
        click, CallInstance(&CashText::ExitFunc));
   menu->Buttons = buttons;
 
   // Points at the privacy button until the privacy step is done.
   menu->HandImage =
-      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {130, 170}, 40, colour::kGold)->gameObject();
+      &MakeIcon(canvas, "HandImage", IconShape::ArrowDown, kCentre, {103, 170}, 40, colour::kGold)->gameObject();
 }
 
 void BuildPrivacyPanels(GameObject* canvas, MainMenu* menu, AudioSource* click) {
@@ -95,9 +97,12 @@ void BuildPrompts(Scene& scene, GameObject* canvas, const profile_widgets::Badge
 }
 
 void BuildMainMenu(Scene& scene) {
-  MakeScreenCamera(scene, colour::kBackdrop);
+  // The game itself behind the menu: the chosen vehicle on a meadow track, the camera circling.
+  const MenuWorld world = BuildMenuWorld(scene, 9.5f, 2.2f);
+  ShowChosenVehicle(scene, *world.spot);
   GameObject* canvas = MakeCanvas(scene, "Canvas");
-  MakeGradientBackdrop(canvas, "Background", {0.20f, 0.32f, 0.22f, 1.0f}, {0.22f, 0.15f, 0.08f, 1.0f});
+  // A shade over the lower part keeps the buttons' captions clear of the bright ground.
+  MakeGradientBackdrop(canvas, "Background", {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
   const ScreenSounds sounds = MakeScreenSounds(scene);
   auto* menu = scene.CreateObject("MainMenu")->AddComponent<MainMenu>();
   menu->ClickSound = sounds.click;

@@ -91,12 +91,14 @@ GameObject* BuildSettingsDialog(GameObject* canvas, const ScreenSounds& sounds) 
 
   Bind(MakeButton(dialog.card, "Save", "SAVE", kBottom, {-130, -55}, {220, 70}), "GameSettingsManager.SaveSettings",
        sounds.click, Call(settings, &GameSettingsManager::SaveSettings));
-  // Cancel discards what is not saved and closes; the corner button only closes.
+  // Cancel and the corner button both discard what is not saved and close.
   Ref<GameSettingsManager> self = settings;
   Bind(MakeButton(dialog.card, "Cancel", "CANCEL", kBottom, {130, -55}, {220, 70}, colour::kButtonAlt),
        "GameSettingsManager.CancelSettings", sounds.click, [self] {
-         if (self) self->CancelSettings();
-         if (CashText::instance) CashText::instance->SettingFuncBack();
+         if (CashText::instance)
+           CashText::instance->SettingFuncBack();
+         else if (self)
+           self->CancelSettings();
        });
   Bind(MakeIconButton(dialog.card, "Back", IconShape::Close, kTopRight, {-40, 40}, 56, colour::kButtonAlt),
        "CashText.SettingFuncBack", sounds.click, CallInstance(&CashText::SettingFuncBack));

@@ -135,11 +135,14 @@ void PauseFunc::SaveSettings() {
   settings::ApplyDashboardSize(ControlBtns, dashboard);
   settings::ApplyGravity(gravity);
   RecordInEffect();
+  ShowToast(settings::kSavedToast);
 }
 
 void PauseFunc::CancelSetting() {
   ReloadSliders();
   RestoreInEffect();
+  // The highlight shows what a save would store: the stored scheme again.
+  HighlightScheme(controlsGlow, controlsValue);
 }
 
 void PauseFunc::ReloadSliders() {

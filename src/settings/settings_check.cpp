@@ -95,10 +95,14 @@ void SettingsCheck::Start() {
   }
   // A level started straight from the command line has not passed the main menu.
   if (prefs.HasKey(keys::Graphics)) QualitySettings::SetQualityLevel(settings::GraphicsLevel());
-  // Only what the player has stored acts on the game: a level keeps its own camera range and
-  // the earth's gravity until the pause menu saves something else.
-  if (prefs.HasKey(keys::DistanceChange)) settings::ApplyViewDistance(prefs.GetFloat(keys::DistanceChange));
-  if (prefs.HasKey(keys::ControlGravity)) settings::ApplyGravity(prefs.GetFloat(keys::ControlGravity));
+  // Only what the player has saved acts on the game: a level keeps its own camera range and the
+  // earth's gravity until the pause menu saves something else. The view distance that the first
+  // pause captured is the scene's own (800 m, under the slider's range): applied, it would come
+  // out raised to the slider's 1000 m by a pause nobody touched.
+  if (settings::InGameSettingsSaved()) {
+    settings::ApplyViewDistance(prefs.GetFloat(keys::DistanceChange));
+    settings::ApplyGravity(prefs.GetFloat(keys::ControlGravity));
+  }
   CheckSetting();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/pref_keys.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "settings/settings_model.h"
@@ -115,7 +116,13 @@ void GameSettingsManager::SaveSettings() {
   if (ClickSlider) prefs.SetFloat(keys::ClickChange, settings::ClampVolume(ClickSlider->value()));
   if (GameMusicSlider) prefs.SetFloat(keys::MusicChange, settings::ClampVolume(GameMusicSlider->value()));
   prefs.Flush();  // a save the player asked for
+  // What is saved is what a later Cancel or Back goes back to: the values loaded at opening are
+  // stale now, and re-applying them would undo the save on screen while the store keeps it.
+  gfxValue = graphicsFinal_Value;
+  if (ClickSlider) ClickSoundsValue = settings::ClampVolume(ClickSlider->value());
+  if (GameMusicSlider) GameMusicValue = settings::ClampVolume(GameMusicSlider->value());
   CheckBeforeSavingSettings();
+  ShowToast(settings::kSavedToast);
 }
 
 void GameSettingsManager::CheckBeforeSavingSettings() {

@@ -2,8 +2,9 @@
 //
 // Graphics level (three named steps browsed with two arrows, applied live while browsing), click
 // and music volume (previewed live on the screen's sources), and the control scheme, with Save
-// and Cancel. Nothing but "FirstRunSet" is stored until Save; Cancel (also the Back key) puts the
-// values loaded when the dialog opened back on the sources and the renderer.
+// and Cancel. Nothing but "FirstRunSet" is stored until Save; Cancel (also the Back key and the
+// corner button) puts the values in effect back on the sources and the renderer: those loaded
+// when the dialog opened, or those of the last Save.
 #pragma once
 
 #include <vector>

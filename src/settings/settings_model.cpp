@@ -28,6 +28,8 @@ float MusicVolume() { return ClampVolume(Prefs().GetFloat(keys::MusicChange)); }
 int GraphicsLevel() { return ClampGraphics(Prefs().GetInt(keys::Graphics)); }
 int ControlScheme() { return ClampControls(Prefs().GetInt(keys::Controls)); }
 
+bool InGameSettingsSaved() { return Prefs().HasKey(keys::ControlGravity); }
+
 InGameStart StartBeforeInGameDefaults() {
   PreferenceStore& prefs = Prefs();
   if (prefs.GetInt(keys::FirstRunSet) == 0) {

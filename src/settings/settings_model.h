@@ -27,6 +27,9 @@ inline constexpr Range kArrowSensitivity{3.0f, 6.0f};
 inline constexpr Range kGravity{5.0f, 7.0f};  // m/s^2 pulling the world down
 inline constexpr Range kVolume{0.0f, 1.0f};
 
+// The word the settings screens give back when Save has stored the choices.
+inline constexpr const char* kSavedToast = "Settings saved";
+
 // First-run values of the menus.
 inline constexpr float kDefaultClickVolume = 1.0f;
 inline constexpr float kDefaultMusicVolume = 0.5f;
@@ -47,6 +50,11 @@ float ClickVolume();
 float MusicVolume();
 int GraphicsLevel();
 int ControlScheme();
+
+// Whether the player has saved the in-game settings once: a save from the pause menu writes every
+// in-game key, while the first opening of the pause menu only captures the scene's own view
+// distance and dashboard size (the sensitivity and gravity keys stay absent until a save).
+bool InGameSettingsSaved();
 
 // What the in-game screens start from before the in-game defaults exist ("FirstSave" 0): on a
 // game that never showed its menu first run, the first-run music volume and scheme are written

@@ -8,6 +8,8 @@
 #include "ads/google_mobile_ads_demo_script.h"
 #include "ads/vireo_ads_helper.h"
 #include "ads_test_support.h"
+#include "engine/prefs/prefs_setup.h"
+#include "services_test_helpers.h"
 
 namespace ml {
 namespace {
@@ -41,6 +43,27 @@ TEST_F(Reward, AFinishedVideoOnEveryNetworkPaysAFreeCashRequestOnce) {
     WatchRewarded(id);
     EXPECT_EQ(Cash(), 600) << "a second video pays nothing";
   }
+}
+
+// A watched video's cash is in the store file itself once it is paid: a power cut after it (which
+// loses the journal of writes no sync has reached) keeps it.
+TEST_F(Reward, APaidRewardIsOnDiskBeforeTheGameGoesOn) {
+  namespace fs = std::filesystem;
+  testing::ScratchDir dir;
+  OpenPreferenceStore(dir.str());
+  Open();
+  Prefs().SetInt("Earning", 500);
+  Prefs().SetInt("FreeCash", 1);
+  Prefs().Flush();
+  WatchRewarded(0);
+  ASSERT_EQ(Cash(), 600);
+  const fs::path copy = dir.path() / "after-power-cut";
+  fs::create_directories(copy);
+  fs::copy_file(dir.path() / kPrefsFileName, copy / kPrefsFileName);
+  auto disk = OpenSqlitePreferenceStore(copy.string());
+  EXPECT_EQ(disk->GetInt("Earning"), 600);
+  EXPECT_EQ(disk->GetInt("FreeCash"), 0);
+  UseInMemoryPreferenceStore();
 }
 
 TEST_F(Reward, WithoutARequestOrWithoutTheEndNothingIsPaid) {

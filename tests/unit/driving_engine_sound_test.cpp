@@ -44,9 +44,10 @@ TEST_F(EngineSoundTest, FourChannelBlendByThrottle) {
       {1.0f, 6.0f, 1.5f, 0, 0, 1, 0},   // only the high-rev on-throttle loop
       {0.0f, 1.0f, 0.25f, 0, 1, 0, 0},  // only the low-rev off-throttle loop
       {0.5f, 3.5f, 0.875f, 0.5625f, 0.5625f, 0.5625f, 0.5625f},
-      {0.2f, 2.0f, 0.5f, 0.36f, 0.96f, 0, 0},   // high revs start above 0.2
-      {0.8f, 5.0f, 1.25f, 0, 0, 0.96f, 0.36f},  // and take over fully at 0.8
-      {-1.0f, -4.0f, -1.0f, 1, 0, 0, 0},        // reverse: pitch below lowPitchMin, unclamped
+      {0.2f, 2.0f, 0.5f, 0.36f, 0.96f, 0, 0},       // high revs start above 0.2
+      {0.8f, 5.0f, 1.25f, 0, 0, 0.96f, 0.36f},      // and take over fully at 0.8
+      {-0.5f, 0.75f, 0.1875f, 0.75f, 0.75f, 0, 0},  // reverse or braking: below idle,
+      {-1.0f, 0.5f, 0.125f, 1, 0, 0, 0},            // down to half of it
   };
   rt.Frame(0.02);
   ASSERT_TRUE(sound->soundStarted());
@@ -62,6 +63,19 @@ TEST_F(EngineSoundTest, FourChannelBlendByThrottle) {
     EXPECT_NEAR(sound->highAccel()->volume, c.highAccel, 1e-5) << c.throttle;
     EXPECT_NEAR(sound->highDecel()->volume, c.highDecel, 1e-5) << c.throttle;
     EXPECT_FLOAT_EQ(sound->highAccel()->dopplerLevel, 1.0f);
+  }
+}
+
+// The brake pedal and reverse push the throttle below 0: the engine must sound lower than idle,
+// never as a positive pitch near full throttle nor a pitch of 0 or less (a device plays its size).
+TEST_F(EngineSoundTest, ReverseAndBrakingNeverSoundAboveIdle) {
+  rt.Frame(0.02);
+  ASSERT_TRUE(sound->soundStarted());
+  for (float a = -1.0f; a < 0.0f; a += 0.05f) {
+    sound->accelarationssound = a;
+    rt.Frame(0.02);
+    EXPECT_GT(sound->lowAccel()->pitch, 0.0f) << a;
+    EXPECT_LT(sound->lowAccel()->pitch, sound->lowPitchMin) << a;
   }
 }
 

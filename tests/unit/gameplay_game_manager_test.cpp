@@ -1,6 +1,7 @@
 // The level controller: set-up from the stored keys, briefing, countdown and warning, lives,
 // pause, the camera cycle, the end of a level and bad stored values.
 #include <cmath>
+#include <functional>
 
 #include "gameplay_fixture.h"
 
@@ -159,6 +160,42 @@ TEST_F(GameManagerTest, PauseHidesTheWarningAndResumeBringsItBack) {
   EXPECT_TRUE(gm->AllControls->activeSelf());
 }
 
+// The app going to the background (a call, another window taking the focus) pauses a level being
+// driven, as the pause button does; coming back leaves the pause dialog up until resumed.
+TEST_F(GameManagerTest, GoingToTheBackgroundWhileDrivingPausesTheLevel) {
+  struct Case {
+    const char* when;
+    std::function<void(GameManager&)> before;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"driving", [](GameManager& g) { g.ObjectiveOk(); }, true},
+      {"in the briefing", [](GameManager&) {}, false},
+      {"after the finish",
+       [](GameManager& g) {
+         g.ObjectiveOk();
+         g.IsComplete = true;
+         g.AllControls->SetActive(false);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    UseInMemoryPreferenceStore();
+    Start();
+    c.before(*gm);
+    rt.SetApplicationPaused(true);
+    EXPECT_EQ(gm->isPaused(), c.pauses);
+    EXPECT_EQ(gm->PauseDialoge->activeSelf(), c.pauses);
+    rt.SetApplicationPaused(false);
+    Seconds(1.0);
+    EXPECT_EQ(gm->isPaused(), c.pauses) << "coming back does not resume by itself";
+    if (c.pauses) {
+      EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    }
+  }
+}
+
 TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {
   Start();
   Drive();
@@ -174,7 +211,8 @@ TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {
   EXPECT_FALSE(gm->LifeImages[1]->activeSelf());
   EXPECT_TRUE(gm->LifeImages[0]->activeSelf());
   EXPECT_TRUE(m->respawnButton->interactable);
-  // Upright with its heading kept, a little above and behind in world axes, standing still.
+  // Without a route: upright with its heading kept, a little above and behind in world axes,
+  // standing still.
   const glm::vec3 p = car->transform().position();
   EXPECT_NEAR(glm::distance(p, glm::vec3(5, 5, 37)), 0.0f, 1e-3f);
   const glm::vec3 up = car->transform().up();
@@ -183,12 +221,14 @@ TEST_F(GameManagerTest, TwoRespawnsThenTheButtonIsOff) {
   EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
   EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
 
+  Seconds(GameManager::kRespawnSeconds + 0.1);  // set down: the button works again
   gm->Respawn();
   EXPECT_EQ(gm->LifesText->text, "1 /3");
   EXPECT_FALSE(gm->LifeImages[0]->activeSelf());
   EXPECT_FALSE(m->respawnButton->interactable);
 
   // A stray third call (the button is off) spends nothing and hides nothing more.
+  Seconds(GameManager::kRespawnSeconds + 0.1);
   gm->Respawn();
   EXPECT_EQ(gm->lifes, 1);
   EXPECT_EQ(gm->LifesText->text, "1 /3");
@@ -287,6 +327,38 @@ TEST_F(GameManagerTest, LeavingThroughTheLoaderStopsTheLevel) {
   Seconds(1.0);
   EXPECT_FALSE(gm->isGameOver());
   EXPECT_NE(Prefs().GetString("GameOver"), "TimeUp");
+}
+
+// Yes in the exit dialog while a crash or a finish is still on its way to the result screen: the
+// loader takes the player to the main menu, and none of the level's pending end steps (the 2 s
+// before the result is stored, the delay before "Game Over" loads) may load anything under it.
+TEST_F(GameManagerTest, LeavingAfterACrashOrAFinishCancelsTheWayToTheResult) {
+  struct Case {
+    const char* end;
+    double secondsBeforeYes;  // after the trigger
+  };
+  const Case cases[] = {{"Fail", 0.5}, {"Fail", 2.5}, {"Finish", 0.5}, {"Finish", 2.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.end) + " then Yes after " + std::to_string(c.secondsBeforeYes) + " s");
+    UseInMemoryPreferenceStore();
+    Start();
+    Drive();
+    GameObject* volume = CurrentScene().CreateObject("EndVolume");
+    volume->tag = c.end;
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    Suv()->OnTriggerEnter(*box);
+    Seconds(c.secondsBeforeYes);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), kMiniScene);
+    gm->ExitYes();
+    EXPECT_TRUE(gm->loading->activeSelf());
+    EXPECT_FALSE(gm->IsInvoking("LoadGameOver"));
+    Seconds(6.0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), kMiniScene) << "something loaded under the loading panel";
+    EXPECT_EQ(LogCount("Game Over", logStart), 0);
+    // The result is stored only when the level had already got that far; nothing is added after.
+    EXPECT_EQ(Prefs().GetString("GameOver").empty(), c.secondsBeforeYes < 2.0);
+  }
 }
 
 struct BadIndexCase {

@@ -13,14 +13,19 @@
 
 #include "app/command_line.h"
 #include "app/engine_host.h"
+#include "driving/camera_offroad_controller.h"
+#include "driving/touch_controls.h"
 #include "driving/vehicle_catalog.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log_capture.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/window/window_input.h"
 #include "gameplay/autopilot.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_builder.h"
 #include "gameplay/level_route.h"
+#include "gameplay/play_area_guard.h"
 #include "gameplay/suv_controller.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -95,6 +100,8 @@ TEST_P(AutopilotLevelTest, FinishesWithAFifthOfTheTimeLeft) {
   for (long i = 0; i < maxFrames && run.InGameplay() && !gm->IsComplete; ++i) run.Frame();
   ASSERT_TRUE(run.InGameplay()) << "left the level: " << Prefs().GetString("GameOver");
   ASSERT_TRUE(gm->IsComplete) << "not at the finish with " << gm->mytime << " s left";
+  // The bumps of the road and the landing of the final jump leave the windows whole.
+  EXPECT_FALSE(gm->ActiveSuv()->Glass->activeSelf()) << "the windows broke on the way";
   const float left = gm->mytime;
   std::printf("level %2d vehicle %d: %.2f s of %.0f s left (%.0f %%)\n", c.level, c.vehicle, left, levelTime,
               100.0f * left / levelTime);
@@ -132,6 +139,73 @@ std::vector<RunCase> AcceptanceRuns() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Acceptance, AutopilotLevelTest, ::testing::ValuesIn(AcceptanceRuns()), Name);
+
+// A knock that hurts: the vehicle rolling into a rock of level 1 at `speed` m/s, or dropped onto
+// its wheels from `height` m above the ground. The windows break in a crash or a fall, not in a
+// nudge or a bump.
+struct KnockCase {
+  const char* what;
+  float speed;   // m/s towards a rock (0: no rock)
+  float height;  // m dropped
+  bool breaks;
+};
+
+GameObject* BigRock(GameManager& gm) {
+  for (auto* s : gm.CurrentLevel()->LevelParent->GetComponentsInChildren<SphereCollider>())
+    if (s->gameObject().name == "Rock" && s->radius > 0.8f) return &s->gameObject();
+  return nullptr;
+}
+
+void Place(GameObject& car, glm::vec3 at, const glm::vec3& velocity) {
+  auto* body = car.GetComponent<Rigidbody>();
+  car.transform().SetPositionAndRotation(at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body->MovePosition(at);
+  body->MoveRotation(car.transform().rotation());
+  body->SetAngularVelocity(glm::vec3(0.0f));
+  body->SetVelocity(velocity);
+}
+
+TEST(LevelRunTest, CrashesAndFallsBreakTheWindowsNudgesAndBumpsDoNot) {
+  const KnockCase cases[] = {
+      {"nudging a rock", 4.0f, 0.0f, false},
+      {"crashing into a rock", 10.0f, 0.0f, true},
+      {"dropping onto the wheels from 2 m", 0.0f, 2.0f, false},
+      {"falling 12 m", 0.0f, 12.0f, true},
+  };
+  for (const KnockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelRun run(1, 0);
+    GameManager* gm = run.gm();
+    ASSERT_NE(gm, nullptr);
+    gm->ObjectiveOk();
+    run.Seconds(1.0);  // settled on its wheels at the start
+    GameObject* car = gm->ActiveVehicle.get();
+    GameObject* glass = gm->ActiveSuv()->Glass.get();
+    ASSERT_FALSE(glass->activeSelf());
+    if (c.speed > 0.0f) {
+      GameObject* rock = BigRock(*gm);
+      ASSERT_NE(rock, nullptr) << "level 1 has no rock";
+      // On the ground 6 m short of the rock, facing it (+z) and rolling at it.
+      glm::vec3 at = rock->transform().position() - glm::vec3(0.0f, 0.0f, 6.0f);
+      RaycastHit ground;
+      ASSERT_TRUE(Physics::Raycast({at.x, 200.0f, at.z}, {0, -1, 0}, ground, 400.0f));
+      at.y = ground.point.y + 0.8f;
+      Place(*car, at, {0.0f, 0.0f, c.speed});
+      float nearest = 1e9f;
+      for (int i = 0; i < 100; ++i) {
+        run.Frame();
+        nearest = std::min(nearest, glm::distance(car->transform().position(), rock->transform().position()));
+      }
+      ASSERT_LT(nearest, 4.0f) << "never reached the rock";
+    } else {
+      const glm::vec3 at = car->transform().position() + glm::vec3(0.0f, c.height, 0.0f);
+      Place(*car, at, glm::vec3(0.0f));
+      run.Seconds(3.0);
+      ASSERT_LT(car->transform().position().y, at.y - c.height + 1.0f) << "never came down";
+    }
+    EXPECT_EQ(glass->activeSelf(), c.breaks);
+  }
+}
 
 // The first "Fail" volume of the level that is being played.
 Collider* FailVolume(GameManager& gm) {
@@ -189,7 +263,8 @@ TEST(LevelRunTest, FallingIntoAFailVolumeStoresCrashAndLoadsTheResultFourSeconds
 }
 
 // A player who misses a bend and keeps the throttle down reaches the edge of the map: the
-// vehicle must stay over the ground there, not drop into the void where no respawn can help.
+// vehicle must stay over the ground there, not drop into the void where no respawn can help, and
+// once up on the rim of hills it is brought back to the track.
 TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   LevelRun run(1, 0);
   GameManager* gm = run.gm();
@@ -199,6 +274,8 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   auto* body = car->GetComponent<Rigidbody>();
   ASSERT_NE(body, nullptr);
   constexpr float kMapSize = 600.0f;  // level 1's terrain covers 0..600 on x and z
+  auto* guard = gm->CurrentLevel()->LevelParent->GetComponent<PlayAreaGuard>();
+  ASSERT_NE(guard, nullptr);
   for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
     SCOPED_TRACE("heading (" + std::to_string(dir.x) + ", " + std::to_string(dir.z) + ")");
     // 20 m short of the edge, on the ground, rushing at it at 25 m/s.
@@ -212,16 +289,21 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
     body->MoveRotation(car->transform().rotation());
     body->SetAngularVelocity(glm::vec3(0.0f));
     body->SetVelocity(dir * 25.0f);
+    const int returnsBefore = guard->returns;
     run.Seconds(4.0);
     const glm::vec3 p = car->transform().position();
     EXPECT_GE(p.x, 0.0f);
     EXPECT_LE(p.x, kMapSize);
     EXPECT_GE(p.z, 0.0f);
     EXPECT_LE(p.z, kMapSize);
-    EXPECT_GT(p.y, hit.point.y - 10.0f) << "fell off the map";
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast(p + glm::vec3(0, 50, 0), {0, -1, 0}, ground, 200.0f)) << "off the map";
+    EXPECT_GT(p.y, ground.point.y - 3.0f) << "fell through the ground";
+    // Up on the rim of hills it is out of play: it was brought back to the track.
+    EXPECT_EQ(guard->returns, returnsBefore + 1);
+    EXPECT_FALSE(guard->Outside(p));
   }
-  // The last run left the vehicle against the wall at z = 0; a respawn moves it 3 m further that
-  // way, into the wall, which must hand it back to the map.
+  // Wherever the runs left the vehicle, a respawn hands it back to the map.
   gm->Respawn();
   run.Seconds(3.0);
   const glm::vec3 p = car->transform().position();
@@ -229,6 +311,204 @@ TEST(LevelRunTest, VehicleDrivenAtTheMapEdgeStaysOnTheMap) {
   RaycastHit below;
   EXPECT_TRUE(Physics::Raycast(p + glm::vec3(0, 50, 0), {0, -1, 0}, below, 200.0f));
   EXPECT_GT(p.y, below.point.y - 3.0f) << "respawned into the void";
+}
+
+// The distance along the route of the point of the route nearest to `p` (on the ground plane),
+// and how far off the route `p` is.
+struct OnRoute {
+  float along = 0.0f;
+  float off = 1e9f;
+  glm::vec2 direction{0.0f};
+};
+OnRoute NearestOnRoute(const LevelRoute& route, const glm::vec3& p) {
+  OnRoute best;
+  float start = 0.0f;
+  for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
+    const glm::vec2 a(route.points[i].x, route.points[i].z), b(route.points[i + 1].x, route.points[i + 1].z);
+    const glm::vec2 ab = b - a, q(p.x, p.z);
+    const float len = glm::length(ab);
+    const float u = std::clamp(glm::dot(q - a, ab) / std::max(len * len, 1e-6f), 0.0f, 1.0f);
+    const float off = glm::length(q - (a + ab * u));
+    if (off < best.off) best = {start + u * len, off, ab / std::max(len, 1e-6f)};
+    start += len;
+  }
+  return best;
+}
+
+// A respawn puts the vehicle back on the road, a little behind the nearest point of the route and
+// facing along it, wherever it was and whichever way it faced; it lands on its wheels there.
+TEST(LevelRunTest, RespawnPutsTheVehicleBackOnTheRouteBehindItFacingAlongIt) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  const LevelRoute* route = gm->CurrentLevel()->LevelParent->GetComponent<LevelRoute>();
+  ASSERT_NE(route, nullptr);
+  GameObject* car = gm->ActiveVehicle.get();
+  // 25 m to the side of the road's tenth point, on the ground, facing the edge of the map (-z).
+  glm::vec3 at = route->points[10] + glm::vec3(0.0f, 0.0f, -25.0f);
+  RaycastHit ground;
+  ASSERT_TRUE(Physics::Raycast({at.x, 200.0f, at.z}, {0, -1, 0}, ground, 400.0f));
+  at.y = ground.point.y + 1.0f;
+  Place(*car, at, glm::vec3(0.0f));
+  car->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+  car->GetComponent<Rigidbody>()->MoveRotation(car->transform().rotation());
+  run.Seconds(1.0);
+  const OnRoute before = NearestOnRoute(*route, car->transform().position());
+
+  gm->Respawn();
+  const glm::vec3 p = car->transform().position();
+  const OnRoute after = NearestOnRoute(*route, p);
+  EXPECT_LT(after.off, 1.0f) << "not on the road";
+  EXPECT_LT(after.along, before.along) << "not behind the nearest point";
+  EXPECT_GT(after.along, before.along - 15.0f) << "too far back";
+  const glm::vec3 f = car->transform().forward();
+  EXPECT_GT(glm::dot(glm::normalize(glm::vec2(f.x, f.z)), after.direction), 0.98f) << "not facing along the road";
+  run.Seconds(2.0);
+  EXPECT_GT(car->transform().up().y, 0.95f) << "not on its wheels";
+  EXPECT_LT(NearestOnRoute(*route, car->transform().position()).off, 2.0f);
+  EXPECT_EQ(gm->lifes, 2);
+}
+
+// Quick presses of the respawn button while one respawn is under way spend no more lives.
+TEST(LevelRunTest, QuickRespawnPressesSpendOneLife) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  for (int press = 0; press < 5; ++press) {
+    gm->Respawn();
+    run.Seconds(0.04);
+  }
+  EXPECT_EQ(gm->lifes, 2);
+  EXPECT_EQ(gm->LifesText->text, "2 /3");
+  run.Seconds(2.0);
+  gm->Respawn();
+  EXPECT_EQ(gm->lifes, 1) << "a later press respawns again";
+}
+
+// The free view on a phone: a drag on the screen where no control is turns it, with a finger or,
+// in the window, with the mouse; a finger holding the gas pedal meanwhile still drives.
+TEST(LevelRunTest, ADragOffTheControlsTurnsTheFreeViewWhileAnotherFingerDrives) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "fingers");
+    LevelRun run(1, 0);
+    GameManager* gm = run.gm();
+    ASSERT_NE(gm, nullptr);
+    gm->ObjectiveOk();
+    gm->SwitchCam();  // from the follow camera to the free orbit
+    auto* orbit = gm->MainCam->GetComponent<OffroadCameraController>();
+    ASSERT_EQ(orbit->camType, CamType::Free);
+    run.Seconds(0.5);
+
+    const glm::ivec2 screen{1280, 720};
+    SetUiCanvasSize({static_cast<float>(screen.x), kCanvasDesignHeight});
+    WindowInput window;
+    window.SetGeometry({1.0f, 1.0f}, screen, screen.y / kCanvasDesignHeight);
+    auto finger = [&](Uint32 type, SDL_FingerID id, glm::vec2 pixels) {
+      SDL_TouchFingerEvent e{};
+      e.type = type;
+      e.fingerId = id;
+      e.x = pixels.x / screen.x;
+      e.y = pixels.y / screen.y;
+      window.Finger(e);
+    };
+    auto mouseAt = [&](Uint32 type, glm::vec2 pixels) {
+      if (type == SDL_MOUSEMOTION) {
+        SDL_MouseMotionEvent e{};
+        e.type = type;
+        e.x = static_cast<int>(pixels.x);
+        e.y = static_cast<int>(pixels.y);
+        e.state = SDL_BUTTON_LMASK;
+        window.MouseMotion(e, false);
+      } else {
+        SDL_MouseButtonEvent e{};
+        e.type = type;
+        e.button = SDL_BUTTON_LEFT;
+        e.x = static_cast<int>(pixels.x);
+        e.y = static_cast<int>(pixels.y);
+        window.MouseButton(e, false);
+      }
+    };
+    // A finger on the gas pedal, held throughout.
+    UiNode pedal;
+    Transform* race = gm->AllControls->transform().Find("Race");
+    ASSERT_TRUE(race && LayoutOf(race->gameObject(), pedal));
+    finger(SDL_FINGERDOWN, 7, pedal.bounds.center());
+    // The look drag starts in the middle of the screen, where no control is.
+    glm::vec2 at{640.0f, 420.0f};
+    if (mouse)
+      mouseAt(SDL_MOUSEBUTTONDOWN, at);
+    else
+      finger(SDL_FINGERDOWN, 8, at);
+    run.Frame();
+    const float yaw = orbit->yaw();
+    const glm::vec3 start = gm->ActiveVehicle->transform().position();
+    for (int i = 0; i < 20; ++i) {
+      at.x += 10.0f;
+      if (mouse)
+        mouseAt(SDL_MOUSEMOTION, at);
+      else
+        finger(SDL_FINGERMOTION, 8, at);
+      run.Frame();
+      EXPECT_EQ(TouchControls::GetAxis(TouchControls::kButtonLayer, "Vertical"), 1.0f) << "the pedal let go";
+    }
+    EXPECT_GT(orbit->yaw() - yaw, 20.0f) << "the drag did not turn the view";
+    if (mouse)
+      mouseAt(SDL_MOUSEBUTTONUP, at);
+    else
+      finger(SDL_FINGERUP, 8, at);
+    run.Frame();
+    const float after = orbit->yaw();
+    run.Seconds(0.5);
+    EXPECT_FLOAT_EQ(orbit->yaw(), after) << "the view turns on after the drag";
+    EXPECT_GT(glm::distance(gm->ActiveVehicle->transform().position(), start), 1.0f) << "the vehicle did not drive";
+    finger(SDL_FINGERUP, 7, pedal.bounds.center());
+    run.Frame();
+  }
+}
+
+// Space (and the gamepad's A button, which the window maps onto it) is the hand brake: held, it
+// lights the HAND button and the vehicle's hand-brake light as a finger on the button does.
+TEST(LevelRunTest, TheHandBrakeKeyLightsTheButtonAndTheBrakeLight) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  gm->ObjectiveOk();
+  run.Frame();
+  Transform* button = gm->AllControls->transform().Find("HandBrake");
+  ASSERT_NE(button, nullptr);
+  auto* face = button->gameObject().GetComponent<Image>();
+  auto* key = button->gameObject().GetComponent<KeyHoldButton>();
+  ASSERT_TRUE(face && key);
+  GameObject* light = gm->ActiveSuv()->HandBackLight.get();
+  ASSERT_FALSE(light->activeSelf());
+  const glm::vec4 unlit = face->color;
+
+  GetInputSystem().SetKey(KeyCode::Space, true);
+  run.Frame();
+  run.Frame();
+  EXPECT_TRUE(light->activeSelf());
+  EXPECT_EQ(face->color, key->litColor);
+  EXPECT_NE(face->color, unlit);
+  GetInputSystem().SetKey(KeyCode::Space, false);
+  run.Frame();
+  run.Frame();
+  EXPECT_FALSE(light->activeSelf());
+  EXPECT_EQ(face->color, key->normalColor);
+}
+
+// The "How to drive" card names the keyboard's and the gamepad's controls beside the touch ones.
+TEST(LevelRunTest, TheHowToDriveCardNamesTheKeysAndTheGamepad) {
+  LevelRun run(1, 0);
+  GameManager* gm = run.gm();
+  ASSERT_NE(gm, nullptr);
+  std::string card;
+  for (Text* t : gm->Tutorial->GetComponentsInChildren<Text>(true)) card += t->text + "\n";
+  ASSERT_NE(card.find("How to drive"), std::string::npos);
+  for (const char* control : {"W / S", "Up / Down", "A / D", "Left / Right", "Space", "Esc", "right trigger",
+                              "left trigger", "left stick", "A hand brake", "drag the screen"})
+    EXPECT_NE(card.find(control), std::string::npos) << control;
 }
 
 // The life icons empty the row from its right end: after each respawn every icon still shown
@@ -241,7 +521,7 @@ TEST(LevelRunTest, LifeIconsDisappearFromTheRightOfTheRow) {
   ASSERT_EQ(gm->LifeImages.size(), 3u);
   for (int respawn = 1; respawn <= 2; ++respawn) {
     gm->Respawn();
-    run.Frame();
+    run.Seconds(GameManager::kRespawnSeconds + 0.1);
     float rightmostShown = -1e9f, leftmostHidden = 1e9f;
     int shown = 0;
     for (const auto& icon : gm->LifeImages) {

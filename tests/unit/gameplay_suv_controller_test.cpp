@@ -1,5 +1,6 @@
 // The mission triggers: what each tagged volume does to the vehicle, the cameras and the level,
 // and the timing of the two ends of a level.
+#include "engine/input/input_system.h"
 #include "gameplay/props_animal.h"
 #include "gameplay/props_rock_fall.h"
 #include "gameplay_fixture.h"
@@ -85,6 +86,36 @@ TEST_F(SuvControllerTest, FinalJumpShotRunsFiveRealSecondsAtHalfSpeed) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_TRUE(m->view->enabled());
   EXPECT_FALSE(shotCamera->activeSelf());
+}
+
+// Paused (or at the exit dialog) during the shot: its end puts the view back but leaves the game
+// stopped, and only resuming (or closing the dialog) sets the game going again.
+TEST_F(SuvControllerTest, TheShotsEndLeavesAPausedGamePaused) {
+  for (const bool exitDialog : {false, true}) {
+    SCOPED_TRACE(exitDialog ? "exit dialog" : "pause");
+    Collider& shot = Volume("BeforeFinal", true);
+    suv->OnTriggerEnter(shot);
+    Seconds(1.0);
+    if (exitDialog) {
+      GetInputSystem().PressKey(KeyCode::Escape);
+      for (int i = 0; i < 2; ++i) rt.Frame(kFrame, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrame)); });
+      ASSERT_TRUE(gm->isExitOpen());
+    } else {
+      gm->pauseFunction();
+    }
+    const float stopped = Time::timeScale();
+    ASSERT_LT(stopped, 0.01f);
+    const float left = gm->mytime;
+    Seconds(5.0);
+    EXPECT_TRUE(m->view->enabled()) << "the shot is over";
+    EXPECT_FLOAT_EQ(Time::timeScale(), stopped);
+    EXPECT_NEAR(gm->mytime, left, 0.01f) << "the countdown ran on behind the dialog";
+    if (exitDialog)
+      gm->ExitNo();
+    else
+      gm->ResumeFun();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  }
 }
 
 struct ShotViewCase {

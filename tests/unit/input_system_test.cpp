@@ -3,8 +3,10 @@
 
 #include "engine/device/device_engine.h"
 #include "engine/input/input_system.h"
+#include "engine/window/window_input.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/scene.h"
 
 namespace ml {
 namespace {
@@ -51,6 +53,43 @@ TEST_F(InputSystemTest, PressedKeyIsDownForExactlyOneFrame) {
   EXPECT_EQ(KeyCodeFromName("back"), KeyCode::Escape);
   EXPECT_EQ(KeyCodeFromName("Space"), KeyCode::Space);
   EXPECT_EQ(KeyCodeFromName("nonsense"), KeyCode::None);
+}
+
+// A quick tap in the window (pressed and released between two frames) still reaches the game,
+// as one frame down: ten quick taps of Esc are ten presses of the Back key.
+TEST_F(InputSystemTest, AQuickTapInTheWindowIsDownForOneFrame) {
+  WindowInput window;
+  auto key = [&window](Uint32 type) {
+    SDL_KeyboardEvent e{};
+    e.type = type;
+    e.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.keysym.sym = SDLK_ESCAPE;
+    window.Key(e);
+  };
+  int presses = 0;
+  for (int tap = 0; tap < 10; ++tap) {
+    key(SDL_KEYDOWN);
+    key(SDL_KEYUP);
+    in.BeginFrame(0.02f);
+    presses += Input::GetKeyDown(KeyCode::Escape) ? 1 : 0;
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    in.BeginFrame(0.02f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  }
+  EXPECT_EQ(presses, 10);
+
+  // A key held across frames is down from its first frame to its release, as before.
+  key(SDL_KEYDOWN);
+  for (int frame = 0; frame < 3; ++frame) {
+    in.BeginFrame(0.02f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), frame == 0);
+  }
+  key(SDL_KEYUP);
+  in.BeginFrame(0.02f);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
 }
 
 TEST_F(InputSystemTest, KeyboardAxesAreSmoothedAndSnapOnReversal) {
@@ -116,6 +155,33 @@ TEST_F(InputSystemTest, PhoneModeKeyboardAndGamepadPressTheVirtualControls) {
   in.SetVirtualButton(TouchControls::kButtonLayer, "Brake", true);
   EXPECT_TRUE(TouchControls::GetButton(TouchControls::kButtonLayer, "Brake"));
   EXPECT_FALSE(TouchControls::GetButton(TouchControls::kButtonLayer, "Other"));
+}
+
+// In phone mode the arrow keys turn the on-screen steering wheel as a hand would: a short tap
+// turns it a little, holding reaches full lock in half a second, and letting go it comes back.
+TEST_F(InputSystemTest, KeysTurnTheWheelLayerLikeAHand) {
+  SetRuntimePlatform(RuntimePlatform::Android);
+  auto wheel = [] { return TouchControls::GetAxis(TouchControls::kWheelLayer, "Horizontal"); };
+  in.SetKey(KeyCode::RightArrow, true);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.0f);
+  EXPECT_LE(wheel(), 0.15f) << "a 50 ms tap is a nudge, not full lock";
+  // The steering buttons' layer keeps the key's value: the drive input eases it itself.
+  EXPECT_EQ(TouchControls::GetAxis(TouchControls::kButtonLayer, "Horizontal"), 1.0f);
+  for (int i = 0; i < 10; ++i) in.BeginFrame(0.05f);
+  EXPECT_FLOAT_EQ(wheel(), 1.0f);
+  in.SetKey(KeyCode::RightArrow, false);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.5f);
+  for (int i = 0; i < 10; ++i) in.BeginFrame(0.05f);
+  EXPECT_FLOAT_EQ(wheel(), 0.0f);
+  // Straight from right to left it turns through the centre, not in one jump.
+  in.SetKey(KeyCode::RightArrow, true);
+  for (int i = 0; i < 12; ++i) in.BeginFrame(0.05f);
+  in.SetKey(KeyCode::RightArrow, false);
+  in.SetKey(KeyCode::LeftArrow, true);
+  in.BeginFrame(0.05f);
+  EXPECT_GT(wheel(), 0.5f);
 }
 
 TEST_F(InputSystemTest, TouchPhasesAndDeltas) {

@@ -103,7 +103,7 @@ TEST_F(GameOverTest, StarsRevealOneByOneForTheTimeLeft) {
     int timeLeft;
     int stars;
   };
-  for (const Case c : {Case{45, 3}, Case{20, 2}, Case{5, 1}}) {
+  for (const Case c : {Case{45, 3}, Case{30, 2}, Case{20, 2}, Case{11, 1}, Case{5, 1}}) {
     SCOPED_TRACE(c.timeLeft);
     Result("LevelComplete", 1, 1, c.timeLeft, 150);
     const float delay = starFxController::myStarFxController->delay;

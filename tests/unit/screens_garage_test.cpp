@@ -44,6 +44,19 @@ TEST_F(GarageTest, AFreshInstallOwnsVehicleZeroOnly) {
   EXPECT_FALSE(Shown(G().Cars[0]));
 }
 
+// The vehicle on the stand is named, as the line-up's content names it.
+TEST_F(GarageTest, TheVehicleOnShowIsNamed) {
+  Open("Garage");
+  const VehicleCatalog& catalog = VehicleCatalog::Get();
+  EXPECT_EQ(G().NameText->text, catalog.at(0).name);
+  EXPECT_TRUE(G().NameText->gameObject().activeInHierarchy());
+  Click("VehicleSelection.RightBtnFun");
+  Click("VehicleSelection.RightBtnFun");
+  EXPECT_EQ(G().NameText->text, catalog.at(2).name);
+  Click("VehicleSelection.LeftBtnFun");
+  EXPECT_EQ(G().NameText->text, catalog.at(1).name);
+}
+
 TEST_F(GarageTest, BuyingWithExactlyThePriceLeavesNothing) {
   P().SetInt("Earning", PriceOf(1));
   Open("Garage");

@@ -75,6 +75,41 @@ TEST_F(LevelSelectionTest, TheObjectiveIsTypedOut) {
   EXPECT_EQ(label.text, L().ObjectivesOfMission[1]);
 }
 
+// Two taps in quick succession: the objective shown at the end is the one of the level stored in
+// "Level", whichever text is longer.
+TEST_F(LevelSelectionTest, ANewTapTypesOnlyItsOwnObjective) {
+  P().SetInt("UnlockedLevel", 6);
+  Open("Level Selection");
+  const auto& texts = L().ObjectivesOfMission;
+  int longer = 1, shorter = 2;
+  for (int level = 1; level <= 6; ++level) {
+    if (texts[level - 1].size() > texts[longer - 1].size()) longer = level;
+    if (texts[level - 1].size() < texts[shorter - 1].size()) shorter = level;
+  }
+  ASSERT_NE(longer, shorter);
+  Seconds(1.0);
+  Click("LevelSelection.LevelNo", longer);
+  Seconds(0.1);
+  Click("LevelSelection.LevelNo", shorter);
+  Seconds(0.4 + texts[longer - 1].size() * 2 * (1.0 / 60.0) + 0.5);
+  EXPECT_EQ(P().GetInt("Level"), shorter);
+  EXPECT_EQ(L().MissionDescription->textComp->text, texts[shorter - 1]);
+}
+
+// The objective under the pages names its level, whichever page is on show.
+TEST_F(LevelSelectionTest, TheObjectiveNamesItsLevel) {
+  P().SetInt("UnlockedLevel", 6);
+  Open("Level Selection");
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 6");
+  L().LeftFun();
+  Click("LevelSelection.LevelNo", 2);
+  L().RightFun();
+  EXPECT_EQ(L().count, 1);
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 2");
+  Click("LevelSelection.LevelNo", 9);  // locked: the choice and its caption stay
+  EXPECT_EQ(L().LevelCaption->text, "LEVEL 2");
+}
+
 TEST_F(LevelSelectionTest, ArrowsPageAndStopAtTheEnds) {
   P().SetInt("UnlockedLevel", 1);
   Open("Level Selection");

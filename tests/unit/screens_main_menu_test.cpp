@@ -1,4 +1,5 @@
 // The main menu's first run, the privacy step with its bonus, and its Back key.
+#include "engine/ui/ui_layout.h"
 #include "gameplay/loading_manager.h"
 #include "menus/cash_text.h"
 #include "menus/main_menu.h"
@@ -31,6 +32,29 @@ TEST_F(MainMenuTest, FirstStartWritesDefaultsAddsTheBonusAndAsksForPrivacy) {
   Frames(1);
   EXPECT_EQ(Menu().EarningText->text, "2000 xp");
   EXPECT_FALSE(Menu().Header->GetComponent<MenuIntro>()->enabled());
+}
+
+// Every button of the menu is whole on the screen, from a wide phone to a 4:3 tablet.
+TEST_F(MainMenuTest, EveryButtonFitsOnScreensFromWideToFourByThree) {
+  P().SetInt("Privacy", 1);
+  for (const float width : {1560.0f, 1280.0f, 960.0f}) {
+    SCOPED_TRACE(width);
+    SetUiCanvasSize({width, kCanvasDesignHeight});
+    Open("MainMenu");
+    Seconds(3.0);  // the buttons have slid in
+    int checked = 0;
+    for (Button* b : Menu().Buttons->GetComponentsInChildren<Button>()) {
+      UiNode node;
+      ASSERT_TRUE(LayoutOf(b->gameObject(), node));
+      EXPECT_GE(node.bounds.min().x, 0.0f) << b->gameObject().name;
+      EXPECT_LE(node.bounds.max().x, width) << b->gameObject().name;
+      EXPECT_GE(node.bounds.min().y, 0.0f) << b->gameObject().name;
+      EXPECT_LE(node.bounds.max().y, kCanvasDesignHeight) << b->gameObject().name;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+  }
+  SetUiCanvasSize({1280.0f, kCanvasDesignHeight});
 }
 
 TEST_F(MainMenuTest, EveryStartBeforeAcceptingAddsTheBonusAgain) {

@@ -1,12 +1,16 @@
-// The screens' plain rules: stars, unlocks, the rating prompt, level pages and cash arithmetic.
+// The screens' plain rules: stars, unlocks, the rating prompt, level pages, cash arithmetic and the
+// garage's prices against the pay of a level.
 #include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/cash_rules.h"
+#include "driving/vehicle_catalog.h"
+#include "gameplay/game_manager.h"
 #include "menus/game_over_rules.h"
 #include "menus/level_selection_rules.h"
+#include "menus/main_menu.h"
 
 namespace ml {
 namespace {
@@ -14,16 +18,33 @@ namespace {
 TEST(ScreensRules, StarsFromTimeLeft) {
   struct Case {
     int secondsLeft;
-    int previous;
     int stars;
   };
+  // The bands meet: 11 s (still in the red warning) is one star, 30 s two.
   const Case cases[] = {
-      {0, 3, 1},  {5, 3, 1},  {10, 3, 1}, {11, 2, 2}, {11, 3, 3}, {12, 1, 2}, {20, 1, 2},
-      {29, 1, 2}, {30, 1, 1}, {30, 3, 3}, {31, 1, 3}, {45, 1, 3}, {-4, 3, 1}, {INT_MAX, 1, 3},
+      {0, 1},  {5, 1},  {10, 1}, {11, 1}, {12, 2},      {20, 2},      {29, 2},
+      {30, 2}, {31, 3}, {45, 3}, {-4, 1}, {INT_MIN, 1}, {INT_MAX, 3},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft, c.previous), c.stars)
-        << "time " << c.secondsLeft << " previous " << c.previous;
+  for (const Case& c : cases) EXPECT_EQ(result::StarsForTimeLeft(c.secondsLeft), c.stars) << "time " << c.secondsLeft;
+}
+
+// The line-up's prices against what the game pays: a new player who has the welcome bonus and puts
+// by the pay of every finished level can afford the next vehicle of the garage every two or three
+// levels, each dearer than the one before.
+TEST(ScreensRules, TheNextVehicleComesWithinReachEveryTwoOrThreeLevels) {
+  const VehicleCatalog& line = VehicleCatalog::Get();
+  ASSERT_GE(line.count(), 2);
+  int levelsBefore = 0, priceBefore = line.at(0).price;
+  for (int i = 1; i < line.count(); ++i) {
+    const int price = line.at(i).price;
+    int levels = 0;
+    while (MainMenu::kWelcomeBonus + levels * GameManager::kTotalEarning < price) ++levels;
+    EXPECT_GT(price, priceBefore) << line.at(i).name;
+    EXPECT_GE(levels - levelsBefore, 2) << line.at(i).name << " at " << price;
+    EXPECT_LE(levels - levelsBefore, 3) << line.at(i).name << " at " << price;
+    levelsBefore = levels;
+    priceBefore = price;
+  }
 }
 
 TEST(ScreensRules, UnlockAfterComplete) {

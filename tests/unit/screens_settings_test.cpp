@@ -72,13 +72,47 @@ TEST_F(SettingsDialogTest, CancelByBackRestoresWhatWasLoadedAndStoresNothing) {
   EXPECT_FLOAT_EQ(P().GetFloat("MusicChange"), 0.3f);
 }
 
-TEST_F(SettingsDialogTest, TheCloseButtonKeepsThePreview) {
-  OpenSettings();
-  Click("GameSettingsManager.SetGfxRight");
-  Click("CashText.SettingFuncBack");
-  EXPECT_FALSE(Shown(CashText::instance->SettingDialoge));
-  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);  // no cancel on the dialog's own back button
-  EXPECT_FALSE(CashText::instance->issetting);
+// Whatever closes the dialog (Cancel, Back, the corner button): after a Save the live values are
+// the saved ones; without a Save they are what was live before the dialog opened.
+TEST_F(SettingsDialogTest, EveryWayOutKeepsTheSavedValuesAndDropsTheUnsavedOnes) {
+  const char* closers[] = {"GameSettingsManager.CancelSettings", "CashText.SettingFuncBack", "back key"};
+  for (const char* close : closers) {
+    SCOPED_TRACE(close);
+    UseInMemoryPreferenceStore();
+    P().SetInt("Privacy", 1);
+    P().SetInt("FirstRunSet", 1);
+    P().SetFloat("ClickChange", 0.8f);
+    P().SetFloat("MusicChange", 0.3f);
+    QualitySettings::SetQualityLevel(0);
+    auto closeDialog = [&] {
+      if (std::string(close) == "back key")
+        Back();
+      else
+        Click(close);
+      EXPECT_FALSE(Shown(CashText::instance->SettingDialoge));
+      EXPECT_FALSE(CashText::instance->issetting);
+    };
+
+    // Browsed and slid, not saved.
+    OpenSettings();
+    Click("GameSettingsManager.SetGfxRight");
+    S().GameMusicSlider->SetValue(0.9f);
+    closeDialog();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_FLOAT_EQ(S().GameMusicAudioSource->volume, 0.3f);
+
+    // Saved, then closed.
+    Click("CashText.SettingFunc");
+    Click("GameSettingsManager.SetGfxRight");
+    S().GameMusicSlider->SetValue(0.9f);
+    S().ClickSlider->SetValue(0.4f);
+    Click("GameSettingsManager.SaveSettings");
+    closeDialog();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_FLOAT_EQ(S().GameMusicAudioSource->volume, 0.9f);
+    EXPECT_FLOAT_EQ(S().ClickSoundAudioSource->volume, 0.4f);
+    EXPECT_EQ(P().GetInt("Graphics"), 1);
+  }
 }
 
 TEST_F(SettingsDialogTest, SaveStoresTheLevelTheSchemeAndTheVolumes) {
@@ -90,6 +124,7 @@ TEST_F(SettingsDialogTest, SaveStoresTheLevelTheSchemeAndTheVolumes) {
   EXPECT_EQ(P().GetInt("Graphics"), 1);
   EXPECT_EQ(P().GetInt("Controls"), 1);
   EXPECT_FLOAT_EQ(P().GetFloat("ClickChange"), 0.25f);
+  EXPECT_EQ(PendingToasts(), std::vector<std::string>{"Settings saved"}) << "Save says it saved";
   EXPECT_TRUE(S().controlsGlow[1]->activeSelf());
   EXPECT_FALSE(S().controlsGlow[0]->activeSelf());
   // Reopening shows what was saved.
@@ -225,6 +260,21 @@ TEST_F(PauseTest, CancelAndClosingWithoutSaveUndoTheLivePreview) {
   EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, kSceneDashboard);
 }
 
+TEST_F(PauseTest, AfterCancelTheHighlightShowsTheSchemeSaveWouldStore) {
+  P().SetInt("FirstRunSet", 1);
+  P().SetInt("Controls", 0);
+  Build();
+  OpenPause();
+  Click("PauseFunc.SetControls", 1);
+  EXPECT_TRUE(F().controlsGlow[1]->activeSelf());
+  Click("PauseFunc.CancelSetting");
+  EXPECT_EQ(F().schemeToSave(), 0);
+  EXPECT_TRUE(F().controlsGlow[0]->activeSelf());
+  EXPECT_FALSE(F().controlsGlow[1]->activeSelf());
+  Click("PauseFunc.SaveSettings");
+  EXPECT_EQ(P().GetInt("Controls"), 0);
+}
+
 TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   Build();
   OpenPause();
@@ -234,7 +284,9 @@ TEST_F(PauseTest, SaveStoresEverySliderAndTheSchemeAndGravityActs) {
   F().arrowSensitivity->SetValue(6.0f);
   F().ControlsGranvity->SetValue(7.0f);
   F().Dashboardsize->SetValue(1.2f);
+  ClearToasts();
   Click("PauseFunc.SaveSettings");
+  EXPECT_EQ(PendingToasts(), std::vector<std::string>{"Settings saved"}) << "Save says it saved";
   EXPECT_EQ(P().GetInt("Controls"), 1);
   EXPECT_FLOAT_EQ(P().GetFloat("MusicChange"), 0.2f);
   EXPECT_FLOAT_EQ(P().GetFloat("TiltSensChange"), 4.0f);

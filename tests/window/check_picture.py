@@ -5,11 +5,15 @@
 
 Fails (exit 1, one line per problem) unless the picture
   - is not blank (the pixels vary),
-  - has sky at the top (a blue band across the top eighth),
+  - has sky at the top (a blue band across the top eighth; not with --ford),
   - has ground in the lower half (not sky coloured),
   - has something other than ground near the centre (the vehicle),
   - with --controls: shows the on-screen pedals where the controls are laid out (light rims of
-    the gas pedal at the bottom right and the left/right buttons at the bottom left).
+    the gas pedal at the bottom right and the left/right buttons at the bottom left),
+  - with --ford (level 8 from the follow camera, 10 s into the level): water across the left of
+    the middle band that is blue and moves (ripples, foam: not one flat colour), and textured
+    ground below it (the materials' detail patterns: fine pixel-to-pixel grain, which painted
+    colours alone do not have).
 """
 import struct
 import sys
@@ -85,6 +89,19 @@ def spread(picture, x0, y0, x1, y1):
     return (sum((v - m) ** 2 for v in values) / max(len(values), 1)) ** 0.5
 
 
+def grain(picture, x0, y0, x1, y1):
+    """Mean difference between horizontally neighbouring pixels: the fine detail of a region."""
+    width, height, channels, rows = picture
+    total, n = 0, 0
+    for y in range(int(y0 * height), int(y1 * height), 2):
+        row = rows[y]
+        for x in range(int(x0 * width), int(x1 * width) - 1, 2):
+            i = x * channels
+            total += sum(abs(row[i + k] - row[i + channels + k]) for k in range(3))
+            n += 1
+    return total / max(n, 1)
+
+
 def main():
     path = sys.argv[1]
     picture = read_png(path)
@@ -92,7 +109,8 @@ def main():
     if spread(picture, 0, 0, 1, 1) < 12:
         problems.append("the picture is blank")
     sky = mean(picture, 0.25, 0.0, 0.75, 0.06)
-    if not (sky[2] > sky[0] + 10 and sky[2] > 120):
+    # Down in the ford the rim's hills and woods stand over the horizon: no sky to check there.
+    if "--ford" not in sys.argv and not (sky[2] > sky[0] + 10 and sky[2] > 120):
         problems.append("no sky at the top (mean colour %s)" % [round(v) for v in sky])
     ground = mean(picture, 0.3, 0.62, 0.7, 0.72)
     if ground[2] > ground[0] + 25 and ground[2] > ground[1]:
@@ -105,6 +123,18 @@ def main():
         for name, box in {"gas pedal": (0.86, 0.63, 0.975, 0.95), "left/right buttons": (0.03, 0.73, 0.29, 0.95)}.items():
             if spread(picture, *box) < 20:
                 problems.append("the %s: not drawn where the controls are laid out" % name)
+    if "--ford" in sys.argv:
+        # Where the ford lies on screen depends on how far the vehicle got (windowed runs keep
+        # wall time): look for a band of water across the left of the middle of the picture.
+        bands = [(0.0, y / 100.0, 0.25, y / 100.0 + 0.08) for y in range(18, 52, 2)]
+        water = [b for b in bands if (lambda m: m[2] > m[0] + 20)(mean(picture, *b))]
+        if not water:
+            problems.append("no water in the ford")
+        elif max(grain(picture, *b) for b in water) < 0.8:
+            problems.append("the water is one flat colour")
+        ground = max(grain(picture, 0.05, y / 100.0, 0.35, y / 100.0 + 0.1) for y in range(40, 60, 4))
+        if ground < 2.5:
+            problems.append("the ground has no texture (grain %.2f)" % ground)
     for p in problems:
         print("%s: %s" % (path, p))
     return 1 if problems else 0

@@ -16,6 +16,11 @@ constexpr float kGravity = 3.0f;
 constexpr float kMouseAxisScale = 0.1f;   // pixels -> "Mouse X"/"Mouse Y"
 constexpr float kScrollAxisScale = 0.1f;  // notches -> "Mouse ScrollWheel"
 constexpr float kStickDeadZone = 0.15f;
+// The arrow keys turn the on-screen steering wheel as a hand does: full lock in half a second,
+// and let go, back to the centre as fast as the wheel springs back by itself (540 degrees a
+// second over its 180 degrees of lock).
+constexpr float kWheelTurnRate = 2.0f;    // units of the wheel axis per second
+constexpr float kWheelReturnRate = 3.0f;  // the same, letting go
 
 float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 
@@ -37,7 +42,12 @@ bool InputSystem::PhoneControls() {
 
 // ---- feeding ----
 
-void InputSystem::SetKey(KeyCode key, bool down) { liveKeys_[Index(key)] = down && key != KeyCode::None; }
+void InputSystem::SetKey(KeyCode key, bool down) {
+  if (key == KeyCode::None) return;
+  liveKeys_[Index(key)] = down;
+  // Latched for the next frame: a tap pressed and released before it starts is still seen.
+  if (down) pressed_[Index(key)] = true;
+}
 
 void InputSystem::PressKey(KeyCode key) {
   if (key != KeyCode::None) pressed_[Index(key)] = true;
@@ -152,6 +162,12 @@ float InputSystem::Smooth(float current, float target, float dt) {
   return std::max(target, current - rate);
 }
 
+float InputSystem::TurnWheel(float current, float target, float dt) {
+  const float rate = (target == 0.0f ? kWheelReturnRate : kWheelTurnRate) * dt;
+  if (current < target) return std::min(target, current + rate);
+  return std::max(target, current - rate);
+}
+
 float InputSystem::KeyAxisRaw(KeyCode plus1, KeyCode plus2, KeyCode minus1, KeyCode minus2) const {
   float v = 0.0f;
   if (Key(plus1) || Key(plus2)) v += 1.0f;
@@ -241,20 +257,24 @@ void InputSystem::BeginFrame(float realSeconds) {
   const float h = KeyAxis(1);
   vertical_ = Smooth(vertical_, v, dt);
   horizontal_ = Smooth(horizontal_, h, dt);
+  wheelKeys_ = TurnWheel(wheelKeys_, h, dt);
 
   // Phone mode: the keyboard and the gamepad press the same virtual pedals and buttons.
   mappedLayers_.clear();
   if (PhoneControls()) {
-    float pedal = v, steer = h;
+    // The keys press the steering buttons at once (the drive input eases those itself) and turn
+    // the wheel like a hand; the gamepad's stick stands where the player holds it.
+    float pedal = v, steer = h, wheel = wheelKeys_;
     if (gamepad_) {
       const float padPedal = PadAxis(0), padSteer = PadAxis(1);
       if (std::fabs(padPedal) > std::fabs(pedal)) pedal = padPedal;
       if (std::fabs(padSteer) > std::fabs(steer)) steer = padSteer;
+      if (std::fabs(padSteer) > std::fabs(wheel)) wheel = padSteer;
     }
     auto& buttons = mappedLayers_[std::string(TouchControls::kButtonLayer)];
     buttons["Vertical"] = pedal;
     buttons["Horizontal"] = steer;
-    mappedLayers_[std::string(TouchControls::kWheelLayer)]["Horizontal"] = steer;
+    mappedLayers_[std::string(TouchControls::kWheelLayer)]["Horizontal"] = wheel;
   }
 }
 

@@ -30,7 +30,8 @@ class InputSystem {
   // Starts a frame: advances edges, touches, mouse motion, smoothing and the layer mapping.
   void BeginFrame(float realSeconds);
 
-  // Keys.
+  // Keys. A key set down is down in at least the next frame, even when it is released before
+  // that frame starts (a quick tap between two frames).
   void SetKey(KeyCode key, bool down);
   void PressKey(KeyCode key);  // down this frame, released at the next BeginFrame
   void ReleaseAllKeys();
@@ -132,6 +133,7 @@ class InputSystem {
   float PadAxis(int axis) const;  // -1..1 from the gamepad (0 without one)
   void ReadPad();
   static float Smooth(float current, float target, float dt);
+  static float TurnWheel(float current, float target, float dt);
   using LayerMap = std::map<std::string, std::map<std::string, float, std::less<>>, std::less<>>;
   static float Lookup(const LayerMap& m, std::string_view layer, std::string_view axis);
 
@@ -165,6 +167,7 @@ class InputSystem {
   float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   float vertical_ = 0.0f, horizontal_ = 0.0f;  // smoothed keyboard axes
+  float wheelKeys_ = 0.0f;                     // the steering wheel as the arrow keys turn it
   LayerMap mappedLayers_;                      // gamepad and keyboard onto the layers (phones)
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   bool accelerometer_ = false;

@@ -70,6 +70,7 @@ void Terrain::Fields(FieldVisitor& v) {
   v.Field("waterColor", waterColor);
   v.Field("rockSlopeDegrees", rockSlopeDegrees);
   v.Field("drawWater", drawWater);
+  v.Field("detailTiling", detailTiling);
 }
 
 float Terrain::SampleHeight(const glm::vec3& worldPosition) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -28,9 +29,10 @@ std::vector<std::uint32_t> Codepoints() {
   std::vector<std::uint32_t> out;
   for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
   for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
-  // Dashes, quotes, bullet, ellipsis, euro, arrows, the minus sign (the ghost's "−0.8"), stars, tick.
+  // Dashes, quotes, bullet, ellipsis, euro, arrows, the minus sign (the ghost's "−0.8"), the box that
+  // stands in for a character the font lacks, stars, tick, the replacement character.
   for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
-                          0x2192u, 0x2212u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
+                          0x2192u, 0x2212u, 0x25A1u, 0x2605u, 0x2606u, 0x2713u, 0xFFFDu})
     out.push_back(c);
   return out;
 }
@@ -88,16 +90,72 @@ bool LoadFace(FontFace& face, FontFile& file, const std::string& path, std::stri
   return true;
 }
 
-// Every kerned pair of baked glyphs, at bake size.
+// Where a glyph has ink, row by row, at a small test size: the leftmost and rightmost inked
+// pixel of each row (from the pen position), rows from the top of the face's ascent.
+struct InkProfile {
+  std::vector<int> left, right;  // per row; left > right where the row has no ink
+};
+
+InkProfile Profile(const stbtt_fontinfo& info, int glyph, float scale, int ascentPx, int rows) {
+  InkProfile p{std::vector<int>(static_cast<std::size_t>(rows), 1 << 20), std::vector<int>(rows, -(1 << 20))};
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bitmap = stbtt_GetGlyphBitmap(&info, scale, scale, glyph, &w, &h, &xoff, &yoff);
+  for (int y = 0; y < h; ++y) {
+    const int row = y + yoff + ascentPx;
+    if (row < 0 || row >= rows) continue;
+    for (int x = 0; x < w; ++x)
+      if (bitmap[y * w + x] > 96) {
+        p.left[row] = std::min(p.left[row], x + xoff);
+        p.right[row] = std::max(p.right[row], x + xoff);
+      }
+  }
+  stbtt_FreeBitmap(bitmap, nullptr);
+  return p;
+}
+
+// Every kerned pair of baked glyphs, at bake size. A pair is never pulled so close that, in some
+// row, the ink of the second glyph comes within a hair of the first's: the face's tightest pairs
+// (L and T, whose foot and bar are drawn to interlock) otherwise touch in our capitals and read as
+// one mark, while pairs that only nest (A and V, T and o) keep their kerning.
 std::unordered_map<std::uint64_t, float> ReadKerning(const stbtt_fontinfo& info, float scale) {
   std::vector<std::pair<std::uint32_t, int>> glyphs;
   for (std::uint32_t cp : Codepoints())
     if (int g = stbtt_FindGlyphIndex(&info, static_cast<int>(cp))) glyphs.emplace_back(cp, g);
+  constexpr float kTestPixels = 24.0f;
+  const float test = stbtt_ScaleForPixelHeight(&info, kTestPixels);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const int ascentPx = static_cast<int>(std::ceil(ascent * test)) + 2;
+  const int rows = ascentPx + static_cast<int>(std::ceil(-descent * test)) + 4;
+  const float hair = kTestPixels / 6.0f;  // test pixels of clear space a pair keeps, about a stroke
+  std::unordered_map<int, InkProfile> profiles;
+  auto profile = [&](int g) -> const InkProfile& {
+    auto it = profiles.find(g);
+    if (it == profiles.end()) it = profiles.emplace(g, Profile(info, g, test, ascentPx, rows)).first;
+    return it->second;
+  };
   std::unordered_map<std::uint64_t, float> out;
   for (const auto& [a, ga] : glyphs)
-    for (const auto& [b, gb] : glyphs)
-      if (int k = stbtt_GetGlyphKernAdvance(&info, ga, gb))
-        out[(static_cast<std::uint64_t>(a) << 32) | b] = static_cast<float>(k) * scale;
+    for (const auto& [b, gb] : glyphs) {
+      int k = stbtt_GetGlyphKernAdvance(&info, ga, gb);
+      if (!k) continue;
+      int advance = 0, lsb = 0;
+      if (k < 0) stbtt_GetGlyphHMetrics(&info, ga, &advance, &lsb);
+      // Only a pair whose ink boxes come within a hair can touch: the rest need no closer look.
+      int ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+      const bool boxes = k < 0 && stbtt_GetGlyphBox(&info, ga, &ax0, &ay0, &ax1, &ay1) &&
+                         stbtt_GetGlyphBox(&info, gb, &bx0, &by0, &bx1, &by1);
+      if (boxes && (advance + k + bx0 - ax1) * test < hair) {
+        const InkProfile& pa = profile(ga);
+        const InkProfile& pb = profile(gb);
+        float closest = 1e9f;  // test pixels between the inks, unkerned
+        for (int r = 0; r < rows; ++r)
+          if (pa.left[r] <= pa.right[r] && pb.left[r] <= pb.right[r])
+            closest = std::min(closest, advance * test + pb.left[r] - pa.right[r]);
+        if (closest < 1e8f) k = std::min(0, std::max(k, static_cast<int>(std::ceil((hair - closest) / test))));
+      }
+      if (k) out[(static_cast<std::uint64_t>(a) << 32) | b] = static_cast<float>(k) * scale;
+    }
   return out;
 }
 
@@ -131,7 +189,9 @@ std::array<std::vector<GlyphBitmap>, 2> RenderFaces(const std::array<const stbtt
 const Glyph* FontFace::Find(std::uint32_t codepoint) const {
   auto it = glyphs.find(codepoint);
   if (it != glyphs.end()) return &it->second;
-  it = glyphs.find(0xFFFDu);
+  // A character the atlas lacks (an emoji in a player's name) shows as an empty box, not as nothing.
+  it = glyphs.find(0x25A1u);
+  if (it == glyphs.end()) it = glyphs.find(0xFFFDu);
   return it != glyphs.end() ? &it->second : nullptr;
 }
 

@@ -9,16 +9,17 @@
 namespace ml::render {
 namespace {
 
-// 28 bytes a vertex instead of 48 as plain floats: the normal as three signed 10-bit parts and the
-// colour as four bytes, both read back as floats by the shaders. The ground alone is tens of
+// 32 bytes a vertex instead of 64 as plain floats: the normal as three signed 10-bit parts, the
+// colour and the layer weights as four bytes each, all read back as floats by the shaders. The ground alone is tens of
 // thousands of vertices, and a software renderer keeps every buffer in main memory.
 struct PackedVertex {
   float position[3];
   std::uint32_t normal;  // x, y, z in 10 bits each (signed, normalised), 2 spare bits
   std::uint8_t colour[4];
   float uv[2];
+  std::uint8_t layers[4];
 };
-static_assert(sizeof(PackedVertex) == 28);
+static_assert(sizeof(PackedVertex) == 32);
 
 std::uint32_t PackNormal(const glm::vec3& n) {
   auto part = [](float v) {
@@ -67,6 +68,8 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     v.normal = PackNormal(mesh.normals[i]);
     v.colour[0] = PackUnit(c.r), v.colour[1] = PackUnit(c.g), v.colour[2] = PackUnit(c.b), v.colour[3] = PackUnit(c.a);
     v.uv[0] = uv.x, v.uv[1] = uv.y;
+    glm::vec4 w = mesh.layerWeights.empty() ? glm::vec4(0.0f) : mesh.layerWeights[i];
+    v.layers[0] = PackUnit(w.x), v.layers[1] = PackUnit(w.y), v.layers[2] = PackUnit(w.z), v.layers[3] = PackUnit(w.w);
   }
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
@@ -80,6 +83,16 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
+  BindMeshLayout(gpu);
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  gpu.version = mesh.version();
+  ++uploads_;
+}
+
+void BindMeshLayout(const GpuMesh& gpu) {
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   const GLsizei stride = sizeof(PackedVertex);
   auto attrib = [&](GLuint slot, int count, GLenum type, bool normalised, std::size_t offset) {
     glEnableVertexAttribArray(slot);
@@ -90,10 +103,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   attrib(kNormal, 4, GL_INT_2_10_10_10_REV, true, offsetof(PackedVertex, normal));
   attrib(kColour, 4, GL_UNSIGNED_BYTE, true, offsetof(PackedVertex, colour));
   attrib(kUv, 2, GL_FLOAT, false, offsetof(PackedVertex, uv));
-  glBindVertexArray(0);
-  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  gpu.version = mesh.version();
-  ++uploads_;
+  attrib(kLayers, 4, GL_UNSIGNED_BYTE, true, offsetof(PackedVertex, layers));
 }
 
 void GpuMeshCache::Free(GpuMesh& gpu) {

@@ -40,7 +40,11 @@ class GpuMeshCache {
   std::size_t uploads_ = 0;
 };
 
-// Vertex attribute slots shared by every 3D shader.
-enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3 };
+// Vertex attribute slots shared by every 3D shader; the placed copies of ScatteredMeshes add two.
+enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3, kLayers = 4, kPlace = 5, kTurn = 6 };
+
+// Points the bound vertex array's mesh slots at `gpu`'s buffers, as the cache's own arrays do
+// (for a vertex array that adds more, such as the placed copies).
+void BindMeshLayout(const GpuMesh& gpu);
 
 }  // namespace ml::render

@@ -25,22 +25,33 @@ void LitShading::Init(GLuint repeatSampler, GLuint grain) {
   UploadRgba(white_, 1, 1, white, true, false);
 }
 
-bool LitShading::Provide(bool grain, bool shadows) {
+bool LitShading::Provide(int groundDetail, bool shadows) {
   shadows = shadows && !shadowsFailed_;
-  const int key = (grain ? 1 : 0) | (shadows ? kShadowsKey : 0) | (texturedMaterials_ ? 4 : 0);
+  groundDetail = std::clamp(groundDetail, 0, 2);
+  const int key = (shadows ? kShadowsKey : 0) | (texturedMaterials_ ? 4 : 0) | groundDetail * 8 | (scattered_ ? 32 : 0);
   if (key == builtKey_) return false;
   std::string error;
-  if (!programs_.Provide(LitPrograms::Wanted(grain, shadows, texturedMaterials_), error)) {
+  const bool grain = groundDetail > 0;
+  if (!programs_.Provide(LitPrograms::Wanted(grain, shadows, texturedMaterials_, scattered_), groundDetail, error)) {
     if (shadows) {
       Log::Error("Sun shadows are off: " + error);
       shadowsFailed_ = true;
-      return Provide(grain, false);
+      // Whatever the failed attempt built or let go, the unshadowed set is made afresh: the
+      // key it would match may no longer describe the programs that are there.
+      builtKey_ = -1;
+      return Provide(groundDetail, false);
     }
     Log::Error("Some of the 3D view cannot be drawn: " + error);
   }
   builtKey_ = key;
   std::fill(std::begin(applied_), std::end(applied_), 0u);  // new programs have no uniforms yet
   return true;
+}
+
+void LitShading::BindDetail(GLuint texture) const {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : grain_);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void LitShading::SetShadowMap(GLuint texture, const glm::mat4& lightViewProjection) {
@@ -123,6 +134,7 @@ void LitShading::SetGlobals(ShaderProgram& p, int features) const {
   p.Set("uSkyAmbient", g.skyAmbient);
   p.Set("uGroundAmbient", g.groundAmbient);
   p.Set("uCameraPosition", g.cameraPosition);
+  if (features & kDetail) p.Set("uEye", g.cameraPosition);
   p.Set("uFogColour", g.fogColour);
   p.Set("uFogRange", g.fogRange);
   p.Set("uTexture", 0);

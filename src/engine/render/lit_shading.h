@@ -25,6 +25,7 @@ class LitShading {
     kShadows = LitPrograms::kShadows,
     kPoints = LitPrograms::kPoints,
     kEmissive = LitPrograms::kEmissive,
+    kInstanced = LitPrograms::kInstanced,
     kVariants = LitPrograms::kVariants
   };
 
@@ -35,13 +36,18 @@ class LitShading {
 
   // Makes the white texture an untextured draw samples; `grain` is the ground's detail texture.
   void Init(GLuint repeatSampler, GLuint grain);
+  // Binds the detail texture a ground draw samples (0: the grain) to the detail unit.
+  void BindDetail(GLuint texture) const;
   // Builds the set of variants for this quality and scene when it differs from the one built:
   // only at a scene's first frame or a settings change, never mid-drive. True when a new set was
   // built, which the driver has not yet seen drawn (see WarmUpPrograms). When the shadowed set
   // cannot be built, the sun's shadows stay off from then on.
-  bool Provide(bool grain, bool shadows);
+  // `groundDetail` is the quality's texture reads per ground pixel (0 builds no ground variant).
+  bool Provide(int groundDetail, bool shadows);
   // Some mesh of the prepared scenes has a textured material: the textured variants are wanted.
   void SetTexturedMaterials(bool textured) { texturedMaterials_ = textured; }
+  // Some prepared scene scatters copies of meshes: the placed-copy variant is wanted.
+  void SetScatteredMeshes(bool scattered) { scattered_ = scattered; }
   // The built set samples the sun's shadow map.
   bool shadows() const { return (builtKey_ & kShadowsKey) != 0; }
   // The shadow map this camera's passes sample (0 while shadows are off) and the light's matrix.
@@ -79,8 +85,9 @@ class LitShading {
 
   LitPrograms programs_;
   bool texturedMaterials_ = false;
+  bool scattered_ = false;
   bool shadowsFailed_ = false;
-  int builtKey_ = -1;  // grain 1 | shadows 2 | textures 4 of the set built
+  int builtKey_ = -1;  // shadows 2 | textures 4 | ground detail reads * 8 | scattered 32 of the set built
   Globals globals_;
   glm::mat4 lightViewProjection_{1.0f};
   GLuint shadowMap_ = 0;

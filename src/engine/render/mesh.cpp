@@ -20,6 +20,7 @@ Mesh::Mesh(const Mesh& other)
       normals(other.normals),
       colours(other.colours),
       uvs(other.uvs),
+      layerWeights(other.layerWeights),
       indices(other.indices),
       id_(NextMeshId()) {}
 
@@ -29,6 +30,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   normals = other.normals;
   colours = other.colours;
   uvs = other.uvs;
+  layerWeights = other.layerWeights;
   indices = other.indices;
   MarkChanged();
   return *this;
@@ -79,6 +81,7 @@ bool Mesh::Valid() const {
   if (normals.size() != n) return false;
   if (!colours.empty() && colours.size() != n) return false;
   if (!uvs.empty() && uvs.size() != n) return false;
+  if (!layerWeights.empty() && layerWeights.size() != n) return false;
   if (indices.size() % 3 != 0) return false;
   for (std::uint32_t i : indices)
     if (i >= n) return false;

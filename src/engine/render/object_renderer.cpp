@@ -11,7 +11,7 @@ namespace ml::render {
 void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
   opaque_.clear();
   for (MeshRenderer* m : world.meshes) {
-    if (m->material && m->material->color.a < 0.999f) continue;  // drawn with the see-through ones
+    if (m->material && (m->material->color.a < 0.999f || m->material->decal)) continue;  // drawn blended
     glm::mat4 model = m->transform().localToWorldMatrix();
     if (!MeshInPlanes(view.planes, *m->mesh, model)) {
       ++stats.culled;
@@ -24,11 +24,38 @@ void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) Draw(*o.renderer, *gpu, o.model, lit, stats);
 }
 
+void ObjectRenderer::DrawDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
+  bool begun = false;
+  for (MeshRenderer* m : world.meshes) {
+    if (!m->material || !m->material->decal) continue;
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!MeshInPlanes(view.planes, *m->mesh, model)) {
+      ++stats.culled;
+      continue;
+    }
+    const GpuMesh* gpu = meshes_.Get(m->mesh);
+    if (!gpu) continue;
+    if (!begun) {
+      lit.Begin(world, view);
+      glDepthMask(GL_FALSE);
+      // Pulled a little towards the camera: a decal lies a few centimetres over its surface, and
+      // the far ground's coarser levels of detail may rise to meet it.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-2.0f, -8.0f);
+      begun = true;
+    }
+    Draw(*m, *gpu, model, lit, stats);
+  }
+  if (!begun) return;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
 void ObjectRenderer::DrawSeeThrough(const RenderWorld& world, const CameraView& view, LitShading& lit,
                                     SceneStats& stats) {
   std::vector<std::pair<float, MeshRenderer*>> sorted;
   for (MeshRenderer* m : world.meshes) {
-    if (!m->material || m->material->color.a >= 0.999f || m->material->color.a <= 0.0f) continue;
+    if (!m->material || m->material->decal || m->material->color.a >= 0.999f || m->material->color.a <= 0.0f) continue;
     glm::vec3 p = m->transform().position();
     sorted.emplace_back(glm::dot(p - view.position, view.forward), m);
   }
@@ -58,6 +85,10 @@ void ObjectRenderer::Draw(const MeshRenderer& renderer, const GpuMesh& gpu, cons
   program.Set("uModel", model);
   program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   program.Set("uMaterial", mat ? mat->color : glm::vec4(1.0f));
+  if (!emissive) {
+    program.Set("uDirt", mat ? glm::vec2(mat->dirt, mat->dirtHeight) : glm::vec2(0.0f));
+    if (mat && mat->dirt > 0.0f) program.Set("uDirtColour", glm::vec3(mat->dirtColor));
+  }
   if (points) program.Set("uPointCount", points);
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);

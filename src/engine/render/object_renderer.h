@@ -1,6 +1,6 @@
 // The scenes' meshes (vehicles, trees, rocks, fences, lamps) with the lit program: the opaque
 // ones nearest first, so that what they hide fails the depth test before it is shaded, and the
-// see-through ones farthest first over everything else.
+// see-through ones farthest first over everything else; decals lie over the ground before them.
 #pragma once
 
 #include <vector>
@@ -22,6 +22,8 @@ class ObjectRenderer {
 
   // The lit pass has begun (LitShading::Begin); blending is off.
   void DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
+  // The decals (the track) over the opaque world, in one lit pass of their own; blending is on.
+  void DrawDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
   // Begins a lit pass of its own when there is something to draw; blending is on.
   void DrawSeeThrough(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
 

@@ -80,6 +80,30 @@ void ParticleSystem::ApplyKind(Kind k) {
       lifetime = 2.5f;
       gravity = -0.08f;
       break;
+    case Kind::Mud:
+      // Wet clods flung off the tread: small, dark, falling fast.
+      color = {0.24f, 0.17f, 0.11f, 0.95f};
+      rate = 40;
+      burst = 0;
+      startSpeed = 3.5f;
+      spreadDegrees = 30;
+      startSize = 0.1f;
+      endSizeFactor = 1.3f;
+      lifetime = 0.8f;
+      gravity = 1.0f;
+      break;
+    case Kind::Foam:
+      // Froth left on the water behind a wheel: it spreads and thins where it was left.
+      color = {0.93f, 0.96f, 0.97f, 0.6f};
+      rate = 25;
+      burst = 0;
+      startSpeed = 0.2f;
+      spreadDegrees = 80;
+      startSize = 0.5f;
+      endSizeFactor = 4.0f;
+      lifetime = 2.8f;
+      gravity = 0.0f;
+      break;
   }
 }
 

@@ -1,8 +1,11 @@
 // The three graphics levels. Low is what a first run gets, so it must still look like the game:
-// it drops the shadow map, a third of the particles and every other terrain sample, and draws
-// less far. Medium draws the full terrain farther with more particles; High adds the sun's
-// shadow map, the ground's fine grain and smooths edges with a post pass. Multisampling is supported but left off: on a
-// software renderer (Mesa llvmpipe) even 2x samples cost several times the whole frame.
+// it drops the shadow map, two thirds of the particles, every other terrain sample and the
+// ground's texture reads (its painted materials stay), draws less far and keeps a third of the
+// plants. Medium draws the full terrain farther with the materials' detail patterns and more
+// plants; High adds the sun's shadow map (in place of the soft contact patches), a second scale
+// of ground detail, every plant, moving ripples on the water, and smooths edges with a post pass.
+// Multisampling is supported but left off: on a software renderer (Mesa llvmpipe) even 2x
+// samples cost several times the whole frame.
 #include <algorithm>
 #include <array>
 
@@ -14,9 +17,48 @@ namespace {
 constexpr std::array<const char*, 3> kNames = {"Low", "Medium", "High"};
 
 constexpr std::array<QualityPreset, 3> kPresets = {{
-    {"Low", false, 0, 350.0f, 0.35f, 0, false, 0.5f, false},
-    {"Medium", false, 0, 700.0f, 0.65f, 0, false, 1.0f, false},
-    {"High", true, 1024, 1500.0f, 1.0f, 0, true, 1.0f, true},
+    {.name = "Low",
+     .shadows = false,
+     .shadowMapSize = 0,
+     .drawDistance = 350.0f,
+     .particleShare = 0.35f,
+     .msaaSamples = 0,
+     .postAntiAliasing = false,
+     .terrainDetail = 0.5f,
+     .groundDetail = 0,
+     .vegetationShare = 0.25f,
+     .vegetationDistance = 110.0f,
+     .waterRipples = false,
+     .contactShadows = true,
+     .groundMarks = 120},
+    {.name = "Medium",
+     .shadows = false,
+     .shadowMapSize = 0,
+     .drawDistance = 700.0f,
+     .particleShare = 0.65f,
+     .msaaSamples = 0,
+     .postAntiAliasing = false,
+     .terrainDetail = 1.0f,
+     .groundDetail = 1,
+     .vegetationShare = 0.5f,
+     .vegetationDistance = 170.0f,
+     .waterRipples = false,
+     .contactShadows = true,
+     .groundMarks = 300},
+    {.name = "High",
+     .shadows = true,
+     .shadowMapSize = 1024,
+     .drawDistance = 1500.0f,
+     .particleShare = 1.0f,
+     .msaaSamples = 0,
+     .postAntiAliasing = true,
+     .terrainDetail = 1.0f,
+     .groundDetail = 2,
+     .vegetationShare = 1.0f,
+     .vegetationDistance = 260.0f,
+     .waterRipples = true,
+     .contactShadows = false,
+     .groundMarks = 600},
 }};
 
 int gLevel = 0;

@@ -51,9 +51,19 @@ void WaterSurface::Fields(FieldVisitor& v) {
   v.Field("size", s);
   size = {s.x, s.z};
   v.Field("color", color);
+  v.Field("shallowColor", shallowColor);
+  v.Field("deepMetres", deepMetres);
   v.Field("waveHeight", waveHeight);
   v.Field("waveLength", waveLength);
   v.Field("waveSpeed", waveSpeed);
+}
+
+void ScatteredMeshes::Fields(FieldVisitor& v) {
+  int count = static_cast<int>(instances.size());
+  v.Field("instances", count);  // shown, not edited: the copies are placed by code
+  v.Field("fadeDistance", fadeDistance);
+  v.Field("doubleSided", doubleSided);
+  v.Field("sway", sway);
 }
 
 void Skybox::Fields(FieldVisitor& v) {
@@ -63,6 +73,13 @@ void Skybox::Fields(FieldVisitor& v) {
   v.Field("fogStart", fogStart);
   v.Field("fogEnd", fogEnd);
   v.Field("ambient", ambient);
+  v.Field("mountainsColor", mountainsColor);
+  v.Field("hillsColor", hillsColor);
+  v.Field("mountainsHeight", mountainsHeight);
+  v.Field("hillsHeight", hillsHeight);
+  v.Field("cloudCover", cloudCover);
+  v.Field("cloudColor", cloudColor);
+  v.Field("cloudSpeed", cloudSpeed);
 }
 
 void ScreenOverlay::Fields(FieldVisitor& v) {

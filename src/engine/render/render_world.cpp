@@ -24,6 +24,8 @@ void GatherWorld(Runtime& runtime, RenderWorld& out) {
       if (m->mesh) out.meshes.push_back(m);
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
       if (t->terrainData) out.terrains.push_back(t);
+    } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
+      if (sm->mesh && !sm->instances.empty()) out.scatters.push_back(sm);
     } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
       out.waters.push_back(w);
     } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
@@ -48,8 +50,19 @@ void GatherWorld(Runtime& runtime, RenderWorld& out) {
 
   Skybox defaults;
   const Skybox& s = sky ? *sky : defaults;
-  out.sky = {
-      glm::vec3(s.skyTop), glm::vec3(s.skyHorizon), glm::vec3(s.fogColor), glm::vec3(s.ambient), s.fogStart, s.fogEnd};
+  out.sky = {glm::vec3(s.skyTop),
+             glm::vec3(s.skyHorizon),
+             glm::vec3(s.fogColor),
+             glm::vec3(s.ambient),
+             s.fogStart,
+             s.fogEnd,
+             glm::vec3(s.mountainsColor),
+             glm::vec3(s.hillsColor),
+             glm::vec3(s.cloudColor),
+             s.mountainsHeight,
+             s.hillsHeight,
+             s.cloudCover,
+             s.cloudSpeed};
   if (sun && Drawn(sun)) {
     glm::vec3 d = sun->transform().forward();
     out.sun.direction = glm::length(d) > 1e-6f ? glm::normalize(d) : glm::vec3(0, -1, 0);

@@ -20,6 +20,9 @@ namespace ml::render {
 struct SkyState {
   glm::vec3 top, horizon, fog, ambient;
   float fogStart, fogEnd;
+  glm::vec3 mountains{0.5f}, hills{0.3f}, clouds{1.0f};
+  float mountainsHeight = 0.0f, hillsHeight = 0.0f;  // degrees
+  float cloudCover = 0.0f, cloudSpeed = 0.0f;
 };
 
 struct SunState {
@@ -38,6 +41,7 @@ struct RenderWorld {
   std::vector<MeshRenderer*> meshes;
   std::vector<Terrain*> terrains;
   std::vector<WaterSurface*> waters;
+  std::vector<ScatteredMeshes*> scatters;
   std::vector<ParticleSystem*> particles;
   std::vector<ScreenOverlay*> overlays;
   std::vector<PointLightState> pointLights;

@@ -23,9 +23,9 @@ bool SceneRenderer::Init(std::string&) {
   MakeSamplers();
   terrain_.Init();
   lit_.Init(repeatSampler_, terrain_.grainTexture());
-  sky_.Init();
+  sky_.Init(terrain_.grainTexture(), repeatSampler_);
   sprites_.Init();
-  water_.Init();
+  water_.Init(terrain_.grainTexture(), repeatSampler_, clampSampler_);
   return true;
 }
 
@@ -48,6 +48,8 @@ void SceneRenderer::MakeSamplers() {
 void SceneRenderer::Prepare(Runtime& runtime) {
   std::size_t meshesBefore = meshes_.uploads(), texturesBefore = textures_.uploads();
   std::vector<const Terrain*> terrains;
+  std::vector<const ScatteredMeshes*> scatters;
+  std::vector<const WaterSurface*> waters;
   bool textured = false;
   runtime.FindComponents(true, [&](Component* c) {
     if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
@@ -59,7 +61,17 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     } else if (auto* t = dynamic_cast<Terrain*>(c)) {
       // Only the ground on show: a scene that holds every level shows one of them, and the
       // others' ground would only take memory (a hidden one is made when it first appears).
-      if (t->terrainData && t->gameObject().activeInHierarchy()) terrains.push_back(t);
+      if (t->terrainData && t->gameObject().activeInHierarchy()) {
+        terrains.push_back(t);
+        if (t->detailTexture) textures_.Get(t->detailTexture, TextureUse::World);
+      }
+    } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
+      if (sm->mesh && sm->gameObject().activeInHierarchy()) {
+        meshes_.Get(sm->mesh);
+        scatters.push_back(sm);
+      }
+    } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
+      if (w->gameObject().activeInHierarchy()) waters.push_back(w);
     } else if (auto* i = dynamic_cast<Image*>(c)) {
       if (i->sprite && i->sprite->texture) textures_.Get(i->sprite->texture, TextureUse::Ui);
     } else if (auto* r = dynamic_cast<RawImage*>(c)) {
@@ -68,7 +80,10 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     return false;
   });
   lit_.SetTexturedMaterials(textured);
+  lit_.SetScatteredMeshes(!scatters.empty());
   terrain_.Prepare(terrains);
+  vegetation_.Prepare(scatters);
+  water_.Prepare(waters, terrains);
   warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();
@@ -80,7 +95,8 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   // A view with nothing in it (the splash, the menus) needs none of the 3D programs, so start-up
   // builds none; the first view with a world builds them, at a scene's first frame.
   const bool content = !world.meshes.empty() || !world.terrains.empty() || !world.waters.empty() ||
-                       !world.particles.empty() || camera.clearFlags == Camera::ClearFlags::Skybox;
+                       !world.scatters.empty() || !world.particles.empty() ||
+                       camera.clearFlags == Camera::ClearFlags::Skybox;
   if (!content) return false;
   if (!worldPrograms_) {
     std::string error;
@@ -92,7 +108,7 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   }
   if (worldProgramsFailed_) return false;
   const QualityPreset& q = QualitySettings::current();
-  if (lit_.Provide(q.groundGrain, q.shadows && world.sun.shadows)) warmUpPending_ = true;
+  if (lit_.Provide(q.groundDetail, q.shadows && world.sun.shadows)) warmUpPending_ = true;
   return true;
 }
 
@@ -127,8 +143,8 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   lit_.SetShadowMap(shadows ? shadow_.texture() : 0, shadow_.lightViewProjection());
   ClearViewport(world, camera, width, height, view);
   if (!drawable) return;
-  DrawOpaque(world, view);
-  if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, stats_);
+  DrawOpaque(world, view, time);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) sky_.Draw(world, view, time, stats_);
   DrawBlended(world, view, time);
 }
 
@@ -157,7 +173,7 @@ void SceneRenderer::ClearViewport(const RenderWorld& world, const Camera& camera
   }
 }
 
-void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view) {
+void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view, float time) {
   lit_.Begin(world, view);
   if (warmUpPending_ || QualitySettings::GetQualityLevel() != warmedQuality_) {
     if (const GpuMesh* probe = meshes_.Get(water_.smallestSheet()))
@@ -170,6 +186,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
   // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
   // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
   objects_.DrawOpaque(world, view, lit_, stats_);
+  vegetation_.Draw(world.scatters, view, lit_, time, stats_);
   terrain_.Draw(world.terrains, view, lit_, stats_);
   glBindVertexArray(0);
 }
@@ -178,6 +195,7 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view)
 void SceneRenderer::DrawBlended(const RenderWorld& world, const CameraView& view, float time) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  objects_.DrawDecals(world, view, lit_, stats_);
   water_.Draw(world, view, time, stats_);
   objects_.DrawSeeThrough(world, view, lit_, stats_);
   sprites_.DrawParticles(world, view, stats_);

@@ -1,8 +1,7 @@
 // The 3D view: every enabled camera, lowest depth first, draws the sky, the terrain, the meshes,
-// the water, the particles and the lamp glows into its viewport, with the sun's shadow map at
-// High quality and multisampled anti-aliasing where the quality level asks for it. Each of those
-// is drawn by a renderer of its own; this one owns them, the GPU caches they share, and the order
-// of a camera's passes.
+// the scattered plants and boulders, the water, the particles and the lamp glows into its viewport, with the sun's
+// shadow map at High quality and multisampled anti-aliasing where the quality level asks for it. Each of those is drawn
+// by a renderer of its own; this one owns them, the GPU caches they share, and the order of a camera's passes.
 #pragma once
 
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/render/sky_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/terrain_renderer.h"
+#include "engine/render/vegetation_renderer.h"
 #include "engine/render/water_renderer.h"
 
 namespace ml {
@@ -57,7 +57,7 @@ class SceneRenderer {
   void RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time);
   // Sets the camera's viewport and scissor and clears it as the camera asks.
   void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view);
-  void DrawOpaque(const RenderWorld& world, const CameraView& view);
+  void DrawOpaque(const RenderWorld& world, const CameraView& view, float time);
   void DrawBlended(const RenderWorld& world, const CameraView& view, float time);
 
   GpuMeshCache meshes_;
@@ -65,7 +65,8 @@ class SceneRenderer {
   GLuint repeatSampler_ = 0, clampSampler_ = 0;
   LitShading lit_;
   ShadowMap shadow_{meshes_};
-  TerrainRenderer terrain_{meshes_};
+  TerrainRenderer terrain_{meshes_, textures_};
+  VegetationRenderer vegetation_{meshes_};
   ObjectRenderer objects_{meshes_, textures_};
   SkyRenderer sky_;
   WaterRenderer water_{meshes_};

@@ -1,5 +1,6 @@
 // The sky: one triangle over the whole viewport, drawn after the opaque world so that only the
-// pixels nothing covers are shaded, with the gradient from horizon to zenith and the sun's glow.
+// pixels nothing covers are shaded, with the gradient from horizon to zenith, the sun's disc and
+// glow, drifting clouds (one noise read) and the distant mountains and hills round the horizon.
 #pragma once
 
 #include <string>
@@ -20,13 +21,15 @@ class SkyRenderer {
   ~SkyRenderer();
 
   // Makes the vertex array the triangle is drawn with (its corners come from the vertex index).
-  void Init();
+  // `noise` is a tiling noise texture for the clouds, sampled with `sampler`.
+  void Init(GLuint noise, GLuint sampler);
   bool Build(std::string& error);
-  void Draw(const RenderWorld& world, const CameraView& view, SceneStats& stats);
+  // `time` in seconds drifts the clouds.
+  void Draw(const RenderWorld& world, const CameraView& view, float time, SceneStats& stats);
 
  private:
   ShaderProgram program_;
-  GLuint emptyVao_ = 0;
+  GLuint emptyVao_ = 0, noise_ = 0, sampler_ = 0;
 };
 
 }  // namespace ml::render

@@ -85,24 +85,31 @@ std::shared_ptr<Mesh> BuildTerrainMesh(const Terrain& terrain, int step) {
   float lo = data->MinHeight(), hi = data->MaxHeight();
   float span = std::max(hi - lo, 0.01f);
 
+  // Painted materials when the level gave a paint that fits, else shaded by slope and height
+  // with the renderer's grain as the one detail pattern.
+  const GroundPaint* paint = terrain.paint && terrain.paint->valid(*data) ? terrain.paint.get() : nullptr;
   mesh->positions.reserve(side * side);
   mesh->normals.reserve(side * side);
   mesh->colours.reserve(side * side);
   mesh->uvs.reserve(side * side);
+  mesh->layerWeights.reserve(side * side);
   for (int r : cols) {
     for (int c : cols) {
       float x = c * data->cellSizeX(), z = r * data->cellSizeZ();
       float h = data->HeightAtSample(c, r);
       glm::vec3 nrm = data->SampleNormal(x, z);
-      glm::vec4 col = GroundColour(terrain, h, nrm);
+      const std::size_t k = static_cast<std::size_t>(r) * n + c;
+      glm::vec4 col = paint ? glm::vec4(paint->colours[k]) / 255.0f : GroundColour(terrain, h, nrm);
       // Higher ground a touch lighter, and patches tens of metres wide so a meadow is not one
       // flat colour (the ground shader adds only the fine grain on top).
       float shade = 0.92f + 0.12f * ((h - lo) / span) + 0.05f * Hash(c, r) + 0.09f * SmoothNoise(x / 40.0f, z / 40.0f);
+      if (paint) shade = 0.97f + 0.03f * Hash(c, r);  // the paint has its own patches
       col = glm::vec4(glm::vec3(col) * shade, 1.0f);
       mesh->positions.emplace_back(x, h, z);
       mesh->normals.push_back(nrm);
       mesh->colours.push_back(col);
       mesh->uvs.emplace_back(x, z);
+      mesh->layerWeights.push_back(paint ? glm::vec4(paint->detail[k]) / 255.0f : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     }
   }
   mesh->indices.reserve(static_cast<std::size_t>(side - 1) * (side - 1) * 6);
@@ -134,6 +141,7 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
       mesh.normals.push_back(mesh.normals[v]);
       if (!mesh.colours.empty()) mesh.colours.push_back(mesh.colours[v]);
       if (!mesh.uvs.empty()) mesh.uvs.push_back(mesh.uvs[v]);
+      if (!mesh.layerWeights.empty()) mesh.layerWeights.push_back(mesh.layerWeights[v]);
     }
     return skirtOf[v];
   };

@@ -1,6 +1,7 @@
-// The ground as a mesh: one vertex per heightfield sample (every other one at low detail), coloured
-// by slope and height (grass on gentle ground, rock on steep ground, sand at the water's edge),
-// with a little per-vertex variation so large fields do not look flat.
+// The ground as a mesh: one vertex per heightfield sample (every other one at low detail), with
+// the colours and detail weights the level painted, or, without a paint, coloured by slope and
+// height (grass on gentle ground, rock on steep ground, sand at the water's edge); a little
+// per-vertex variation keeps large fields from looking flat.
 #pragma once
 
 #include <cstdint>

@@ -77,8 +77,10 @@ TerrainRenderer::Entry& TerrainRenderer::EntryFor(const Terrain& terrain) {
   int step = QualitySettings::current().terrainDetail < 0.75f ? 2 : 1;
   glm::vec4 signature = terrain.grassColor + terrain.rockColor * 2.0f + terrain.sandColor * 3.0f +
                         glm::vec4(terrain.waterLevel, terrain.rockSlopeDegrees, 0, 0);
-  if (!e.mesh || e.data != terrain.terrainData.get() || e.step != step || e.signature != signature) {
+  if (!e.mesh || e.data != terrain.terrainData.get() || e.step != step || e.signature != signature ||
+      e.paint != terrain.paint.get()) {
     e.data = terrain.terrainData.get();
+    e.paint = terrain.paint.get();
     e.step = step;
     e.signature = signature;
     e.mesh = BuildTerrainMesh(terrain, step);
@@ -94,6 +96,7 @@ TerrainRenderer::Entry& TerrainRenderer::EntryFor(const Terrain& terrain) {
       std::vector<glm::vec3>().swap(e.mesh->normals);
       std::vector<glm::vec4>().swap(e.mesh->colours);
       std::vector<glm::vec2>().swap(e.mesh->uvs);
+      std::vector<glm::vec4>().swap(e.mesh->layerWeights);
       std::vector<std::uint32_t>().swap(e.mesh->indices);
     }
   }
@@ -114,13 +117,18 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
   // The pieces near a lamp take the program with lamps; the draw's own uniforms go to each
   // program as the pieces switch to it.
   ShaderProgram* current = nullptr;
-  const int grain = QualitySettings::current().groundGrain ? LitShading::kDetail : 0;
+  const int detail = QualitySettings::current().groundDetail > 0 ? LitShading::kDetail : 0;
+  if (detail) lit.BindDetail(terrain.detailTexture ? textures_.Get(terrain.detailTexture, TextureUse::World) : 0);
+  // The renderer's own grain is a finer pattern than a level's detail texture.
+  const float detailScale = terrain.detailTexture ? 1.0f / std::max(terrain.detailTiling, 0.1f) : 0.19f;
   auto use = [&](int points) {
-    ShaderProgram& program = lit.Use(grain | (points ? LitShading::kPoints : 0));
+    ShaderProgram& program = lit.Use(detail | (points ? LitShading::kPoints : 0));
     if (&program != current) {
       program.Set("uMaterial", glm::vec4(1.0f));
       program.Set("uModel", model);
       program.Set("uNormalMatrix", normalMatrix);
+      program.Set("uDirt", glm::vec2(0.0f));
+      if (detail) program.Set("uDetailScale", detailScale);
       current = &program;
     }
     if (points) program.Set("uPointCount", points);

@@ -1,6 +1,6 @@
 // The ground: each terrain's mesh (built from its heightfield and kept on the GPU only), cut into
 // pieces that are culled against the view and drawn nearest first at the coarsest level of detail
-// that stays within a pixel or so, with the ground's grain texture.
+// that stays within a pixel or so, with the terrain's detail texture (or the renderer's grain).
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/render/camera_view.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/gpu_textures.h"
 #include "engine/render/lit_shading.h"
 #include "engine/render/scene_stats.h"
 #include "engine/render/terrain_mesh.h"
@@ -22,7 +23,7 @@ namespace ml::render {
 
 class TerrainRenderer {
  public:
-  explicit TerrainRenderer(GpuMeshCache& meshes) : meshes_(meshes) {}
+  TerrainRenderer(GpuMeshCache& meshes, GpuTextures& textures) : meshes_(meshes), textures_(textures) {}
   TerrainRenderer(const TerrainRenderer&) = delete;
   TerrainRenderer& operator=(const TerrainRenderer&) = delete;
   ~TerrainRenderer();
@@ -33,7 +34,7 @@ class TerrainRenderer {
   void Prepare(const std::vector<const Terrain*>& shown);
   // Draws every terrain with the lit program; the pass has begun (LitShading::Begin).
   void Draw(const std::vector<Terrain*>& terrains, const CameraView& view, LitShading& lit, SceneStats& stats);
-  // The fractal noise the lit program's grain variants multiply the ground's colour by.
+  // The fractal noise a ground without a detail texture of its own shows as its grain.
   GLuint grainTexture() const { return grain_; }
 
  private:
@@ -42,6 +43,7 @@ class TerrainRenderer {
     const HeightfieldData* data = nullptr;
     int step = 0;
     glm::vec4 signature{0.0f};
+    const GroundPaint* paint = nullptr;
     std::shared_ptr<Mesh> mesh;
     std::vector<TerrainChunk> chunks;
   };
@@ -55,6 +57,7 @@ class TerrainRenderer {
   void DrawOne(Terrain& terrain, const CameraView& view, LitShading& lit, SceneStats& stats);
 
   GpuMeshCache& meshes_;
+  GpuTextures& textures_;
   std::unordered_map<const Terrain*, Entry> entries_;
   std::vector<ChunkDraw> chunkDraws_;  // reused every frame
   GLuint grain_ = 0;

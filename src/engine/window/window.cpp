@@ -86,6 +86,7 @@ struct Window::Impl {
   bool profiling = false;
   bool focused = true;
   bool fullscreen = false;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720};  // before fullscreen
   bool inspector = false;
   bool closed = false;
   bool screenshotRequested = false;
@@ -105,6 +106,7 @@ struct Window::Impl {
   }
   void DrawFrame(Runtime& runtime);
   void HandleEvent(const SDL_Event& e);
+  void ApplyFullscreen(bool on);
   void FollowTextInput();
   void SaveF12Screenshot();
 };
@@ -178,6 +180,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   impl->description = DescribeContext();
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   impl->fullscreen = options.fullscreen;
+  impl->windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 320),
+                    std::max(options.height, 180)};
   std::string why;
   auto since = [&openStarted] {
     return std::to_string(static_cast<int>(
@@ -233,8 +237,7 @@ void Window::Impl::HandleEvent(const SDL_Event& e) {
         break;
       }
       if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        ApplyFullscreen(!fullscreen);
         break;
       }
       if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
@@ -417,10 +420,32 @@ void Window::Impl::SaveF12Screenshot() {
 
 bool Window::suspended() const { return impl_->options.pauseOnFocusLoss && !impl_->focused; }
 bool Window::focused() const { return impl_->focused; }
-void Window::SetFullscreen(bool on) {
-  impl_->fullscreen = on;
-  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// A window manager turns the fullscreen request into a window over the whole display; without
+// one (a bare X server, a kiosk) the request changes nothing but SDL's idea of the size, and the
+// game drew a screen-sized picture into the old window, cropped. So the window itself is made
+// borderless and display-sized first, and then asked to go fullscreen: right either way. Going
+// back puts the border, the size and the place it had before.
+void Window::Impl::ApplyFullscreen(bool on) {
+  if (on == fullscreen) return;
+  fullscreen = on;
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_Rect display{0, 0, windowed.w, windowed.h};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
 }
+
+void Window::SetFullscreen(bool on) { impl_->ApplyFullscreen(on); }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 glm::ivec2 Window::drawableSize() const { return impl_->Drawable(); }
 const FrameTimes& Window::lastFrameTimes() const { return impl_->times; }

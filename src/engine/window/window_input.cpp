@@ -144,7 +144,8 @@ void WindowInput::PointerDown(int id, glm::vec2 pixels) {
     HandlerOf(handler)->OnPointerDown(e);
   }
   h.toUi = GetUiEvents().PointerDown(id, canvas) || h.handler;
-  if (!h.toUi && id != kMousePointer) {
+  // In phone mode the mouse is a finger for the game too (a drag off the controls turns the view).
+  if (!h.toUi && (id != kMousePointer || InputSystem::PhoneControls())) {
     GetInputSystem().TouchBegan(id, BottomLeft(pixels));
     h.toTouch = true;
   }

@@ -24,8 +24,16 @@ TEST(FontAtlas, KerningOfBakedPairsIsKeptAfterTheBake) {
     EXPECT_LT(face.Kerning('A', 'V'), -0.5f) << bold;  // a classic kerned pair, pulled together
     EXPECT_LT(face.Kerning('T', 'o'), -0.5f) << bold;
     EXPECT_EQ(face.Kerning('o', 'o'), 0.0f) << bold;
+    // The face pulls T over L's foot by a quarter of its height, so that TILT's L and T touch:
+    // kept to what leaves about a stroke between them, still pulled together.
+    EXPECT_GT(face.Kerning('L', 'T'), -0.18f * FontAtlas::kBakeSize) << bold;
+    EXPECT_LT(face.Kerning('L', 'T'), -0.5f) << bold;
     EXPECT_EQ(face.Kerning('A', 0x4E2Du), 0.0f) << bold;  // not baked: drawn as the box, not kerned
     EXPECT_FALSE(face.kerning.empty());
+    // A character the atlas lacks (a tyre emoji in a player's name) is drawn as the empty box.
+    ASSERT_NE(face.Find(0x1F6DEu), nullptr) << bold;
+    EXPECT_EQ(face.Find(0x1F6DEu), face.Find(0x25A1u)) << bold;
+    EXPECT_NE(face.Find(0xFFFDu), face.Find(0x25A1u)) << bold;  // broken bytes keep their own sign
     // The atlas is cut to the rows in use; every glyph still maps inside it.
     for (const auto& [cp, g] : face.glyphs) {
       EXPECT_GE(g.uvMin.y, 0.0f);

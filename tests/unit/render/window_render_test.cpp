@@ -167,6 +167,40 @@ TEST_F(WindowRender, PanelsAndTheInspectorDrawOverTheGame) {
   EXPECT_GT(std::abs(c.g - d.g) + std::abs(c.b - d.b), 30);
 }
 
+// F11 on a display without a window manager (the test's Xvfb has none): the window itself grows
+// over the whole display, so the picture fills it instead of being cropped to the old window,
+// and leaving fullscreen gives the window its size back.
+TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
+  window_.reset();
+  WindowOptions small;
+  small.width = 800;
+  small.height = 450;
+  std::string error;
+  window_ = Window::Open(small, error);
+  ASSERT_TRUE(window_) << error;
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  ASSERT_GT(display.w, small.width) << "the display must be larger than the window";
+  Frames(3);
+  window_->SetFullscreen(true);
+  // The X server resizes the window when it gets to it, and the GL drawable follows a swap or two
+  // later: on a busy machine that takes more than a few frames.
+  for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
+  Frames(10);
+  EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
+  const std::string path = OutputDir() + "/fullscreen.png";
+  ASSERT_TRUE(window_->SaveScreenshot(path));
+  Picture pic(path);
+  ASSERT_TRUE(pic.ok());
+  // Sky in the top right and ground in the bottom right, where the old window did not reach.
+  Rgb sky = pic.Mean(0.7f, 0.0f, 1.0f, 0.08f), ground = pic.Mean(0.7f, 0.66f, 0.8f, 0.7f);
+  EXPECT_GT(sky.r + sky.g + sky.b, 300) << "the top right is black: cropped";
+  EXPECT_GT(ground.g, 60) << "the bottom right is black: cropped";
+  window_->SetFullscreen(false);
+  for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(small.width, small.height); ++i) Frames(1);
+  EXPECT_EQ(window_->drawableSize(), glm::ivec2(small.width, small.height));
+}
+
 // The real gameplay scene of level 1 with the first vehicle, as `mudlark --level 1 --vehicle 0`
 // starts it: the objective dialog first, then the level at each quality level with the driving
 // controls on screen where the UI model places them.
