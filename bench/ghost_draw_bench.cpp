@@ -142,7 +142,7 @@ void BM_GhostDrawn(benchmark::State& state) {
       return;
     }
     Runtime& runtime = host.runtime();
-    auto frame = [&] {
+    auto step = [&] {
       window->PumpEvents();
       runtime.Frame(kFrameSeconds, [] { GetInputSystem().BeginFrame(static_cast<float>(kFrameSeconds)); });
       window->Render(runtime);
@@ -151,17 +151,17 @@ void BM_GhostDrawn(benchmark::State& state) {
     Prefs().SetInt(keys::Graphics, quality);
     QualitySettings::SetQualityLevel(quality);
     host.LoadFirstScene(options);
-    frame();
+    step();
     ui::Click("GameManager.ObjectiveOk");
     for (Component* c : FindComponentsByTypeName("Autopilot", true)) c->SetEnabled(true);
-    for (int i = 0; i < 90; ++i) frame();
+    for (int i = 0; i < 90; ++i) step();
     GameObject* ghostCar = GhostRun::instance ? GhostRun::instance->GhostCar.get() : nullptr;
     if (!ghostCar || !GameManager::instance || !GameManager::instance->ActiveVehicle || !Camera::main()) {
       state.SkipWithError("level 1 has no ghost");
       return;
     }
     Time::SetTimeScale(0.0f);  // the view stands still from here on
-    for (int i = 0; i < 30; ++i) frame();
+    for (int i = 0; i < 30; ++i) step();
     GLuint query = 0;
     glGenQueries(1, &query);
     // One frame as the game loop runs it; `profiled` waits for the GPU after each part of the
