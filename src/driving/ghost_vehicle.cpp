@@ -110,6 +110,7 @@ MaterialPtr GhostMaterial() {
   MaterialPtr m = MakeMaterial("Ghost", glm::vec4(1.0f, 1.0f, 1.0f, kGhostAlpha));
   m->emissive = true;
   m->emissionStrength = 0.0f;
+  m->nearestSurfaceOnly = true;  // its own parts behind its nearest face neither show nor cost
   return m;
 }
 

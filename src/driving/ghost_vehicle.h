@@ -4,12 +4,14 @@
 // parts, so it passes through the player, the props and the ground alike and no cast or trigger
 // ever sees it.
 //
-// What it costs a frame is mostly the pixels it covers, each blended over the view (several times
-// where its parts overlap). So it is drawn in one draw for the shell and one a wheel, unlit with
-// its shading in its colours (no lighting, lamps or shadow map per pixel), and it fades out as it
+// What it costs a frame is mostly the pixels it covers, each blended over the view. So it is
+// drawn in one draw for the shell and one a wheel, unlit with its shading in its colours (no
+// lighting, lamps or shadow map per pixel), showing only its surface nearest the camera (its far
+// side and inner panels add neither blended pixels nor a darker wash), and it fades out as it
 // comes between the camera and the player (a ghost trailing just behind the player would
-// otherwise wash over the whole view and hide the player's own vehicle) and as it sinks into the player's vehicle (a
-// run that matches the best one would only pale the player's paint); faded all the way it is not drawn.
+// otherwise wash over the whole view and hide the player's own vehicle) and as it sinks into the
+// player's vehicle (a run that matches the best one would only pale the player's paint); faded all
+// the way it is not drawn.
 #pragma once
 
 #include <array>

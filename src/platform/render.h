@@ -60,6 +60,10 @@ class Material : public Object {
   // Lies on another surface (the track on the ground): drawn after the opaque world, blended by
   // its texture's alpha and drawn over the surface under it, never fighting it for depth.
   bool decal = false;
+  // See-through, showing only its surface nearest the camera: its own faces behind that one are
+  // not blended in (it is drawn into depth alone first), so overlapping parts neither darken it
+  // nor cost their pixels twice. What is drawn blended after it does not show through it.
+  bool nearestSurfaceOnly = false;
   // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
   // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
   float dirt = 0.0f;
