@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +60,30 @@ MeshPtr GhostWheelMesh(const VehicleSpec& setup) {
   });
 }
 
+// Puts `mesh`'s triangles outermost first: nearer the box round the whole mesh, in shares of its
+// half size along each axis. Seen from outside, along any view, a part's outer panels then come
+// before what lies inside them (the tub under the shell, the seats behind the glass), so with
+// the ghost writing its depth those inner faces fail the depth test instead of being blended in.
+void OutermostFirst(Mesh& mesh) {
+  const Bounds& box = mesh.bounds();
+  const glm::vec3 centre = box.center(), half = glm::max(box.extents(), glm::vec3(1e-3f));
+  const std::size_t triangles = mesh.indices.size() / 3;
+  std::vector<std::pair<float, std::size_t>> order(triangles);
+  for (std::size_t t = 0; t < triangles; ++t) {
+    const glm::vec3 middle = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+                              mesh.positions[mesh.indices[3 * t + 2]]) /
+                             3.0f;
+    const glm::vec3 share = glm::abs(middle - centre) / half;
+    order[t] = {-std::max({share.x, share.y, share.z}), t};
+  }
+  std::stable_sort(order.begin(), order.end());
+  std::vector<std::uint32_t> indices(mesh.indices.size());
+  for (std::size_t i = 0; i < triangles; ++i)
+    for (int corner = 0; corner < 3; ++corner) indices[3 * i + corner] = mesh.indices[3 * order[i].second + corner];
+  mesh.indices = std::move(indices);
+  mesh.MarkChanged();
+}
+
 // The body as the vehicle builds it, on an object that is never shown and goes at the end of the
 // frame, merged into one mesh: what a driving vehicle shows of it, the spare wheel as the ghost's
 // own wheel. The lamps, spray, sparkle, broken glass and guide arrow belong to the player's vehicle.
@@ -76,6 +102,7 @@ Mesh GhostShell(Scene& scene, const VehicleSpec& setup, const MeshPtr& wheel) {
                         placement);
   }
   Destroy(scratch);
+  OutermostFirst(shell);
   return shell;
 }
 
@@ -110,7 +137,7 @@ MaterialPtr GhostMaterial() {
   MaterialPtr m = MakeMaterial("Ghost", glm::vec4(1.0f, 1.0f, 1.0f, kGhostAlpha));
   m->emissive = true;
   m->emissionStrength = 0.0f;
-  m->nearestSurfaceOnly = true;  // its own parts behind its nearest face neither show nor cost
+  m->writesDepth = true;  // its own parts behind its outer panels neither show nor cost
   return m;
 }
 

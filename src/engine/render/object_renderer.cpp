@@ -68,14 +68,7 @@ void ObjectRenderer::DrawSeeThrough(const RenderWorld& world, const CameraView& 
     if (!MeshInPlanes(view.planes, *m->mesh, model)) continue;
     const GpuMesh* gpu = meshes_.Get(m->mesh);
     if (!gpu) continue;
-    if (m->material->nearestSurfaceOnly) {
-      // Its depth first, then its colour where it is nearest: the surface to equal its own depth.
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glDepthMask(GL_TRUE);
-      Draw(*m, *gpu, model, lit, stats);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glDepthMask(GL_FALSE);
-    }
+    glDepthMask(m->material->writesDepth ? GL_TRUE : GL_FALSE);
     Draw(*m, *gpu, model, lit, stats);
   }
   glDepthMask(GL_TRUE);

@@ -1,5 +1,5 @@
-// See-through meshes in a real window: one whose material shows only its nearest surface blends
-// once however many of its own faces lie behind that one, and still lets what is behind it show.
+// See-through meshes in a real window: one whose material writes its depth hides its own
+// triangles that lie behind ones drawn before them, and still lets what was drawn behind it show.
 // Skipped where there is no display (the window tests start Xvfb).
 #include <gtest/gtest.h>
 
@@ -39,23 +39,26 @@ int RedAtCentre(const std::string& path) {
 }
 
 // On black, two white slabs of one mesh, one behind the other across the middle of the view, at
-// half alpha, unlit; optionally a red see-through slab of its own farther back.
+// half alpha, unlit, the nearer one first in the mesh or last; optionally a red see-through slab
+// of its own farther back.
 struct Case {
   const char* name;
-  bool nearestSurfaceOnly;
+  bool writesDepth;
+  bool nearerFirst;
   bool redBehind;
   int expectedRed;  // 0..255 at the centre
 };
 
-TEST(WindowSeeThrough, OnlyTheNearestSurfaceBlendsWhenTheMaterialAsksForIt) {
+TEST(WindowSeeThrough, AMeshThatWritesItsDepthHidesItsFacesBehindTheOnesDrawnFirst) {
   if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   // White at alpha 0.5 over black: 128 once, 191 twice. The red slab (alpha 0.5, farther, drawn
   // first) makes the black behind 128 red, so once over it gives 191, twice 223.
   const Case cases[] = {
-      {"two layers", false, false, 191},
-      {"nearest only", true, false, 128},
-      {"two layers over red", false, true, 223},
-      {"nearest only over red", true, true, 191},
+      {"no depth: both slabs", false, true, false, 191},
+      {"depth, nearer first: the nearer slab alone", true, true, false, 128},
+      {"depth, farther first: both slabs", true, false, false, 191},
+      {"no depth over red: both slabs and the red", false, true, true, 223},
+      {"depth, nearer first, over red: the red shows through", true, true, true, 191},
   };
   std::string error;
   auto window = Window::Open(WindowOptions{}, error);
@@ -70,17 +73,18 @@ TEST(WindowSeeThrough, OnlyTheNearestSurfaceBlendsWhenTheMaterialAsksForIt) {
     eye->transform().SetPosition({0.0f, 0.0f, -5.0f});
     eye->transform().LookAt({0.0f, 0.0f, 0.0f});
 
-    auto seeThrough = [](const char* name, const glm::vec4& colour, bool nearestOnly) {
+    auto seeThrough = [](const char* name, const glm::vec4& colour, bool writesDepth) {
       MaterialPtr m = MakeMaterial(name, colour);
       m->emissive = true;
       m->emissionStrength = 0.0f;
-      m->nearestSurfaceOnly = nearestOnly;
+      m->writesDepth = writesDepth;
       return m;
     };
     Mesh slabs = MeshBuilder::Box({3.0f, 3.0f, 0.1f});
-    MeshBuilder::Append(slabs, MeshBuilder::Box({3.0f, 3.0f, 0.1f}), MeshBuilder::Place({0.0f, 0.0f, 1.0f}));
-    CreateGameObject("Slabs")->AddComponent<MeshRenderer>(
-        MeshBuilder::Share(std::move(slabs)), seeThrough("White", {1.0f, 1.0f, 1.0f, 0.5f}, c.nearestSurfaceOnly));
+    MeshBuilder::Append(slabs, MeshBuilder::Box({3.0f, 3.0f, 0.1f}),
+                        MeshBuilder::Place({0.0f, 0.0f, c.nearerFirst ? 1.0f : -1.0f}));
+    CreateGameObject("Slabs")->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(slabs)),
+                                                          seeThrough("White", {1.0f, 1.0f, 1.0f, 0.5f}, c.writesDepth));
     if (c.redBehind) {
       GameObject* back = CreateGameObject("Red");
       back->transform().SetPosition({0.0f, 0.0f, 3.0f});
