@@ -137,7 +137,7 @@ MaterialPtr GhostMaterial() {
   MaterialPtr m = MakeMaterial("Ghost", glm::vec4(1.0f, 1.0f, 1.0f, kGhostAlpha));
   m->emissive = true;
   m->emissionStrength = 0.0f;
-  m->writesDepth = true;  // its own parts behind its outer panels neither show nor cost
+  m->writesDepth = true;  // its own parts behind its outer panels neither show nor cost (see FadeGhost)
   return m;
 }
 
@@ -184,6 +184,9 @@ void FadeGhost(const GhostVehicle& ghost, float visibility) {
   if (!ghost.material) return;
   const float v = std::clamp(visibility, 0.0f, 1.0f);
   ghost.material->color.a = kGhostAlpha * v;
+  // Its depth hides its own inner panels; a ghost fading as it passes the camera writes none, or
+  // the player's spray and dust behind it would vanish in a ghost-shaped hole.
+  ghost.material->writesDepth = v >= 1.0f;
   for (MeshRenderer* r : ghost.parts) r->SetEnabled(v > 0.0f);
 }
 

@@ -60,7 +60,8 @@ void PoseGhostWheels(const GhostVehicle& ghost, float steer, const std::array<fl
 // metres from the ghost and `playerToCamera` from the player's vehicle, the two vehicles
 // `ghostToPlayer` apart.
 float GhostVisibility(float ghostToCamera, float playerToCamera, float ghostToPlayer);
-// Shows `visibility` (0..1) of the ghost; at 0 none of its parts is drawn.
+// Shows `visibility` (0..1) of the ghost; at 0 none of its parts is drawn, and only in full does
+// it write its depth (hiding its inner panels, and whatever see-through is drawn behind it later).
 void FadeGhost(const GhostVehicle& ghost, float visibility);
 
 }  // namespace ml

@@ -122,8 +122,10 @@ TEST(GhostVehicle, AFadedOutGhostIsNotDrawnAndComesBack) {
   DrivingWorld w;
   const GhostVehicle ghost = BuildGhostVehicle(CurrentScene(), VehicleCatalog::Get().at(0));
   ghost.root->SetActive(true);
+  EXPECT_TRUE(ghost.material->writesDepth) << "in full it hides its inner panels";
   FadeGhost(ghost, 0.5f);
   EXPECT_FLOAT_EQ(ghost.material->color.a, kGhostAlpha * 0.5f);
+  EXPECT_FALSE(ghost.material->writesDepth) << "a fading ghost hides no spray behind it";
   for (MeshRenderer* r : ghost.root->GetComponentsInChildren<MeshRenderer>(true)) EXPECT_TRUE(r->enabled());
   FadeGhost(ghost, 0.0f);
   for (MeshRenderer* r : ghost.root->GetComponentsInChildren<MeshRenderer>(true))
@@ -131,6 +133,7 @@ TEST(GhostVehicle, AFadedOutGhostIsNotDrawnAndComesBack) {
   EXPECT_TRUE(ghost.root->activeSelf()) << "faded, not hidden: the ghost still drives";
   FadeGhost(ghost, 1.0f);
   EXPECT_FLOAT_EQ(ghost.material->color.a, kGhostAlpha);
+  EXPECT_TRUE(ghost.material->writesDepth);
   for (MeshRenderer* r : ghost.root->GetComponentsInChildren<MeshRenderer>(true)) EXPECT_TRUE(r->enabled());
 }
 
