@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/geometric.hpp>
+
 #include "core/pref_keys.h"
 #include "driving/offroad_car_controller.h"
 #include "driving/vehicle_catalog.h"
@@ -11,6 +13,7 @@
 #include "gameplay/ghost_split.h"
 #include "gameplay/level_route.h"
 #include "gameplay/suv_controller.h"
+#include "platform/camera.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -231,6 +234,18 @@ void GhostRun::Update() {
   if (!SplitLabel || !SplitLabel->gameObject().activeSelf()) return;
   splitShownFor_ += Time::unscaledDeltaTime();
   if (splitShownFor_ >= kSplitShowSeconds) SplitLabel->gameObject().SetActive(false);
+}
+
+// The camera and the player have moved this frame (or, when their own late updates come after
+// this one, a frame ago, which no fade shows).
+void GhostRun::LateUpdate() {
+  GameManager* gm = GameManager::instance;
+  const Camera* camera = Camera::main();
+  if (!ghostDriving() || !camera || !gm || !gm->ActiveVehicle) return;
+  const glm::vec3 eye = camera->transform().position(), ghost = GhostCar->transform().position();
+  const glm::vec3 player = gm->ActiveVehicle->transform().position();
+  FadeGhost(ghostParts_,
+            GhostVisibility(glm::distance(eye, ghost), glm::distance(eye, player), glm::distance(ghost, player)));
 }
 
 bool GhostRun::ghostDriving() const { return GhostCar && GhostCar->activeSelf(); }

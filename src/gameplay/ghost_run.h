@@ -49,6 +49,8 @@ class GhostRun : public Component {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  // Fades the ghost as it comes between the camera and the player, or sinks into the player's vehicle.
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // The pause menu's toggle.

@@ -60,6 +60,11 @@ class Material : public Object {
   // Lies on another surface (the track on the ground): drawn after the opaque world, blended by
   // its texture's alpha and drawn over the surface under it, never fighting it for depth.
   bool decal = false;
+  // See-through, yet writing its depth as it is drawn: a triangle of the mesh behind one drawn
+  // before it is hidden, neither blended nor shaded. A mesh whose triangles come nearest first
+  // (for the views it is mostly seen from) so shows only its nearest surface, in one pass. What
+  // is drawn blended after it does not show through it.
+  bool writesDepth = false;
   // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
   // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
   float dirt = 0.0f;

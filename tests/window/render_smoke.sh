@@ -20,7 +20,7 @@ source "$HERE/lib/xvfb.bash"
 # 1. The window tests of the unit test binary, and the panels' lazy start (it needs a window): they
 #    write their pictures into $OUT and check the colours themselves (sky, ground, vehicle, the gas
 #    pedal at its laid-out place).
-MUDLARK_SCREENSHOT_DIR="$OUT" "$TESTS" --gtest_filter='WindowRender.*:WindowGameplay.*:WindowVehicles.*:ImGuiLayerStart.*' --gtest_brief=1
+MUDLARK_SCREENSHOT_DIR="$OUT" "$TESTS" --gtest_filter='WindowRender.*:WindowGameplay.*:WindowVehicles.*:WindowSeeThrough.*:ImGuiLayerStart.*' --gtest_brief=1
 
 # 2. The same pictures through the independent checker.
 status=0

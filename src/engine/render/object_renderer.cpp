@@ -66,7 +66,10 @@ void ObjectRenderer::DrawSeeThrough(const RenderWorld& world, const CameraView& 
   for (auto& [d, m] : sorted) {
     glm::mat4 model = m->transform().localToWorldMatrix();
     if (!MeshInPlanes(view.planes, *m->mesh, model)) continue;
-    if (const GpuMesh* gpu = meshes_.Get(m->mesh)) Draw(*m, *gpu, model, lit, stats);
+    const GpuMesh* gpu = meshes_.Get(m->mesh);
+    if (!gpu) continue;
+    glDepthMask(m->material->writesDepth ? GL_TRUE : GL_FALSE);
+    Draw(*m, *gpu, model, lit, stats);
   }
   glDepthMask(GL_TRUE);
 }
