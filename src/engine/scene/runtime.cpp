@@ -43,6 +43,8 @@ Runtime::Runtime() : active_(std::make_unique<Scene>("")), persistent_(std::make
 
 Runtime::~Runtime() {
   Shutdown();
+  // A system that outlives the runtime (a window drawing one game after another) must not keep it.
+  for (RuntimeSystem* s : std::vector<RuntimeSystem*>(systems_)) s->RuntimeEnding(*this);
   // A runtime made inside another's lifetime (a tool, a test) hands the role back.
   if (g_current == this) g_current = previous_;
 }

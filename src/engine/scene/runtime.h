@@ -23,6 +23,8 @@
 
 namespace ml {
 
+class Runtime;
+
 // An engine facility that takes part in the frame. All calls on the main thread.
 class RuntimeSystem {
  public:
@@ -38,6 +40,8 @@ class RuntimeSystem {
   virtual void ComponentDestroyed(Component& component) {}
   // The active scene changed (after the switch-over).
   virtual void SceneSwitched(Scene& scene) {}
+  // The runtime is being destroyed with this system still added: forget it.
+  virtual void RuntimeEnding(Runtime& runtime) {}
 };
 
 // Time spent in each step of the last frame, in microseconds (read by bench/).

@@ -41,7 +41,11 @@ class SceneWatch final : public RuntimeSystem {
  public:
   void SceneSwitched(Scene&) override { switched = true; }
   void ObjectDestroyed(GameObject&) override {}
+  void RuntimeEnding(Runtime& runtime) override {
+    if (watched == &runtime) watched = nullptr;
+  }
   bool switched = true;
+  Runtime* watched = nullptr;  // the runtime this is added to, while it lives
 };
 
 std::string DescribeContext() {
@@ -80,8 +84,6 @@ struct Window::Impl {
   ImGuiLayer imgui;
   WindowInput input;
   SceneWatch watch;
-  Runtime* watched = nullptr;
-  Runtime* lastRuntime = nullptr;
   FrameTimes times;
   bool profiling = false;
   bool focused = true;
@@ -93,8 +95,8 @@ struct Window::Impl {
   std::string description;
 
   ~Impl() {
-    // The runtime may already be gone when the window closes last.
-    if (watched && Runtime::HasCurrent() && &Runtime::Current() == watched) watched->RemoveSystem(&watch);
+    // A runtime that has gone already let go of the watch (RuntimeEnding).
+    if (watch.watched) watch.watched->RemoveSystem(&watch);
   }
   glm::ivec2 Drawable() const {
     int w = 1, h = 1;
@@ -309,10 +311,10 @@ void Window::Idle() { SDL_WaitEventTimeout(nullptr, 50); }
 
 void Window::Impl::DrawFrame(Runtime& runtime) {
   std::uint64_t t0 = SDL_GetPerformanceCounter();
-  if (watched != &runtime) {
-    if (watched) watched->RemoveSystem(&watch);
+  if (watch.watched != &runtime) {
+    if (watch.watched) watch.watched->RemoveSystem(&watch);
     runtime.AddSystem(&watch);
-    watched = &runtime;
+    watch.watched = &runtime;
     watch.switched = true;
   }
   if (watch.switched) {
@@ -370,7 +372,6 @@ void Window::Impl::DrawFrame(Runtime& runtime) {
 void Window::Render(Runtime& runtime) {
   Impl& w = *impl_;
   std::uint64_t start = SDL_GetPerformanceCounter();
-  w.lastRuntime = &runtime;
   w.DrawFrame(runtime);
   if (render::ReleaseShaderCompilerIfUsed()) runtime.ReturnFreedHeapSoon();
   if (w.screenshotRequested) {
@@ -407,7 +408,7 @@ bool Window::SaveScreenshot(const std::string& pngPath) {
   Impl& w = *impl_;
   // Draw the current state again into the back buffer (without showing it) and read that, so the
   // picture is exactly one whole frame with its UI whatever the swap did to the old buffer.
-  if (w.lastRuntime) w.DrawFrame(*w.lastRuntime);
+  if (w.watch.watched) w.DrawFrame(*w.watch.watched);
   glm::ivec2 size = w.Drawable();
   std::string error;
   if (!WritePng(pngPath, size.x, size.y, error)) {

@@ -6,10 +6,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/engine_host.h"
@@ -221,12 +223,13 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
   // SDL can report the new size before the GL drawable's buffers have it (seen on a loaded
-  // machine: the old 800 x 450 picture in a black 1024 x 768 frame after ten more frames), so
-  // look again a few times before calling the picture cropped.
+  // machine: the old 800 x 450 picture in a black 1024 x 768 frame after 150 more frames), so
+  // look again for up to about 5 s of wall time before calling the picture cropped.
   const std::string path = OutputDir() + "/fullscreen.png";
   Rgb sky{}, ground{};
-  for (int attempt = 0; attempt < 30; ++attempt) {
-    Frames(5);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Frames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 0 : 50));  // the X server's turn
     ASSERT_TRUE(window_->SaveScreenshot(path));
     Picture pic(path);
     ASSERT_TRUE(pic.ok());
@@ -240,6 +243,20 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   window_->SetFullscreen(false);
   for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(small.width, small.height); ++i) Frames(1);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(small.width, small.height));
+}
+
+// A window that outlives the game it drew (a bench going from level to level, a tool) draws
+// the next one without reaching back into the first.
+TEST_F(WindowRender, AWindowDrawsTheNextGameAfterTheFirstHasGone) {
+  {
+    Runtime first;
+    ASSERT_TRUE(first.LoadSceneNow("RenderTest"));
+    window_->Render(first);
+  }
+  Frames(2);
+  const std::string path = OutputDir() + "/next_game.png";
+  ASSERT_TRUE(window_->SaveScreenshot(path));
+  EXPECT_TRUE(Picture(path).ok());
 }
 
 // The real gameplay scene of level 1 with the first vehicle, as `mudlark --level 1 --vehicle 0`
