@@ -129,6 +129,12 @@ void GhostRun::FixedUpdate() {
   if (phase_ == Phase::Waiting) {
     if (!gm->isTime) return;
     phase_ = Phase::Running;
+    // Room for the whole level at once: growing by doubling mid-drive copied the run so far in
+    // one step (0.2 ms at 8 192 frames).
+    if (const LevelInfo* level = gm->CurrentLevel()) {
+      const double steps = std::ceil(std::max(0.0f, level->LevelTime) / Time::fixedDeltaTime()) + 1;
+      recording_.reserve(static_cast<std::size_t>(std::min<double>(steps, ghost::kMaxFrames)));
+    }
   }
   if (phase_ == Phase::Running) {
     const SuvController* suv = gm->ActiveSuv();
