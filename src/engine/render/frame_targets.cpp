@@ -124,6 +124,11 @@ void FrameTargets::Begin3D(int width, int height, int samples, bool smoothEdges)
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   samples = std::min(samples, maxSamples_);
   Mode mode = samples > 1 ? Mode::Multisample : smoothEdges ? Mode::Smooth : Mode::Direct;
+  if (mode == Mode::Direct && (built_ != Mode::Direct || smooth_.built())) {
+    // A quality without smoothing: its copy of the view (3.5 MB at 720p) and program go.
+    Release();
+    smooth_.Release();
+  }
   if (mode != Mode::Direct && !Prepare(width, height, samples, mode)) {
     // The driver cannot make this target: draw without anti-aliasing from now on.
     maxSamples_ = 0;

@@ -6,6 +6,10 @@
 #include <ctime>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/render/program_warm_up.h"
 #include "engine/scene/runtime.h"
 #include "platform/log.h"
@@ -90,6 +94,11 @@ void SceneRenderer::Prepare(Runtime& runtime) {
   warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();
+#if defined(__GLIBC__)
+  // The scene that was left has freed its level (meshes, heightfields, colliders) and the new one
+  // has built and uploaded its own: give the free pages in the middle of the heap back.
+  malloc_trim(0);
+#endif
   Log::Info("Renderer prepared " + std::to_string(meshes_.uploads() - meshesBefore) + " meshes and " +
             std::to_string(textures_.uploads() - texturesBefore) + " textures");
 }
@@ -103,7 +112,7 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   if (!content) return false;
   if (!worldPrograms_) {
     std::string error;
-    worldPrograms_ = shadow_.Build(error) && sky_.Build(error) && water_.Build(error) && sprites_.Build(error);
+    worldPrograms_ = sky_.Build(error) && water_.Build(error) && sprites_.Build(error);
     if (!worldPrograms_) {
       Log::Error("The 3D view cannot be drawn: " + error);
       worldProgramsFailed_ = true;
@@ -111,8 +120,24 @@ bool SceneRenderer::ProgramsFor(const RenderWorld& world, const Camera& camera) 
   }
   if (worldProgramsFailed_) return false;
   const QualityPreset& q = QualitySettings::current();
-  if (lit_.Provide(q.groundDetail, q.shadows && world.sun.shadows)) warmUpPending_ = true;
+  if (lit_.Provide(q.groundDetail, ShadowsReady(q.shadows && world.sun.shadows))) warmUpPending_ = true;
   return true;
+}
+
+bool SceneRenderer::ShadowsReady(bool wanted) {
+  // The shadow program and map are built when a quality first casts shadows and let go when one
+  // stops: Low and Medium never pay for them.
+  if (!wanted) {
+    shadow_.Release();
+    return false;
+  }
+  if (shadow_.built()) return true;
+  if (shadowsFailed_) return false;
+  std::string error;
+  if (shadow_.Build(error)) return true;
+  Log::Error("Sun shadows are off: " + error);
+  shadowsFailed_ = true;
+  return false;
 }
 
 void SceneRenderer::Render(const RenderWorld& world, int width, int height, float time) {

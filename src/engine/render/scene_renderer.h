@@ -57,6 +57,8 @@ class SceneRenderer {
   void MakeSamplers();
   // Builds what a view of `world` through `camera` draws with; false when it draws nothing.
   bool ProgramsFor(const RenderWorld& world, const Camera& camera);
+  // Whether the sun's shadows can be drawn when `wanted`, building or freeing their program and map.
+  bool ShadowsReady(bool wanted);
   void RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time);
   // Sets the camera's viewport and scissor and clears it as the camera asks.
   void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view);
@@ -77,7 +79,7 @@ class SceneRenderer {
   SkyRenderer sky_;
   WaterRenderer water_{meshes_};
   SpriteRenderer sprites_;
-  bool worldPrograms_ = false, worldProgramsFailed_ = false;
+  bool worldPrograms_ = false, worldProgramsFailed_ = false, shadowsFailed_ = false;
   // A new set of programs, a new scene or a new quality level: draw every program once unseen.
   bool warmUpPending_ = true;
   int warmedQuality_ = -1;

@@ -10,9 +10,14 @@
 
 namespace ml::render {
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { Release(); }
+
+void ShadowMap::Release() {
+  program_.Release();
   if (texture_) glDeleteTextures(1, &texture_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  texture_ = fbo_ = 0;
+  size_ = 0;
 }
 
 bool ShadowMap::Build(std::string& error) {

@@ -24,6 +24,9 @@ class ShadowMap {
   ~ShadowMap();
 
   bool Build(std::string& error);
+  bool built() const { return program_.built(); }
+  // Lets go of the program and the map, for a quality without sun shadows.
+  void Release();
   // Draws the casters into the map for this view and restores the framebuffer that was bound;
   // the caller sets the viewport and scissor again.
   void Render(const RenderWorld& world, const CameraView& view, SceneStats& stats);

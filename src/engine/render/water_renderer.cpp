@@ -67,22 +67,40 @@ void WaterRenderer::Init(GLuint noise, GLuint repeatSampler, GLuint clampSampler
 }
 
 bool WaterRenderer::Build(std::string& error) {
-  return program_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error);
+  // Only the program the quality level draws with: the other is built when a level asks for it.
+  if (QualitySettings::current().waterRipples && BuildRipples()) return true;
+  return program_.built() || program_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error);
+}
+
+bool WaterRenderer::BuildRipples() {
+  if (ripples_.built()) return true;
+  if (ripplesFailed_) return false;
+  std::string error;
+  const std::string define = "#define WATER_RIPPLES 1\n";
+  if (ripples_.Build("water ripples", define + shaders::kWaterVertex, define + shaders::kWaterFragment, error))
+    return true;
+  Log::Error("The water's ripples are off: " + error);
+  ripplesFailed_ = true;
+  return false;
 }
 
 ShaderProgram& WaterRenderer::ProgramFor() {
-  if (!QualitySettings::current().waterRipples) return program_;
-  // Built when a quality level first asks for it (a scene's first frame or a settings change), so
-  // the levels without ripples never pay for compiling it.
-  if (!ripples_.built() && !ripplesFailed_) {
+  // One program at a time, about a megabyte each on Mesa: a change of quality builds the one it
+  // draws with (a scene's first frame or a settings change) and lets go of the other.
+  if (QualitySettings::current().waterRipples && BuildRipples()) {
+    program_.Release();
+    return ripples_;
+  }
+  if (!program_.built() && !plainFailed_) {
     std::string error;
-    const std::string define = "#define WATER_RIPPLES 1\n";
-    if (!ripples_.Build("water ripples", define + shaders::kWaterVertex, define + shaders::kWaterFragment, error)) {
-      Log::Error("The water's ripples are off: " + error);
-      ripplesFailed_ = true;
+    if (!program_.Build("water", shaders::kWaterVertex, shaders::kWaterFragment, error)) {
+      Log::Error("The water cannot be drawn: " + error);
+      plainFailed_ = true;
     }
   }
-  return ripples_.built() ? ripples_ : program_;
+  if (!program_.built()) return ripples_;
+  ripples_.Release();
+  return program_;
 }
 
 void WaterRenderer::Prepare(const std::vector<const WaterSurface*>& waters,

@@ -32,6 +32,7 @@ class WaterRenderer {
   // Makes and uploads the sheets; `noise` is a tiling noise texture for ripples and foam.
   void Init(GLuint noise, GLuint repeatSampler, GLuint clampSampler);
   ~WaterRenderer();
+  // Builds the program the current quality level draws with.
   bool Build(std::string& error);
   // Maps the depth under every water surface and terrain water level on show, from the terrains.
   void Prepare(const std::vector<const WaterSurface*>& waters, const std::vector<const Terrain*>& terrains);
@@ -55,6 +56,8 @@ class WaterRenderer {
   };
   // The program the quality level draws with (the ripples' when it asks for them and they build).
   ShaderProgram& ProgramFor();
+  // The ripples' program, built on first need; false when it cannot be.
+  bool BuildRipples();
   GLuint DepthMap(const void* source, const glm::mat4& placed, const glm::vec2& size, float deepMetres,
                   const std::vector<const Terrain*>& terrains);
   void GatherSheets(const RenderWorld& world, const CameraView& view);
@@ -63,7 +66,7 @@ class WaterRenderer {
 
   GpuMeshCache& meshes_;
   ShaderProgram program_, ripples_;
-  bool ripplesFailed_ = false;
+  bool ripplesFailed_ = false, plainFailed_ = false;
   GLuint noise_ = 0, repeatSampler_ = 0, clampSampler_ = 0, deepMap_ = 0;
   std::unordered_map<const void*, GLuint> depthMaps_;  // by WaterSurface or Terrain
   // Sheets of 48, 16 and 4 cells a side, for near, middle and far water.

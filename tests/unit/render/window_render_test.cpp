@@ -113,6 +113,37 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
   }
 }
 
+// Leaving High lets go of what only High draws with (the sun's shadow map and its program, the
+// water's ripples, the edge smoothing's copy of the view); coming back builds them again, and the
+// picture is the one High drew before. The scene's clock stands still between the pictures.
+TEST_F(WindowRender, HighDrawsTheSamePictureAfterARoundTripThroughLow) {
+  std::string dir = OutputDir();
+  auto still = [&](int level, const std::string& name) {
+    QualitySettings::SetQualityLevel(level);
+    for (int i = 0; i < 3; ++i) window_->Render(runtime_);
+    std::string path = dir + "/round_trip_" + name + ".png";
+    EXPECT_TRUE(window_->SaveScreenshot(path));
+    return path;
+  };
+  QualitySettings::SetQualityLevel(2);
+  Frames(20);
+  Picture before(still(2, "high_before")), low(still(0, "low")), after(still(2, "high_after"));
+  ASSERT_TRUE(before.ok() && low.ok() && after.ok());
+  auto differing = [&](const Picture& a, const Picture& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        Rgb p = a.At(x, y), q = b.At(x, y);
+        if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 6) ++n;
+      }
+    return n;
+  };
+  const int pixels = before.width() * before.height();
+  EXPECT_GT(differing(before, low), pixels / 50) << "Low draws a picture of its own";
+  EXPECT_LT(differing(before, after), pixels / 1000) << "High after Low draws what it drew before";
+  QualitySettings::SetQualityLevel(0);
+}
+
 // The broken-glass overlay draws its cracks over the 3D view while its object is shown.
 TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
   GameObject* glass = CreateGameObject("Glass");
