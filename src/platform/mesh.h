@@ -43,6 +43,10 @@ class Mesh {
   Mesh();
   Mesh(const Mesh& other);
   Mesh& operator=(const Mesh& other);
+  // Moves hand the arrays over without copying them; the mesh moved from is left empty and
+  // marked changed, so a cache keyed by its id and version does not keep its old upload.
+  Mesh(Mesh&& other) noexcept;
+  Mesh& operator=(Mesh&& other) noexcept;
 
   // Parallel arrays, one entry per vertex. `colours` and `uvs` may be empty (white / no texture).
   std::vector<glm::vec3> positions;
@@ -75,6 +79,8 @@ class Mesh {
   bool Valid() const;
 
  private:
+  void ClearArrays() noexcept;
+
   std::uint64_t id_;
   std::uint64_t version_ = 1;
   mutable std::uint64_t boundsVersion_ = 0;

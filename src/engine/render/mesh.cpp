@@ -2,6 +2,7 @@
 #include "platform/mesh.h"
 
 #include <atomic>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -34,6 +35,42 @@ Mesh& Mesh::operator=(const Mesh& other) {
   indices = other.indices;
   MarkChanged();
   return *this;
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : positions(std::move(other.positions)),
+      normals(std::move(other.normals)),
+      colours(std::move(other.colours)),
+      uvs(std::move(other.uvs)),
+      layerWeights(std::move(other.layerWeights)),
+      indices(std::move(other.indices)),
+      id_(NextMeshId()) {
+  other.ClearArrays();
+  other.MarkChanged();
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+  if (this == &other) return *this;
+  positions = std::move(other.positions);
+  normals = std::move(other.normals);
+  colours = std::move(other.colours);
+  uvs = std::move(other.uvs);
+  layerWeights = std::move(other.layerWeights);
+  indices = std::move(other.indices);
+  MarkChanged();
+  other.ClearArrays();
+  other.MarkChanged();
+  return *this;
+}
+
+// A moved-from vector is valid but unspecified: make it plainly empty.
+void Mesh::ClearArrays() noexcept {
+  positions.clear();
+  normals.clear();
+  colours.clear();
+  uvs.clear();
+  layerWeights.clear();
+  indices.clear();
 }
 
 void Mesh::MarkChanged() { ++version_; }

@@ -105,6 +105,29 @@ TEST(Mesh, VersionIdAndValidity) {
   EXPECT_FALSE(m.Valid());  // an index out of range is never drawn
 }
 
+// A move hands the arrays over (no copy of a ground's megabytes) and leaves the source empty and
+// changed, so nothing keeps drawing its old upload; the new mesh has an id of its own.
+TEST(Mesh, AMoveHandsTheArraysOverAndMarksTheSourceChanged) {
+  Mesh m = MeshBuilder::Box({1, 1, 1});
+  const glm::vec3* data = m.positions.data();
+  const auto id = m.id(), version = m.version();
+  Mesh moved(std::move(m));
+  EXPECT_EQ(moved.positions.data(), data);
+  EXPECT_NE(moved.id(), id);
+  EXPECT_TRUE(m.empty() && m.indices.empty() && m.normals.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_GT(m.version(), version);
+  EXPECT_TRUE(moved.Valid());
+  EXPECT_FLOAT_EQ(moved.bounds().max.x, 0.5f);
+
+  Mesh target = MeshBuilder::Sphere(2.0f);
+  const auto targetVersion = target.version();
+  target = std::move(moved);
+  EXPECT_EQ(target.positions.data(), data);
+  EXPECT_GT(target.version(), targetVersion);
+  EXPECT_FLOAT_EQ(target.bounds().max.x, 0.5f) << "the bounds follow the new arrays";
+  EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+}
+
 TEST(Mesh, RecalculatedNormalsAreUnitAndFaceOut) {
   Mesh m = MeshBuilder::Sphere(2, 6, 8);
   m.RecalculateNormals();
