@@ -185,6 +185,10 @@ class ScatteredMeshes : public Component {
     float shade = 1.0f;        // multiplies the mesh's colours, so no two look quite alike
   };
   MeshPtr mesh;
+  // Optional: a plainer form of `mesh` (the same shape in fewer triangles) for the copies that
+  // stand beyond `farFrom` of the fade distance, where the difference is a pixel or two.
+  MeshPtr farMesh;
+  float farFrom = 0.35f;  // share of the fade distance
   std::vector<Instance> instances;
   float fadeDistance = 1.0f;  // times QualityPreset::vegetationDistance
   bool doubleSided = false;   // thin blades seen from both sides

@@ -71,6 +71,7 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
       if (sm->mesh && sm->gameObject().activeInHierarchy()) {
         meshes_.Get(sm->mesh);
+        if (sm->farMesh) meshes_.Get(sm->farMesh);
         scatters.push_back(sm);
       }
     } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
