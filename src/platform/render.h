@@ -60,6 +60,10 @@ class Material : public Object {
   // Lies on another surface (the track on the ground): drawn after the opaque world, blended by
   // its texture's alpha and drawn over the surface under it, never fighting it for depth.
   bool decal = false;
+  // A decal whose texture is solid all over (the middle of the track): drawn opaque, after the
+  // objects and before the ground, pulled towards the camera as a decal is and writing depth, so
+  // the ground's pixels it covers fail the depth test instead of being shaded and painted over.
+  bool solidDecal = false;
   // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
   // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
   float dirt = 0.0f;
