@@ -103,17 +103,20 @@ Mesh BushMesh(PlantForm form) {
   return bush;
 }
 
-Mesh GrassTuftMesh() {
+Mesh GrassTuftMesh(PlantForm form) {
   Mesh tuft;
   const glm::vec4 base{0.20f, 0.32f, 0.10f, 1}, tip{0.55f, 0.62f, 0.28f, 1};
   const float pi = std::numbers::pi_v<float>;
-  for (int i = 0; i < 7; ++i) {
-    const float a = static_cast<float>(i) * 2.0f * pi / 7.0f + 0.3f * static_cast<float>(i % 3);
+  // Afar, four wider blades cover what seven do: the tuft is a few pixels there.
+  const int blades = IsFar(form) ? 4 : 7;
+  const float halfWidth = IsFar(form) ? 0.08f : 0.05f;
+  for (int i = 0; i < blades; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * pi / static_cast<float>(blades) + 0.3f * static_cast<float>(i % 3);
     const glm::vec3 out(std::sin(a), 0.0f, std::cos(a)), side(std::cos(a), 0.0f, -std::sin(a));
     const float h = 0.35f + 0.05f * static_cast<float>(i % 4);
     const auto first = static_cast<std::uint32_t>(tuft.positions.size());
-    tuft.positions.push_back(side * 0.05f);
-    tuft.positions.push_back(-side * 0.05f);
+    tuft.positions.push_back(side * halfWidth);
+    tuft.positions.push_back(-side * halfWidth);
     tuft.positions.push_back(out * 0.22f + glm::vec3(0, h, 0));
     const glm::vec3 n = glm::normalize(glm::cross(tuft.positions[first + 1] - tuft.positions[first],
                                                   tuft.positions[first + 2] - tuft.positions[first]));

@@ -17,7 +17,7 @@ Mesh ConiferMesh(PlantForm form = PlantForm::Near);    // a spruce: trunk, three
 Mesh BroadleafMesh(PlantForm form = PlantForm::Near);  // an oak-like tree: trunk, boughs, clumped crown, ~8 m
 Mesh DeadTreeMesh(PlantForm form = PlantForm::Near);   // a bare grey trunk with broken branches, ~7 m
 Mesh BushMesh(PlantForm form = PlantForm::Near);       // a low shrub of three clumps, ~1.4 m tall
-Mesh GrassTuftMesh();  // a tuft of seven blades, about 0.5 m tall (draw it two-sided); one form
-Mesh BoulderMesh(PlantForm form = PlantForm::Near);  // a lumpy boulder with a mossy top, ~1.6 m across
+Mesh GrassTuftMesh(PlantForm form = PlantForm::Near);  // seven blades, ~0.5 m tall (draw it two-sided)
+Mesh BoulderMesh(PlantForm form = PlantForm::Near);    // a lumpy boulder with a mossy top, ~1.6 m across
 
 }  // namespace ml

@@ -154,23 +154,19 @@ void BuildVegetation(Scene& scene, GameObject& root, const VegetationPlan& plan,
                      GroundPaint& paint) {
   GameObject* holder = scene.CreateObject("Vegetation", &root);
   static const struct {
-    Mesh (*make)(PlantForm);  // nullptr: one form only (grass tufts are a few blades already)
-    float fade;               // times the quality's plant distance
+    Mesh (*make)(PlantForm);
+    float fade;  // times the quality's plant distance
     bool twoSided;
     float sway;
-  } kKinds[kPlantKinds] = {{ConiferMesh, 1.0f, false, 0.004f}, {BroadleafMesh, 1.0f, false, 0.005f},
-                           {DeadTreeMesh, 1.0f, false, 0.0f},  {BushMesh, 0.6f, false, 0.02f},
-                           {nullptr, 0.28f, true, 0.25f},      {BoulderMesh, 0.8f, false, 0.0f}};
+  } kKinds[kPlantKinds] = {{ConiferMesh, 1.0f, false, 0.004f},  {BroadleafMesh, 1.0f, false, 0.005f},
+                           {DeadTreeMesh, 1.0f, false, 0.0f},   {BushMesh, 0.6f, false, 0.02f},
+                           {GrassTuftMesh, 0.28f, true, 0.25f}, {BoulderMesh, 0.8f, false, 0.0f}};
   for (int k = 0; k < kPlantKinds; ++k) {
     if (plan[k].empty()) continue;
     GameObject* g = scene.CreateObject(kPlantKindNames[k], holder);
     auto* s = g->AddComponent<ScatteredMeshes>();
-    if (kKinds[k].make) {
-      s->mesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Near));
-      s->farMesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Far));
-    } else {
-      s->mesh = MeshBuilder::Share(GrassTuftMesh());
-    }
+    s->mesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Near));
+    s->farMesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Far));
     s->instances = plan[k];
     s->fadeDistance = kKinds[k].fade;
     s->doubleSided = kKinds[k].twoSided;

@@ -28,11 +28,9 @@ TEST(PlantForms, FarFormIsTheSamePlantInFewerTriangles) {
     const char* name;
     Mesh (*make)(PlantForm);
     float fewestSaved;  // share of the near form's triangles the far one must save at least
-  } kinds[] = {{"conifer", ConiferMesh, 0.2f},
-               {"broadleaf", BroadleafMesh, 0.25f},
-               {"dead tree", DeadTreeMesh, 0.2f},
-               {"bush", BushMesh, 0.1f},
-               {"boulder", BoulderMesh, 0.1f}};
+  } kinds[] = {{"conifer", ConiferMesh, 0.2f},    {"broadleaf", BroadleafMesh, 0.25f},
+               {"dead tree", DeadTreeMesh, 0.2f}, {"bush", BushMesh, 0.1f},
+               {"boulder", BoulderMesh, 0.1f},    {"grass tuft", GrassTuftMesh, 0.4f}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const Mesh near = kind.make(PlantForm::Near), far = kind.make(PlantForm::Far);
