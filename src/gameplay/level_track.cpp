@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -13,7 +14,9 @@ namespace ml {
 namespace {
 
 constexpr float kSampleStep = 2.0f;  // metres between the track's rows
-constexpr int kAcross = 5;           // vertices across the track
+// Vertices across the track (u): the outer edge, the inner end of the frayed edge, the crown.
+constexpr float kAcrossU[] = {0.0f, kTrackEdgeShare, 0.5f, 1.0f - kTrackEdgeShare, 1.0f};
+constexpr std::uint32_t kAcross = std::size(kAcrossU);
 
 float Heading(glm::vec2 d) { return glm::degrees(std::atan2(d.x, d.y)); }
 
@@ -54,41 +57,44 @@ std::vector<glm::vec2> Resample(const std::vector<glm::vec2>& line) {
   return rounded;
 }
 
-// Appends the rows from..to of a run as one mesh.
-Mesh Strip(const std::vector<glm::vec2>& centre, const std::vector<float>& along, std::size_t from, std::size_t to,
-           const GeneratedTerrain& ground, float width, float lift) {
+// The rows from..to of a run: every row's vertices (kAcross each), shared by both meshes of a piece.
+Mesh Rows(const std::vector<glm::vec2>& centre, const std::vector<float>& along, std::size_t from, std::size_t to,
+          const GeneratedTerrain& ground, float width, float lift) {
   Mesh m;
   for (std::size_t k = from; k <= to; ++k) {
     const glm::vec2 prev = centre[k == 0 ? 0 : k - 1], next = centre[std::min(k + 1, centre.size() - 1)];
     const glm::vec2 d = next - prev;
     const glm::vec2 dir = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0, 1);
     const glm::vec2 right = RightOf(dir);
-    for (int a = 0; a < kAcross; ++a) {
-      const float u = static_cast<float>(a) / (kAcross - 1);
+    for (const float u : kAcrossU) {
       const glm::vec2 p = centre[k] + right * ((u - 0.5f) * width);
       m.positions.emplace_back(p.x, ground.HeightAt(p.x, p.y) + lift, p.y);
       m.normals.push_back(GroundNormal(ground, p.x, p.y));
       m.uvs.emplace_back(u, along[k] / width);
     }
   }
-  const auto rows = static_cast<std::uint32_t>(to - from + 1);
-  for (std::uint32_t k = 0; k + 1 < rows; ++k)
-    for (std::uint32_t a = 0; a + 1 < kAcross; ++a) {
-      // Across is x, along is z, as on the ground's grid: (a, c, d) faces up.
-      const std::uint32_t i0 = k * kAcross + a, i1 = i0 + 1, i2 = i0 + kAcross, i3 = i2 + 1;
-      m.indices.insert(m.indices.end(), {i0, i2, i3, i0, i3, i1});
-    }
   m.colours.assign(m.positions.size(), glm::vec4(1.0f));
   return m;
 }
 
-MaterialPtr TrackMaterial(const GroundPalette& palette) {
-  auto mat = MakeMaterial("Track");
-  mat->texture = TrackTexture(palette.colours[static_cast<int>(palette.track)]);
-  // The texture is four track widths long.
-  mat->textureScale = {1.0f, 0.25f};
-  mat->decal = true;
-  return mat;
+// The quads between the vertices `a` and `a + 1` across, over every row of `m`.
+void Band(Mesh& m, std::uint32_t a) {
+  const auto rows = static_cast<std::uint32_t>(m.positions.size() / kAcross);
+  for (std::uint32_t k = 0; k + 1 < rows; ++k) {
+    // Across is x, along is z, as on the ground's grid: (a, c, d) faces up.
+    const std::uint32_t i0 = k * kAcross + a, i1 = i0 + 1, i2 = i0 + kAcross, i3 = i2 + 1;
+    m.indices.insert(m.indices.end(), {i0, i2, i3, i0, i3, i1});
+  }
+}
+
+TrackPiece Piece(const std::vector<glm::vec2>& centre, const std::vector<float>& along, std::size_t from,
+                 std::size_t to, const GeneratedTerrain& ground, float width, float lift) {
+  TrackPiece piece{Rows(centre, along, from, to, ground, width, lift), {}};
+  piece.edges = piece.middle;
+  Band(piece.edges, 0);
+  Band(piece.edges, kAcross - 2);
+  for (std::uint32_t a = 1; a + 2 < kAcross; ++a) Band(piece.middle, a);
+  return piece;
 }
 
 // A yellow-on-black chevron board on two posts, facing its object's +z; the chevrons point to
@@ -178,9 +184,9 @@ std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float min
   return bends;
 }
 
-std::vector<Mesh> TrackMeshes(const std::vector<RoutePoint>& route, const GeneratedTerrain& ground, float width,
-                              float lift, float pieceLength) {
-  std::vector<Mesh> pieces;
+std::vector<TrackPiece> TrackMeshes(const std::vector<RoutePoint>& route, const GeneratedTerrain& ground, float width,
+                                    float lift, float pieceLength) {
+  std::vector<TrackPiece> pieces;
   std::size_t i = 0;
   while (i + 1 < route.size()) {
     if (!route[i].carve) {
@@ -195,21 +201,36 @@ std::vector<Mesh> TrackMeshes(const std::vector<RoutePoint>& route, const Genera
     const auto rowsPerPiece = static_cast<std::size_t>(std::max(2.0f, pieceLength / kSampleStep));
     for (std::size_t from = 0; from + 1 < centre.size(); from += rowsPerPiece)
       pieces.push_back(
-          Strip(centre, along, from, std::min(from + rowsPerPiece, centre.size() - 1), ground, width, lift));
+          Piece(centre, along, from, std::min(from + rowsPerPiece, centre.size() - 1), ground, width, lift));
   }
   return pieces;
+}
+
+TrackMaterials MakeTrackMaterials(const GroundPalette& palette) {
+  TrackMaterials made{MakeMaterial("TrackMiddle"), MakeMaterial("Track")};
+  for (const MaterialPtr& mat : {made.middle, made.edges}) {
+    mat->texture = TrackTexture(palette.colours[static_cast<int>(palette.track)]);
+    // The texture is four track widths long.
+    mat->textureScale = {1.0f, 0.25f};
+  }
+  made.middle->solidDecal = true;
+  made.edges->decal = true;
+  return made;
 }
 
 void BuildTrack(Scene& scene, GameObject& root, const LevelDefinition& level, const GeneratedTerrain& ground,
                 const GroundPalette& palette) {
   GameObject* track = scene.CreateObject("Track", &root);
-  MaterialPtr material = TrackMaterial(palette);
+  const TrackMaterials materials = MakeTrackMaterials(palette);
   // The ruts sit a vehicle's track apart: the ribbon is a little narrower than the flattened road.
   const float width = std::min(level.terrain.roadWidth * 0.75f, 7.5f);
-  for (Mesh& piece : TrackMeshes(level.route, ground, width)) {
-    GameObject* g = scene.CreateObject("TrackPiece", track);
-    auto* r = g->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece)), material);
-    r->castShadows = false;
+  for (TrackPiece& piece : TrackMeshes(level.route, ground, width)) {
+    scene.CreateObject("TrackPiece", track)
+        ->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece.middle)), materials.middle)
+        ->castShadows = false;
+    scene.CreateObject("TrackEdges", track)
+        ->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece.edges)), materials.edges)
+        ->castShadows = false;
   }
 
   // Chevrons on the outside of each bend, facing the traffic that comes into it.

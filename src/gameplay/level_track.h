@@ -11,6 +11,7 @@
 #include "gameplay/level_definition.h"
 #include "gameplay/level_terrain.h"
 #include "platform/mesh.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 namespace ml {
@@ -25,11 +26,28 @@ struct RouteBend {
 // or turns the other way.
 std::vector<RouteBend> FindBends(const std::vector<RoutePoint>& route, float minDegrees = 35.0f);
 
+// One piece of the track's ribbon, in two meshes: the middle, where the track texture is solid
+// (drawn opaque, before the ground, so the ground's pixels it covers are never shaded), and the
+// two frayed edges either side of it (drawn blended over the ground).
+struct TrackPiece {
+  Mesh middle;
+  Mesh edges;
+};
+// Share of the width each edge takes (u from 0 and from 1): the texture's alpha is 1 inside it
+// wherever its frayed, wobbling edge lies.
+inline constexpr float kTrackEdgeShare = 0.22f;
+
 // The ribbon of the carved stretches of the route, `width` metres wide, each point on the ground
 // and `lift` metres over it, u across (0 left .. 1 right), v along in widths. Cut into pieces of
 // about `pieceLength` metres.
-std::vector<Mesh> TrackMeshes(const std::vector<RoutePoint>& route, const GeneratedTerrain& ground, float width,
-                              float lift = 0.06f, float pieceLength = 60.0f);
+std::vector<TrackPiece> TrackMeshes(const std::vector<RoutePoint>& route, const GeneratedTerrain& ground, float width,
+                                    float lift = 0.06f, float pieceLength = 60.0f);
+
+// The materials of the track's middle and edges for a level's look.
+struct TrackMaterials {
+  MaterialPtr middle, edges;
+};
+TrackMaterials MakeTrackMaterials(const GroundPalette& palette);
 
 // Builds the track, the bend signs and the finish markers under `root`.
 void BuildTrack(Scene& scene, GameObject& root, const LevelDefinition& level, const GeneratedTerrain& ground,

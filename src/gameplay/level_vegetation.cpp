@@ -154,7 +154,7 @@ void BuildVegetation(Scene& scene, GameObject& root, const VegetationPlan& plan,
                      GroundPaint& paint) {
   GameObject* holder = scene.CreateObject("Vegetation", &root);
   static const struct {
-    Mesh (*make)();
+    Mesh (*make)(PlantForm);
     float fade;  // times the quality's plant distance
     bool twoSided;
     float sway;
@@ -165,7 +165,8 @@ void BuildVegetation(Scene& scene, GameObject& root, const VegetationPlan& plan,
     if (plan[k].empty()) continue;
     GameObject* g = scene.CreateObject(kPlantKindNames[k], holder);
     auto* s = g->AddComponent<ScatteredMeshes>();
-    s->mesh = MeshBuilder::Share(kKinds[k].make());
+    s->mesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Near));
+    s->farMesh = MeshBuilder::Share(kKinds[k].make(PlantForm::Far));
     s->instances = plan[k];
     s->fadeDistance = kKinds[k].fade;
     s->doubleSided = kKinds[k].twoSided;

@@ -15,7 +15,7 @@ namespace ml {
 namespace {
 
 constexpr float kMinStep = 0.45f;       // metres a wheel rolls before its track gets a new piece
-constexpr float kLift = 0.03f;          // metres over the ground
+constexpr float kLift = 0.09f;          // metres over the ground, over the track's ribbon too
 constexpr float kThrowSpeed = 3.0f;     // m/s: below it the wheels throw nothing
 constexpr float kMudPerSecond = 0.22f;  // caked on per second in water or deep mud
 
@@ -83,7 +83,7 @@ void WheelEffects::PlaceContactShadow(GameObject& car, int grounded, const glm::
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
   const float roll = glm::degrees(std::asin(std::clamp(glm::dot(up, right), -1.0f, 1.0f)));
   Transform& t = contactShadow_->transform();
-  t.SetPosition(centre + up * 0.04f);
+  t.SetPosition(centre + up * 0.1f);  // over the track's ribbon too
   t.SetEulerAngles({pitch, heading, -roll});
   t.localScale = {0.75f * span_.x, 1.0f, 0.7f * span_.y};  // half sizes: the patch is a unit disc
 }

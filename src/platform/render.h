@@ -65,6 +65,10 @@ class Material : public Object {
   // (for the views it is mostly seen from) so shows only its nearest surface, in one pass. What
   // is drawn blended after it does not show through it.
   bool writesDepth = false;
+  // A decal whose texture is solid all over (the middle of the track): drawn opaque, after the
+  // objects and before the ground, pulled towards the camera as a decal is and writing depth, so
+  // the ground's pixels it covers fail the depth test instead of being shaded and painted over.
+  bool solidDecal = false;
   // Mud caked on the lower part of what the material covers (a vehicle after a ford): 0 clean ..
   // 1 caked, up to `dirtHeight` metres in the mesh's own space, in splashes of `dirtColor`.
   float dirt = 0.0f;
@@ -190,6 +194,10 @@ class ScatteredMeshes : public Component {
     float shade = 1.0f;        // multiplies the mesh's colours, so no two look quite alike
   };
   MeshPtr mesh;
+  // Optional: a plainer form of `mesh` (the same shape in fewer triangles) for the copies that
+  // stand beyond `farFrom` of the fade distance, where the difference is a pixel or two.
+  MeshPtr farMesh;
+  float farFrom = 0.35f;  // share of the fade distance
   std::vector<Instance> instances;
   float fadeDistance = 1.0f;  // times QualityPreset::vegetationDistance
   bool doubleSided = false;   // thin blades seen from both sides

@@ -80,12 +80,13 @@ void BuildGround(Scene& scene, const LevelDefinition& level, const GeneratedTerr
   terrain->paint = painted.paint;
 
   const GroundPalette palette = PaletteForLevel(level.number);
-  auto track = MakeMaterial("Track");
-  track->texture = TrackTexture(palette.colours[static_cast<int>(palette.track)]);
-  track->textureScale = {1.0f, 0.25f};
-  track->decal = true;
-  for (Mesh& piece : TrackMeshes(level.route, ground, 7.0f))
-    scene.CreateObject("TrackPiece")->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece)), track);
+  const TrackMaterials track = MakeTrackMaterials(palette);
+  for (TrackPiece& piece : TrackMeshes(level.route, ground, 7.0f)) {
+    scene.CreateObject("TrackPiece")
+        ->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece.middle)), track.middle);
+    scene.CreateObject("TrackEdges")
+        ->AddComponent<MeshRenderer>(MeshBuilder::Share(std::move(piece.edges)), track.edges);
+  }
 
   GameObject* pond = scene.CreateObject("Pond");
   pond->transform().localPosition = {172.0f, level.terrain.waterLevel, 150.0f};

@@ -7,11 +7,18 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 namespace ml::render {
+namespace {
+
+// How far a decal is pulled towards the camera, in glPolygonOffset's terms.
+constexpr float kDecalOffsetFactor = -2.0f, kDecalOffsetUnits = -8.0f;
+
+}  // namespace
 
 void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
   opaque_.clear();
   for (MeshRenderer* m : world.meshes) {
-    if (m->material && (m->material->color.a < 0.999f || m->material->decal)) continue;  // drawn blended
+    if (m->material && (m->material->color.a < 0.999f || m->material->decal || m->material->solidDecal))
+      continue;  // drawn blended, or over the ground
     glm::mat4 model = m->transform().localToWorldMatrix();
     if (!MeshInPlanes(view.planes, *m->mesh, model)) {
       ++stats.culled;
@@ -22,6 +29,29 @@ void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view
   std::sort(opaque_.begin(), opaque_.end(), [](const Opaque& a, const Opaque& b) { return a.depth < b.depth; });
   for (const Opaque& o : opaque_)
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) Draw(*o.renderer, *gpu, o.model, lit, stats);
+}
+
+void ObjectRenderer::DrawSolidDecals(const RenderWorld& world, const CameraView& view, LitShading& lit,
+                                     SceneStats& stats) {
+  bool begun = false;
+  for (MeshRenderer* m : world.meshes) {
+    if (!m->material || !m->material->solidDecal) continue;
+    glm::mat4 model = m->transform().localToWorldMatrix();
+    if (!MeshInPlanes(view.planes, *m->mesh, model)) {
+      ++stats.culled;
+      continue;
+    }
+    const GpuMesh* gpu = meshes_.Get(m->mesh);
+    if (!gpu) continue;
+    if (!begun) {
+      // The same pull as the blended decals', so the ground drawn next meets the same depth.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
+      begun = true;
+    }
+    Draw(*m, *gpu, model, lit, stats);
+  }
+  if (begun) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ObjectRenderer::DrawDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
@@ -41,7 +71,7 @@ void ObjectRenderer::DrawDecals(const RenderWorld& world, const CameraView& view
       // Pulled a little towards the camera: a decal lies a few centimetres over its surface, and
       // the far ground's coarser levels of detail may rise to meet it.
       glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-2.0f, -8.0f);
+      glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
       begun = true;
     }
     Draw(*m, *gpu, model, lit, stats);

@@ -22,7 +22,10 @@ class ObjectRenderer {
 
   // The lit pass has begun (LitShading::Begin); blending is off.
   void DrawOpaque(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
-  // The decals (the track) over the opaque world, in one lit pass of their own; blending is on.
+  // The solid decals (the track's middle) after the opaque objects and before the ground; blending
+  // is off, depth is written.
+  void DrawSolidDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
+  // The decals (the track's edges, tyre marks) over the opaque world, in one lit pass of their own; blending is on.
   void DrawDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);
   // Begins a lit pass of its own when there is something to draw; blending is on.
   void DrawSeeThrough(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats);

@@ -62,6 +62,7 @@ void ScatteredMeshes::Fields(FieldVisitor& v) {
   int count = static_cast<int>(instances.size());
   v.Field("instances", count);  // shown, not edited: the copies are placed by code
   v.Field("fadeDistance", fadeDistance);
+  v.Field("farFrom", farFrom);
   v.Field("doubleSided", doubleSided);
   v.Field("sway", sway);
 }

@@ -75,6 +75,7 @@ void SceneRenderer::Prepare(Runtime& runtime) {
     } else if (auto* sm = dynamic_cast<ScatteredMeshes*>(c)) {
       if (sm->mesh && sm->gameObject().activeInHierarchy()) {
         meshes_.Get(sm->mesh);
+        if (sm->farMesh) meshes_.Get(sm->farMesh);
         scatters.push_back(sm);
       }
     } else if (auto* w = dynamic_cast<WaterSurface*>(c)) {
@@ -251,12 +252,14 @@ void SceneRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view,
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  // Nearest first, then the ground, then the sky: whatever is hidden behind a nearer surface
+  // Nearest first, then the track's middle, then the ground, then the sky: whatever is hidden behind a nearer surface
   // fails the depth test before its pixels are shaded, which is most of a software renderer's time.
   objects_.DrawOpaque(world, view, lit_, stats_);
   EndPass(ScenePass::Objects);
   vegetation_.Draw(world.scatters, view, lit_, time, stats_);
   EndPass(ScenePass::Plants);
+  objects_.DrawSolidDecals(world, view, lit_, stats_);
+  EndPass(ScenePass::Track);
   terrain_.Draw(world.terrains, view, lit_, stats_);
   EndPass(ScenePass::Ground);
   glBindVertexArray(0);

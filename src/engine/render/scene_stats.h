@@ -6,9 +6,9 @@
 namespace ml::render {
 
 // The passes of a camera's frame, in the order they are drawn.
-enum class ScenePass { Shadows, Clear, Objects, Plants, Ground, Sky, Decals, Water, SeeThrough, Sprites, Count };
+enum class ScenePass { Shadows, Clear, Objects, Plants, Track, Ground, Sky, Decals, Water, SeeThrough, Sprites, Count };
 inline constexpr std::array<const char*, static_cast<int>(ScenePass::Count)> kScenePassNames = {
-    "shadows", "clear", "objects", "plants", "ground", "sky", "decals", "water", "see-through", "sprites"};
+    "shadows", "clear", "objects", "plants", "track", "ground", "sky", "decals", "water", "see-through", "sprites"};
 
 struct SceneStats {
   int drawCalls = 0;

@@ -34,6 +34,7 @@ VegetationRenderer::~VegetationRenderer() {
 
 void VegetationRenderer::Free(Entry& e) {
   if (e.vao) glDeleteVertexArrays(1, &e.vao);
+  if (e.farVao) glDeleteVertexArrays(1, &e.farVao);
   if (e.buffer) glDeleteBuffers(1, &e.buffer);
   e = Entry{};
 }
@@ -43,7 +44,7 @@ void VegetationRenderer::Prepare(const std::vector<const ScatteredMeshes*>& show
   for (const ScatteredMeshes* s : shown) {
     const GpuMesh* gpu = meshes_.Get(s->mesh);
     if (!gpu) continue;
-    EntryFor(*s, *gpu);
+    EntryFor(*s, *gpu, FarMesh(*s));
     keep[s] = std::exchange(entries_[s], Entry{});
   }
   // The scatters of a scene that was left are gone: free their buffers.
@@ -51,9 +52,16 @@ void VegetationRenderer::Prepare(const std::vector<const ScatteredMeshes*>& show
   entries_ = std::move(keep);
 }
 
-VegetationRenderer::Entry& VegetationRenderer::EntryFor(const ScatteredMeshes& scatter, const GpuMesh& gpu) {
+const GpuMesh* VegetationRenderer::FarMesh(const ScatteredMeshes& scatter) {
+  return scatter.farMesh ? meshes_.Get(scatter.farMesh) : nullptr;
+}
+
+VegetationRenderer::Entry& VegetationRenderer::EntryFor(const ScatteredMeshes& scatter, const GpuMesh& gpu,
+                                                        const GpuMesh* far) {
   Entry& e = entries_[&scatter];
-  if (e.vao && e.version == scatter.version() && e.meshId == scatter.mesh->id() && e.meshVersion == gpu.version)
+  const std::uint64_t farId = far ? scatter.farMesh->id() : 0, farVersion = far ? far->version : 0;
+  if (e.vao && e.version == scatter.version() && e.meshId == scatter.mesh->id() && e.meshVersion == gpu.version &&
+      e.farId == farId && e.farVersion == farVersion)
     return e;
   // Sorted by patch, shuffled within each: (patch x, patch z, shuffle key, copy).
   struct Keyed {
@@ -102,18 +110,32 @@ VegetationRenderer::Entry& VegetationRenderer::EntryFor(const ScatteredMeshes& s
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.buffer);
   }
-  glBindVertexArray(e.vao);
-  BindMeshLayout(gpu);
   glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PlacedCopy)), data.data(), GL_STATIC_DRAW);
-  for (GLuint slot : {kPlace, kTurn}) {
-    glEnableVertexAttribArray(slot);
-    glVertexAttribDivisor(slot, 1);
+  // One vertex array per form, both reading the same copies.
+  auto layout = [&](GLuint vao, const GpuMesh& form) {
+    glBindVertexArray(vao);
+    BindMeshLayout(form);
+    glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
+    for (GLuint slot : {kPlace, kTurn}) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribDivisor(slot, 1);
+    }
+  };
+  layout(e.vao, gpu);
+  if (far) {
+    if (!e.farVao) glGenVertexArrays(1, &e.farVao);
+    layout(e.farVao, *far);
+  } else if (e.farVao) {
+    glDeleteVertexArrays(1, &e.farVao);
+    e.farVao = 0;
   }
   glBindVertexArray(0);
   e.version = scatter.version();
   e.meshId = scatter.mesh->id();
   e.meshVersion = gpu.version;
+  e.farId = farId;
+  e.farVersion = farVersion;
   return e;
 }
 
@@ -132,12 +154,14 @@ void VegetationRenderer::Draw(const std::vector<ScatteredMeshes*>& scatters, con
   for (ScatteredMeshes* s : scatters) {
     const GpuMesh* gpu = meshes_.Get(s->mesh);
     if (!gpu) continue;
-    Entry& e = EntryFor(*s, *gpu);
+    const GpuMesh* far = FarMesh(*s);
+    Entry& e = EntryFor(*s, *gpu, far);
     const float end = std::max(1.0f, s->fadeDistance * q.vegetationDistance);
+    // Measured to a patch's nearest copy, so no plant nearer than this shows its plainer form.
+    const float farFrom = far && e.farVao ? s->farFrom * end : 1e30f;
     program.Set("uScatter", glm::vec3(end * 0.7f, end, s->sway));
     program.Set("uTwoSided", s->doubleSided ? 1.0f : 0.0f);
     if (s->doubleSided) glDisable(GL_CULL_FACE);
-    glBindVertexArray(e.vao);
     // Nearest first, so the near plants hide the far ones before those are shaded.
     inView_.clear();
     for (const Patch& p : e.patches) {
@@ -149,17 +173,24 @@ void VegetationRenderer::Draw(const std::vector<ScatteredMeshes*>& scatters, con
       inView_.emplace_back(distance, &p);
     }
     std::sort(inView_.begin(), inView_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    GLuint bound = 0;
     for (const auto& [distance, patch] : inView_) {
       const Patch& p = *patch;
+      const bool plain = distance - p.radius > farFrom;
+      const GpuMesh& form = plain ? *far : *gpu;
+      if (const GLuint vao = plain ? e.farVao : e.vao; vao != bound) {
+        glBindVertexArray(vao);
+        bound = vao;
+      }
       const auto count = static_cast<GLsizei>(std::ceil(static_cast<float>(p.count) * share));
       const auto offset = static_cast<std::uintptr_t>(p.first) * sizeof(PlacedCopy);
       glBindBuffer(GL_ARRAY_BUFFER, e.buffer);
       glVertexAttribPointer(kPlace, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedCopy), reinterpret_cast<const void*>(offset));
       glVertexAttribPointer(kTurn, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedCopy),
                             reinterpret_cast<const void*>(offset + offsetof(PlacedCopy, turn)));
-      glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.drawCalls;
-      stats.triangles += gpu->indexCount / 3 * count;
+      stats.triangles += form.indexCount / 3 * count;
     }
     if (s->doubleSided) glEnable(GL_CULL_FACE);
   }

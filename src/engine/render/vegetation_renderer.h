@@ -2,7 +2,9 @@
 // has its copies sorted into square patches of the map, uploaded once into a buffer of its own;
 // a frame draws each patch in view and within the fade distance with one instanced call, taking
 // the quality level's share of its copies (they are stored shuffled, so any share is an even
-// thinning) and shrinking the far ones into the ground in the vertex shader.
+// thinning) and shrinking the far ones into the ground in the vertex shader. A patch whose
+// nearest copy stands beyond the scatter's `farFrom` draws its plainer `farMesh`, when it has one:
+// far plants are most of the copies in view and the vertex work runs on one thread.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +49,14 @@ class VegetationRenderer {
   struct Entry {
     std::uint64_t version = 0;
     std::uint64_t meshId = 0, meshVersion = 0;
+    std::uint64_t farId = 0, farVersion = 0;  // 0: no far form
     GLuint vao = 0, buffer = 0;
+    GLuint farVao = 0;  // the far form's vertices with the same copies
     std::vector<Patch> patches;
   };
-  Entry& EntryFor(const ScatteredMeshes& scatter, const GpuMesh& gpu);
+  Entry& EntryFor(const ScatteredMeshes& scatter, const GpuMesh& gpu, const GpuMesh* far);
+  // The far form's buffers of `scatter`, or nullptr when it has none.
+  const GpuMesh* FarMesh(const ScatteredMeshes& scatter);
   static void Free(Entry& e);
 
   GpuMeshCache& meshes_;
