@@ -16,10 +16,10 @@ inline const std::string& RallyVideo() {
     ml::promo::TextPainter text;
     std::string error;
     if (!text.Load(error)) return std::string();
-    const ml::promo::VideoSpec spec{.width = 848, .height = 480, .frameRate = 30, .frames = 240};
+    const ml::promo::VideoFormat wanted{.width = 848, .height = 480, .frameRate = 30, .frames = 240};
     const auto& app = ml::promo::DemoApps()[0];
     bool ok = ml::promo::EncodeVideo(
-        file, spec, [&](int i, ml::Texture& t) { ml::promo::DrawTitleCard(app, i, spec.frames, t, text); }, error);
+        file, wanted, [&](int i, ml::Texture& t) { ml::promo::DrawTitleCard(app, i, wanted.frames, t, text); }, error);
     return ok ? file : std::string();
   }();
   return path;

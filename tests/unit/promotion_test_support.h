@@ -125,9 +125,9 @@ inline std::string PngBytes(int w, int h, SDL_Color colour = {200, 80, 40, 255})
 inline std::string Mp4Bytes(const testing::ScratchDir& dir, int frames, int rate = 10) {
   std::string path = dir.file("made-" + std::to_string(frames) + "-" + std::to_string(rate) + ".mp4");
   std::string error;
-  promo::VideoSpec spec{.width = 64, .height = 48, .frameRate = rate, .frames = frames};
+  promo::VideoFormat wanted{.width = 64, .height = 48, .frameRate = rate, .frames = frames};
   EXPECT_TRUE(promo::EncodeVideo(
-      path, spec,
+      path, wanted,
       [](int, Texture& t) {
         t.Fill({0.5f, 0.5f, 0.5f, 1});
       },

@@ -24,9 +24,9 @@ constexpr double kStep = 1.0 / 60.0;
 std::string MakeVideo(const testing::ScratchDir& dir, const std::string& name, int frames, int rate = 15) {
   std::string path = dir.file(name);
   std::string error;
-  promo::VideoSpec spec{.width = 64, .height = 48, .frameRate = rate, .frames = frames};
+  promo::VideoFormat wanted{.width = 64, .height = 48, .frameRate = rate, .frames = frames};
   bool ok = promo::EncodeVideo(
-      path, spec,
+      path, wanted,
       [](int i, Texture& t) {
         t.Fill({i * 10 / 255.0f, i * 10 / 255.0f, i * 10 / 255.0f, 1});
       },

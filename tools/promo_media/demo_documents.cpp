@@ -12,7 +12,7 @@ namespace {
 constexpr int kIconSide = 256;
 constexpr int kStillWidth = 960, kStillHeight = 540;
 // The two promotion videos: eight seconds of title card each (past the skip button's five).
-constexpr VideoSpec kVideo{.width = 848, .height = 480, .frameRate = 30, .frames = 240};
+constexpr VideoFormat kVideo{.width = 848, .height = 480, .frameRate = 30, .frames = 240};
 // Which app each video and still belongs to (indexes of DemoApps()).
 constexpr int kFullScreenApp = 0;  // "Yes": the full-screen video, with a still picture
 constexpr int kSmallPanelApp = 1;  // "No": the small panel's video

@@ -35,7 +35,7 @@ struct Encoder {
     avformat_free_context(format);
   }
 
-  bool Open(const std::string& path, const VideoSpec& spec, std::string& error) {
+  bool Open(const std::string& path, const VideoFormat& wanted, std::string& error) {
     int rc = avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str());
     if (rc < 0 || !format) return Fail(error, "cannot make an mp4: " + AvError(rc));
     const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
@@ -44,13 +44,13 @@ struct Encoder {
     stream = avformat_new_stream(format, nullptr);
     codec = avcodec_alloc_context3(encoder);
     if (!stream || !codec) return Fail(error, "out of memory");
-    codec->width = spec.width;
-    codec->height = spec.height;
+    codec->width = wanted.width;
+    codec->height = wanted.height;
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->time_base = AVRational{1, spec.frameRate};
-    codec->framerate = AVRational{spec.frameRate, 1};
-    codec->gop_size = spec.frameRate * 2;
-    codec->bit_rate = static_cast<std::int64_t>(spec.width) * spec.height * 3;  // about 3 bits a pixel a second
+    codec->time_base = AVRational{1, wanted.frameRate};
+    codec->framerate = AVRational{wanted.frameRate, 1};
+    codec->gop_size = wanted.frameRate * 2;
+    codec->bit_rate = static_cast<std::int64_t>(wanted.width) * wanted.height * 3;  // about 3 bits a pixel a second
     if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::string(encoder->name) == "libx264") {
       av_opt_set(codec->priv_data, "preset", "veryfast", 0);
@@ -69,11 +69,11 @@ struct Encoder {
     packet = av_packet_alloc();
     if (!frame || !packet) return Fail(error, "out of memory");
     frame->format = codec->pix_fmt;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = wanted.width;
+    frame->height = wanted.height;
     if (av_frame_get_buffer(frame, 0) < 0) return Fail(error, "out of memory");
-    scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                            SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = sws_getContext(wanted.width, wanted.height, AV_PIX_FMT_RGBA, wanted.width, wanted.height,
+                            AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     return scaler ? true : Fail(error, "cannot convert pictures");
   }
 
@@ -117,18 +117,18 @@ struct Encoder {
 };
 }  // namespace
 
-bool EncodeVideo(const std::string& path, const VideoSpec& spec, const std::function<void(int, Texture&)>& draw,
+bool EncodeVideo(const std::string& path, const VideoFormat& wanted, const std::function<void(int, Texture&)>& draw,
                  std::string& error) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2 || spec.frameRate <= 0 ||
-      spec.frames <= 0) {
+  if (wanted.width <= 0 || wanted.height <= 0 || wanted.width % 2 || wanted.height % 2 || wanted.frameRate <= 0 ||
+      wanted.frames <= 0) {
     error = "a video needs an even size, a frame rate and at least one picture";
     return false;
   }
   av_log_set_level(AV_LOG_ERROR);  // the encoder's statistics are of no interest here
   Encoder encoder;
-  if (!encoder.Open(path, spec, error)) return false;
-  Texture canvas(spec.width, spec.height);
-  for (int i = 0; i < spec.frames; ++i) {
+  if (!encoder.Open(path, wanted, error)) return false;
+  Texture canvas(wanted.width, wanted.height);
+  for (int i = 0; i < wanted.frames; ++i) {
     canvas.Fill({0, 0, 0, 1});
     draw(i, canvas);
     if (!encoder.Picture(canvas, i, error)) return false;

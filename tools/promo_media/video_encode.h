@@ -9,15 +9,15 @@
 
 namespace ml::promo {
 
-struct VideoSpec {
+struct VideoFormat {
   int width = 320, height = 180;  // even numbers
   int frameRate = 30;
   int frames = 90;
 };
 
-// Writes `spec.frames` pictures to `path`; `draw(i, canvas)` paints picture i (0-based) into a
+// Writes `wanted.frames` pictures to `path`; `draw(i, canvas)` paints picture i (0-based) into a
 // canvas of the video's size. False with `error` set when encoding fails.
-bool EncodeVideo(const std::string& path, const VideoSpec& spec, const std::function<void(int, Texture&)>& draw,
+bool EncodeVideo(const std::string& path, const VideoFormat& wanted, const std::function<void(int, Texture&)>& draw,
                  std::string& error);
 
 }  // namespace ml::promo
