@@ -6,10 +6,6 @@
 #include <ctime>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/render/program_warm_up.h"
 #include "engine/scene/runtime.h"
 #include "platform/log.h"
@@ -95,11 +91,6 @@ void SceneRenderer::Prepare(Runtime& runtime) {
   warmUpPending_ = true;
   meshes_.Sweep();
   textures_.Sweep();
-#if defined(__GLIBC__)
-  // The scene that was left has freed its level (meshes, heightfields, colliders) and the new one
-  // has built and uploaded its own: give the free pages in the middle of the heap back.
-  malloc_trim(0);
-#endif
   Log::Info("Renderer prepared " + std::to_string(meshes_.uploads() - meshesBefore) + " meshes and " +
             std::to_string(textures_.uploads() - texturesBefore) + " textures");
 }
