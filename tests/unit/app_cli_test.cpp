@@ -86,19 +86,26 @@ TEST_F(GameBinary, StartLevelAndVehicleAreClampedBeforeTheyAreStored) {
   EXPECT_EQ(RunGame(Headless(Script("expect pref Level 1\nexpect pref Vehicle 0\n"))).code, 0);
 }
 
+// No display named, or one nobody serves (SDL would fall back to drawing offscreen, and the game
+// would run where no one sees it): either way the game says so and suggests --headless. (SDL's
+// D-Bus start leaves a block behind when the display is not reached: not ours to free.)
 TEST_F(GameBinary, NoDisplaySaysSoAndSuggestsHeadless) {
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(MUDLARK_BINARY) + " --data-dir " +
-                    (dir_ / "data").string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  std::array<char, 1024> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int status = pclose(p);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
-  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+                          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 DISPLAY=:9731 "}) {
+    SCOPED_TRACE(env);
+    std::string cmd =
+        "timeout 30 " + std::string(env) + MUDLARK_BINARY + " --data-dir " + (dir_ / "data").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 1024> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  }
 }
 
 TEST_F(GameBinary, MalformedScriptStopsBeforeAnythingRuns) {

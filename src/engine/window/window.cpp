@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -125,6 +126,36 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
+namespace {
+
+// SDL falls back to its offscreen driver when it cannot reach the display (an X server still
+// starting, or too busy to answer at once): a window there is never seen and never follows its
+// size. Unless that driver was asked for (SDL_VIDEODRIVER), try the display again for a moment,
+// then say it cannot be reached.
+bool StartVideo(std::string& error) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool anyDriver = asked && *asked;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+      error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
+      return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (anyDriver || (name != "offscreen" && name != "dummy")) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (attempt == 5) {
+      const char* display = std::getenv("DISPLAY");
+      error = std::string("no display: ") + (display && *display ? display : "the display") +
+              " cannot be reached; run with --headless to play without a window";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -137,10 +168,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   LimitDriverThreads();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-    error = std::string("no display: ") + SDL_GetError() + "; run with --headless to play without a window";
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   auto openStarted = std::chrono::steady_clock::now();
   auto impl = std::make_unique<Impl>();
   impl->ui.StartFontBake();
