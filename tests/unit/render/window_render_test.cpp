@@ -253,9 +253,8 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   // later: on a busy machine that takes more than a few frames.
   for (int i = 0; i < 300 && window_->drawableSize() != glm::ivec2(display.w, display.h); ++i) Frames(1);
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
-  // SDL can report the new size before the GL drawable's buffers have it (seen on a loaded
-  // machine: the old 800 x 450 picture in a black 1024 x 768 frame after 150 more frames), so
-  // look again for up to about 5 s of wall time before calling the picture cropped.
+  // The X server and the GL drawable follow in their own time on a loaded machine: look again
+  // for up to about 5 s of wall time before calling the picture cropped.
   const std::string path = OutputDir() + "/fullscreen.png";
   Rgb sky{}, ground{};
   for (int attempt = 0; attempt < 100; ++attempt) {
