@@ -75,6 +75,30 @@ TEST_F(PhysicsBodies, LettingGoOfAKinematicBodyMakesItFallAndCollide) {
   EXPECT_LT(part->transform().position().y, -1.0f);
 }
 
+TEST_F(PhysicsBodies, AStillKinematicPartThatTouchesNothingRestsUntilItIsMoved) {
+  Ground();
+  GameObject* part = Box("Tail", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, 2.0f);
+  Rigidbody* rb = part->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->detectCollisions = false;
+  Rigidbody* pusher = Box("Pusher", {-5, 1, 0}, {1, 2, 1}, 100.0f)->GetComponent<Rigidbody>();
+  pusher->isKinematic = true;  // can touch others: keeps waking what it meets, never rests
+  Steps(5);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_FALSE(pusher->IsSleeping());
+  // Carried along by game code (the animal it hangs on walks): it wakes and goes there, and
+  // when let go it falls from the new place.
+  part->transform().SetPosition({4, 3, 2});
+  Steps(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  rb->detectCollisions = true;
+  rb->isKinematic = false;
+  Steps(100);
+  EXPECT_NEAR(part->transform().position().x, 4.0f, 0.05f);
+  EXPECT_NEAR(part->transform().position().z, 2.0f, 0.05f);
+  EXPECT_NEAR(part->transform().position().y, 0.25f, 0.05f);
+}
+
 TEST_F(PhysicsBodies, TeleportKeepsTheBodyWhereGameCodePutIt) {
   Ground();
   GameObject* car = Box("Car", {0, 0.5f, 0}, {1, 1, 1}, 10.0f);

@@ -161,6 +161,7 @@ void PhysicsWorldImpl::RebuildBody(std::uint32_t index) {
   BodyRecord& b = *bodies_[index];
   Rigidbody& rb = *b.rb;
   const Pose objPose = ObjectPose(rb.gameObject());
+  b.kinematicPlaced = false;
 
   // Keep the motion across a rebuild (a part added, the centre of mass moved).
   const bool had = b.body != nullptr;
@@ -333,14 +334,26 @@ void PhysicsWorldImpl::SyncBodyIn(BodyRecord& b, Pose objPose, float dt) {
     if (rb.hasMovePosition_) target.position = rb.movePosition_;
     if (rb.hasMoveRotation_) target.rotation = glm::normalize(rb.moveRotation_);
     b.kinematicMoved = rb.hasMovePosition_ || rb.hasMoveRotation_;
-    const Pose now = Pose::FromBt(body.getWorldTransform());
-    const Pose next = target * toBody;
-    // Velocities that carry it there, so whatever it pushes is pushed at the right speed.
-    body.setLinearVelocity(ToBt((next.position - now.position) / dt));
-    body.setAngularVelocity(ToBt(AngularVelocityBetween(now.rotation, next.rotation, dt)));
-    body.setWorldTransform(next.ToBt());
-    body.setInterpolationWorldTransform(next.ToBt());
+    if (RestsKinematic(b, target)) {
+      // Still, and it can touch nothing: Bullet need not move, re-box or integrate it each step
+      // (kinematic bodies never sleep on their own). A move wakes it below.
+      if (body.getActivationState() != ISLAND_SLEEPING) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+      }
+    } else {
+      if (body.getActivationState() == ISLAND_SLEEPING) body.forceActivationState(DISABLE_DEACTIVATION);
+      const Pose now = Pose::FromBt(body.getWorldTransform());
+      const Pose next = target * toBody;
+      // Velocities that carry it there, so whatever it pushes is pushed at the right speed.
+      body.setLinearVelocity(ToBt((next.position - now.position) / dt));
+      body.setAngularVelocity(ToBt(AngularVelocityBetween(now.rotation, next.rotation, dt)));
+      body.setWorldTransform(next.ToBt());
+      body.setInterpolationWorldTransform(next.ToBt());
+    }
     b.kinematicTarget = target;
+    b.kinematicPlaced = true;
   } else {
     const bool moves = rb.hasMovePosition_ || rb.hasMoveRotation_;
     if (moves || !SamePose(objPose, b.written)) {
@@ -365,6 +378,14 @@ void PhysicsWorldImpl::SyncBodyIn(BodyRecord& b, Pose objPose, float dt) {
   }
   rb.wakeRequested_ = rb.sleepRequested_ = false;
   b.comBeforeStep = ToGlm(body.getCenterOfMassPosition());
+}
+
+bool PhysicsWorldImpl::RestsKinematic(const BodyRecord& b, const Pose& target) const {
+  // Only a body that meets nothing: a still kinematic body that touches others keeps waking them,
+  // as Bullet means it to.
+  const bool touches = (b.body->getUserIndex() & kFlagNoContact) == 0;
+  return !touches && !b.kinematicMoved && b.kinematicPlaced && target.position == b.kinematicTarget.position &&
+         target.rotation == b.kinematicTarget.rotation;
 }
 
 void PhysicsWorldImpl::ApplyGravity(BodyRecord& b, float dt) {

@@ -99,10 +99,11 @@ struct BodyRecord {
   bool hasWritten = false;
   Pose previous, current;  // object poses of the last two steps, for drawing between them
   glm::vec3 comBeforeStep{0.0f};
-  bool sweptValid = false;      // the body moved continuously this step (no teleport)
-  bool hasSolid = false;        // at least one solid collider shapes it
-  Pose kinematicTarget;         // where a kinematic body goes this step
-  bool kinematicMoved = false;  // by MovePosition/MoveRotation (written back to the transform)
+  bool sweptValid = false;       // the body moved continuously this step (no teleport)
+  bool hasSolid = false;         // at least one solid collider shapes it
+  Pose kinematicTarget;          // where a kinematic body goes this step
+  bool kinematicPlaced = false;  // Bullet's body stands at kinematicTarget (cleared by a rebuild)
+  bool kinematicMoved = false;   // by MovePosition/MoveRotation (written back to the transform)
 };
 
 struct WheelRecord {
@@ -193,6 +194,8 @@ class PhysicsWorldImpl {
   Pose BodyObjectPose(const BodyRecord& b) const;
   void ApplyBodySettings(BodyRecord& b, const Pose& objPose);
   void SyncBodyIn(BodyRecord& b, Pose objPose, float dt);
+  // A kinematic body that stays where Bullet has it this step and can touch nothing.
+  bool RestsKinematic(const BodyRecord& b, const Pose& target) const;
   void UpdateCompoundChildren(BodyRecord& b, const Pose& objPose);
   void WriteBodyOut(BodyRecord& b);
   void PlaceRidingTriggers(BodyRecord& b);
