@@ -206,6 +206,11 @@ class Component : public Object {
     return (triggers ? 1u : 0u) | (std::is_same_v<decltype(&Type::OnCollisionEnter), Hit> ? 0u : 2u);        \
   }
 
+// A count that moves on whenever an object or component is added, destroyed or given a new
+// parent anywhere: what was found by walking a tree of objects still holds while it stays put.
+// Showing or hiding an object does not move it.
+std::uint64_t SceneStructureVersion();
+
 class GameObject : public Object {
  public:
   GameObject(std::string objectName, Scene& scene);
@@ -233,11 +238,23 @@ class GameObject : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // The first component that is a T. The last answers are remembered while the scene's
+  // structure stays put (SceneStructureVersion): parts ask their vehicle's root for the same few
+  // components every frame, and each search costs a failed cast for every component before the
+  // one it finds.
   template <class T>
   T* GetComponent() const {
+    const std::uint64_t version = SceneStructureVersion();
+    for (const Lookup& l : lookups_)
+      if (l.type == &typeid(T) && l.version == version) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyRequested()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyRequested()) {
+        found = t;
+        break;
+      }
+    Remember(typeid(T), version, found);
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -287,10 +304,22 @@ class GameObject : public Object {
   // Visit this object and descendants until the visitor returns false.
   bool WalkTree(bool includeInactive, const std::function<bool(GameObject&)>& visit);
 
+  // A remembered GetComponent answer: what a search for `type` found (maybe nothing) while the
+  // structure was at `version`.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    std::uint64_t version = 0;
+    void* found = nullptr;
+  };
+  void Remember(const std::type_info& type, std::uint64_t version, void* found) const;
+  static constexpr int kLookups = 4;  // a vehicle's root is asked for about four kinds each frame
+
   Transform transform_;
   Scene* scene_;
   bool activeSelf_ = true;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable Lookup lookups_[kLookups];
+  mutable std::uint8_t nextLookup_ = 0;
 };
 
 template <class T>
@@ -360,11 +389,6 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 // Creates a new object in the current scene.
 GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
-
-// A count that moves on whenever an object or component is added, destroyed or given a new
-// parent anywhere: what was found by walking a tree of objects still holds while it stays put.
-// Showing or hiding an object does not move it.
-std::uint64_t SceneStructureVersion();
 
 // The components of type T in an object and its descendants, in the order GetComponentsInChildren
 // gives them, kept between calls and looked for again only when the scene's structure changed:

@@ -230,5 +230,55 @@ TEST_F(RuntimeLifecycle, ComponentsInTreeAgreeWithAFreshWalk) {
   agrees(*hub, "the part on its own");
 }
 
+class FindableToo : public Findable {
+  ML_COMPONENT(FindableToo)
+};
+class Marker1 : public Component {
+  ML_COMPONENT(Marker1)
+};
+class Marker2 : public Component {
+  ML_COMPONENT(Marker2)
+};
+class Marker3 : public Component {
+  ML_COMPONENT(Marker3)
+};
+class Marker4 : public Component {
+  ML_COMPONENT(Marker4)
+};
+class Marker5 : public Component {
+  ML_COMPONENT(Marker5)
+};
+
+// GetComponent remembers its answers while the structure stays put: they must say what a search
+// says after components come and go, and when more kinds are asked for than it keeps.
+TEST_F(RuntimeLifecycle, GetComponentAnswersFollowEveryChange) {
+  GameObject* car = CreateGameObject("Car");
+  EXPECT_EQ(car->GetComponent<Findable>(), nullptr);
+  auto* first = car->AddComponent<FindableToo>();
+  EXPECT_EQ(car->GetComponent<Findable>(), first) << "added after a miss";
+  EXPECT_EQ(car->GetComponent<FindableToo>(), first) << "by its own type";
+  auto* second = car->AddComponent<Findable>();
+  auto* m1 = car->AddComponent<Marker1>();
+  auto* m2 = car->AddComponent<Marker2>();
+  auto* m3 = car->AddComponent<Marker3>();
+  auto* m4 = car->AddComponent<Marker4>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(car->GetComponent<Marker1>(), m1) << "round " << round;
+    EXPECT_EQ(car->GetComponent<Marker2>(), m2) << "round " << round;
+    EXPECT_EQ(car->GetComponent<Marker3>(), m3) << "round " << round;
+    EXPECT_EQ(car->GetComponent<Marker4>(), m4) << "round " << round;
+    EXPECT_EQ(car->GetComponent<Findable>(), first) << "round " << round;
+    EXPECT_EQ(car->GetComponent<Marker5>(), nullptr) << "round " << round;
+  }
+  Destroy(first);
+  rt.Frame(0.02);
+  EXPECT_EQ(car->GetComponent<Findable>(), second) << "the first one destroyed";
+  EXPECT_EQ(car->GetComponent<FindableToo>(), nullptr) << "the first one destroyed";
+  Destroy(m1);
+  rt.Frame(0.02);
+  EXPECT_EQ(car->GetComponent<Marker1>(), nullptr);
+  EXPECT_EQ(car->GetComponent<Marker2>(), m2);
+}
+
 }  // namespace
 }  // namespace ml

@@ -32,6 +32,15 @@ void GameObject::SetActive(bool active) {
   if (was != now && scene_->running() && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(*this, now);
 }
 
+void GameObject::Remember(const std::type_info& type, std::uint64_t version, void* found) const {
+  // A stale answer for the same type gives way first, then the places take turns.
+  Lookup* slot = &lookups_[nextLookup_];
+  for (Lookup& l : lookups_)
+    if (l.type == &type) slot = &l;
+  if (slot == &lookups_[nextLookup_]) nextLookup_ = static_cast<std::uint8_t>((nextLookup_ + 1) % kLookups);
+  *slot = Lookup{&type, version, found};
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Runtime::StructureChanged();
   c->gameObject_ = this;

@@ -295,6 +295,7 @@ void Runtime::DestroyComponentNow(Component* c) {
       RetireComponent(*c);
       ScrubFromLists(c);
       list.erase(it);
+      StructureChanged();
       return;
     }
   }
