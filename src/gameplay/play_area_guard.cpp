@@ -25,20 +25,30 @@ RoutePlace NearestRoutePlace(const std::vector<glm::vec3>& points, const glm::ve
   if (points.empty()) return best;
   best.position = points.front();
   if (points.size() == 1) return best;
-  float bestDistance = 1e30f;
+  // Squared distances, and the heading only for the winner: the HUD asks every frame.
+  float bestDistance2 = 1e30f;
   const glm::vec2 q(p.x, p.z);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const glm::vec3 a = points[i], b = points[i + 1];
     const glm::vec2 a2(a.x, a.z), ab(b.x - a.x, b.z - a.z);
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a2, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    const float d = glm::length(q - (a2 + ab * t));
-    if (d < bestDistance) {
-      bestDistance = d;
-      best.position = a + (b - a) * t;
-      best.heading = len2 > 0.0f ? glm::degrees(std::atan2(ab.x, ab.y)) : best.heading;
+    const glm::vec2 off = q - (a2 + ab * t);
+    const float d2 = glm::dot(off, off);
+    if (d2 < bestDistance2) {
+      bestDistance2 = d2;
       best.segment = i;
       best.along = t;
+    }
+  }
+  const glm::vec3 a = points[best.segment], b = points[best.segment + 1];
+  best.position = a + (b - a) * best.along;
+  // A segment of no length keeps the heading of the last one before it that had one.
+  for (std::size_t i = best.segment + 1; i-- > 0;) {
+    const glm::vec2 ab(points[i + 1].x - points[i].x, points[i + 1].z - points[i].z);
+    if (glm::dot(ab, ab) > 0.0f) {
+      best.heading = glm::degrees(std::atan2(ab.x, ab.y));
+      break;
     }
   }
   return best;
