@@ -1,4 +1,6 @@
 // Trigger and contact callbacks: order across steps, fast bodies, hiding and destroying.
+#include <map>
+
 #include "physics_test_world.h"
 
 namespace ml::physics_test {
@@ -296,6 +298,48 @@ TEST_F(PhysicsEvents, AStillVolumeOnABodyNoticesWhatChangesAroundIt) {
   EXPECT_NE(std::find(passing.begin(), passing.end(), "zone.Exit:Mover"), passing.end());
   animal->GetComponent<Rigidbody>()->MovePosition({0, 5, 30});  // the volume moves off the rock
   EXPECT_EQ(run(1), (std::vector<std::string>{"zone.Exit:Rock"}));
+}
+
+TEST_F(PhysicsEvents, AWalkingVolumeOnABodyMeetsEachFixedThingOnItsWay) {
+  // An animal's 4 m zone walks 5 cm a step along x past 0.5 m posts (z = 0), for long enough that
+  // what it keeps of its surroundings is looked for again several times. A post is put down just
+  // ahead while it walks, and one is taken away while the zone holds it.
+  GameObject* animal = Box("Animal", {0, 5, 0}, {1, 1, 1}, 50.0f);
+  auto* rb = animal->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  GameObject* zone = CreateGameObject("Zone", animal);
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {4, 2, 4};
+  Watch(zone, "zone.");
+  GameObject* posts[] = {Box("Post3", {3, 5, 0}, {0.5f, 4, 0.5f}), Box("Post6", {6, 5, 0}, {0.5f, 4, 0.5f}),
+                         Box("Post9", {9, 5, 0}, {0.5f, 4, 0.5f})};
+  std::map<std::string, std::vector<int>> entered, left;
+  for (int step = 0; step < 260; ++step) {
+    if (step == 90) Box("Late", {7.2f, 5, 1}, {0.5f, 4, 0.5f});
+    if (step == 130) posts[1]->SetActive(false);
+    rb->MovePosition({0.05f * float(step + 1), 5, 0});  // where the zone's centre is after this step
+    log.clear();
+    Steps(1);
+    for (const std::string& s : log) {
+      if (s.rfind("zone.Enter:", 0) == 0) entered[s.substr(11)].push_back(step);
+      if (s.rfind("zone.Exit:", 0) == 0) left[s.substr(10)].push_back(step);
+    }
+  }
+  // The zone meets a post at x = P while its centre is within 2.25 m of it: from the step its
+  // centre passes P - 2.25 until it passes P + 2.25 (a step or two either way for the margins).
+  auto stepAt = [](float x) { return int(x / 0.05f) - 1; };
+  const struct {
+    const char* post;
+    float x;
+    int leaves;  // -1: where the zone passes it
+  } expected[] = {{"Post3", 3.0f, -1}, {"Post6", 6.0f, 130}, {"Late", 7.2f, -1}, {"Post9", 9.0f, -1}};
+  for (const auto& e : expected) {
+    ASSERT_EQ(entered[e.post].size(), 1u) << e.post;
+    ASSERT_EQ(left[e.post].size(), 1u) << e.post;
+    EXPECT_NEAR(entered[e.post][0], stepAt(e.x - 2.25f), 2) << e.post;
+    EXPECT_NEAR(left[e.post][0], e.leaves >= 0 ? e.leaves : stepAt(e.x + 2.25f), e.leaves >= 0 ? 0 : 2) << e.post;
+  }
 }
 
 }  // namespace

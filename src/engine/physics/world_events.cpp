@@ -96,6 +96,19 @@ struct TriggerQuery final : btBroadphaseAabbCallback {
   }
 
   void Run() { bullet.getBroadphase()->aabbTest(triggerMin, triggerMax, *this); }
+  // Run's answer from a volume's remembered fixed neighbours and the boxes of what moves.
+  template <class Movers>
+  void RunAmong(const std::vector<const btCollisionObject*>& fixed, const Movers& movers) {
+    for (const btCollisionObject* o : fixed)
+      if (const btBroadphaseProxy* p = o->getBroadphaseHandle(); p && BoxesMeet(p->m_aabbMin, p->m_aabbMax))
+        Consider(o);
+    for (const auto& m : movers)
+      if (m.Overlaps(triggerMin, triggerMax)) Consider(m.object);
+  }
+  bool BoxesMeet(const btVector3& lo, const btVector3& hi) const {
+    return lo.x() <= triggerMax.x() && triggerMin.x() <= hi.x() && lo.y() <= triggerMax.y() &&
+           triggerMin.y() <= hi.y() && lo.z() <= triggerMax.z() && triggerMin.z() <= hi.z();
+  }
 
   bool process(const btBroadphaseProxy* proxy) override {
     Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -145,6 +158,28 @@ struct TriggersAlong final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Collects the fixed objects (those with no body) whose boxes meet a query box.
+struct FixedInBox final : btBroadphaseAabbCallback {
+  const std::vector<std::unique_ptr<ColliderRecord>>& colliders;
+  std::vector<const btCollisionObject*>& out;
+  FixedInBox(const std::vector<std::unique_ptr<ColliderRecord>>& c, std::vector<const btCollisionObject*>& o)
+      : colliders(c), out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (BodyOfObject(o, colliders) == kNoRecord) out.push_back(o);
+    return true;
+  }
+};
+
+// How far a riding volume's box may travel before its fixed neighbours are looked for again
+// (an animal's zone walks a few centimetres a step).
+constexpr float kNearbyMargin = 2.0f;
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return outerLo.x() <= lo.x() && outerLo.y() <= lo.y() && outerLo.z() <= lo.z() && hi.x() <= outerHi.x() &&
+         hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
+}
+
 struct Box {
   btVector3 min, max;
   const btCollisionObject* object;
@@ -167,10 +202,19 @@ void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) 
   // and a test of each against the world every step was most of the step.
   static std::vector<Box> movers;  // scratch, reused every step (single-threaded)
   movers.clear();
+  // A body that makes no contact takes no part in trigger events (TriggerQuery passes it over).
   for (const auto& b : bodies_)
-    if (b->live) AddBroadphaseBox(b->body.get(), movers);
+    if (b->live && b->body && !(b->body->getUserIndex() & kFlagNoContact)) AddBroadphaseBox(b->body.get(), movers);
   for (std::uint32_t i : triggerList_)
     if (colliders_[i]->live && colliders_[i]->owner != kNoRecord) AddBroadphaseBox(colliders_[i]->object.get(), movers);
+  // What a riding volume found among fixed things, for the steps its body stays still.
+  auto rememberFixedPartners = [this](ColliderRecord& t, const std::vector<std::uint32_t>& found) {
+    t.staticPartners.clear();
+    for (std::uint32_t ci : found)
+      if (colliders_[ci]->owner == kNoRecord) t.staticPartners.push_back(ci);
+    t.queriedVersion = t.placedVersion;
+    t.queriedStaticEpoch = staticEpoch_;
+  };
   for (std::uint32_t i : triggerList_) {
     ColliderRecord& t = *colliders_[i];
     if (!t.live || !t.asTrigger || !t.object) continue;
@@ -189,14 +233,22 @@ void PhysicsWorldImpl::GatherTriggerPairs(std::vector<TriggerPairs::Pair>& out) 
       query.found = t.staticPartners;
       for (const Box& m : movers)
         if (m.Overlaps(query.triggerMin, query.triggerMax)) query.Consider(m.object);
+    } else if (t.owner != kNoRecord && t.nearbyStaticEpoch == staticEpoch_ &&
+               Inside(query.triggerMin, query.triggerMax, t.nearbyMin, t.nearbyMax)) {
+      // A volume on a moving body, still within reach of the fixed things found around it.
+      query.RunAmong(t.nearby, movers);
+      rememberFixedPartners(t, query.found);
     } else {
       query.Run();
       if (t.owner != kNoRecord) {
-        t.staticPartners.clear();
-        for (std::uint32_t ci : query.found)
-          if (colliders_[ci]->owner == kNoRecord) t.staticPartners.push_back(ci);
-        t.queriedVersion = t.placedVersion;
-        t.queriedStaticEpoch = staticEpoch_;
+        const btVector3 grow(kNearbyMargin, kNearbyMargin, kNearbyMargin);
+        t.nearbyMin = query.triggerMin - grow;
+        t.nearbyMax = query.triggerMax + grow;
+        t.nearby.clear();
+        FixedInBox near(colliders_, t.nearby);
+        world_->getBroadphase()->aabbTest(t.nearbyMin, t.nearbyMax, near);
+        t.nearbyStaticEpoch = staticEpoch_;
+        rememberFixedPartners(t, query.found);
       }
     }
     const TriggerPairs::Side self{t.collider, t.life, {i, t.generation}};

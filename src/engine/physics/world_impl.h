@@ -71,6 +71,12 @@ struct ColliderRecord {
   std::vector<std::uint32_t> staticPartners;
   std::uint64_t queriedVersion = 0;
   std::uint64_t queriedStaticEpoch = 0;
+  // A volume riding on a moving body: the fixed objects whose boxes met its box grown by a margin,
+  // at the world's static epoch then. While its box stays inside the grown one and nothing fixed
+  // changed, these are all the fixed things it can meet, and the broadphase need not be asked.
+  std::vector<const btCollisionObject*> nearby;
+  btVector3 nearbyMin{0, 0, 0}, nearbyMax{0, 0, 0};
+  std::uint64_t nearbyStaticEpoch = 0;
   int childIndex = -1;  // index in the owner's compound (solid parts)
   Pose relative;        // collider object's pose in the body object's frame
 };
