@@ -390,10 +390,14 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 // Creates a new object in the current scene.
 GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
 
+// A count that moves on whenever any object is shown or hidden (SetActive changing its flag).
+std::uint64_t SceneActivationVersion();
+
 // The components of type T in an object and its descendants, in the order GetComponentsInChildren
 // gives them, kept between calls and looked for again only when the scene's structure changed:
-// for a component that goes over its vehicle's parts every frame. Whether each one is active is
-// asked on every call, since hiding an object leaves the structure as it was.
+// for a component that goes over its vehicle's parts every frame. Which of them are active is
+// kept too, and asked again when anything was shown or hidden (which leaves the structure as it
+// was) or the structure changed.
 template <class T>
 class ComponentsInTree {
  public:
@@ -403,17 +407,23 @@ class ComponentsInTree {
       root_ = &root;
       version_ = version;
       all_ = root.GetComponentsInChildren<T>(true);
+      activeValid_ = false;
     }
     if (includeInactive) return all_;
+    const std::uint64_t shown = SceneActivationVersion();
+    if (activeValid_ && shown == shownVersion_) return active_;
     active_.clear();
     for (T* t : all_)
       if (t->gameObject().activeInHierarchy()) active_.push_back(t);
+    shownVersion_ = shown;
+    activeValid_ = true;
     return active_;
   }
 
  private:
   GameObject* root_ = nullptr;
-  std::uint64_t version_ = 0;
+  std::uint64_t version_ = 0, shownVersion_ = 0;
+  bool activeValid_ = false;
   std::vector<T*> all_, active_;
 };
 

@@ -28,6 +28,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  Runtime::ShownOrHidden();
   bool now = activeInHierarchy();
   if (was != now && scene_->running() && Runtime::HasCurrent()) Runtime::Current().ActivationChanged(*this, now);
 }

@@ -123,6 +123,9 @@ class Runtime {
   static void StructureChanged() { ++structureVersion_; }
   // Goes up with every such change (a lookup kept elsewhere holds while it stays).
   static std::uint64_t structureVersion() { return structureVersion_; }
+  // Moves on whenever an object is shown or hidden (its own flag).
+  static void ShownOrHidden() { ++activationVersion_; }
+  static std::uint64_t activationVersion() { return activationVersion_; }
 
   // Delayed calls
   void AddInvoke(Component* owner, const std::string& name, double delay, double repeat, std::function<void()> call);
@@ -231,6 +234,7 @@ class Runtime {
   std::int64_t settledTrimFrame_ = -1;
 
   static inline std::uint64_t structureVersion_ = 0;
+  static inline std::uint64_t activationVersion_ = 0;
   std::uint64_t cacheVersion_ = ~std::uint64_t{0};
   std::map<std::type_index, std::vector<Component*>> findCache_;  // every match, hidden ones too
 

@@ -62,6 +62,7 @@ std::vector<Component*> FindAllComponents(const std::type_info& type, bool inclu
 Scene& CurrentScene() { return Runtime::Current().currentBuildScene(); }
 
 std::uint64_t SceneStructureVersion() { return Runtime::structureVersion(); }
+std::uint64_t SceneActivationVersion() { return Runtime::activationVersion(); }
 
 GameObject* CreateGameObject(const std::string& name, GameObject* parent) {
   Scene& scene = parent ? parent->scene() : CurrentScene();
