@@ -17,6 +17,22 @@ Pose ObjectPose(const GameObject& g) {
   return {t.position(), t.rotation()};
 }
 
+bool UniformScale(const glm::vec3& s) { return s.x == s.y && s.y == s.z; }
+
+// Where a solid part sits in its body's (unscaled) frame. A part hanging straight from the body's
+// object, with no uneven scale above that, sits where its local values say (scaled as the body
+// is): worked out through the world instead, rounding hundreds of metres from the origin made the
+// vehicle's boxes seem to move by some micrometres nearly every step, and each time they were
+// placed again in the compound.
+Pose PartInBody(const GameObject& body, const GameObject& part, const Pose& bodyPose) {
+  const Transform& b = body.transform();
+  const Transform& p = part.transform();
+  bool direct = p.parent() == &b;
+  for (const Transform* up = b.parent(); direct && up; up = up->parent()) direct = UniformScale(up->localScale);
+  if (direct) return {b.lossyScale() * p.localPosition, p.localRotation};
+  return bodyPose.Inverse() * ObjectPose(part);
+}
+
 bool SamePose(const Pose& a, const Pose& b) {
   return glm::length2(a.position - b.position) < 1e-10f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
 }
@@ -180,7 +196,7 @@ void PhysicsWorldImpl::RebuildBody(std::uint32_t index) {
     ColliderRecord& c = *colliders_[ci];
     GameObject& g = c.collider->gameObject();
     EnsureColliderShape(c, g.transform().lossyScale());
-    c.relative = objPose.Inverse() * ObjectPose(g);
+    c.relative = PartInBody(rb.gameObject(), g, objPose);
     c.childIndex = -1;
     if (!c.shape) continue;
     const float vol = ShapeVolume(*c.shape);
@@ -294,7 +310,6 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& b, const Pose& objPose) {
 
 void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b, const Pose& objPose) {
   GameObject& self = b.rb->gameObject();
-  const Pose toObject = objPose.Inverse();
   const Pose toCom{-b.com, glm::quat(1, 0, 0, 0)};
   bool moved = false;
   for (std::uint32_t ci : b.parts) {
@@ -307,7 +322,7 @@ void PhysicsWorldImpl::UpdateCompoundChildren(BodyRecord& b, const Pose& objPose
       break;
     }
     if (&g == &self || c.childIndex < 0) continue;
-    const Pose rel = toObject * ObjectPose(g);
+    const Pose rel = PartInBody(self, g, objPose);
     if (SamePose(rel, c.relative)) continue;
     c.relative = rel;
     b.compound->updateChildTransform(c.childIndex, (toCom * rel * c.shapeOffset).ToBt(), false);
