@@ -29,6 +29,9 @@ std::uint32_t PackNormal(const glm::vec3& n) {
   return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
 }
 
+// The most vertices a mesh may have for its indices to fit in 16 bits.
+constexpr std::size_t kShortIndexVertices = 65536;
+
 std::uint8_t PackUnit(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -81,8 +84,16 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PackedVertex)), data.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  gpu.indexType = mesh.positions.size() <= kShortIndexVertices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (gpu.indexType == GL_UNSIGNED_SHORT) {
+    // Valid() has checked every index against the vertex count, so each fits.
+    const std::vector<std::uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+  }
   BindMeshLayout(gpu);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());

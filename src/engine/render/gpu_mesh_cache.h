@@ -15,6 +15,14 @@ namespace ml::render {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  // 16-bit indices for a mesh of at most 65536 vertices, which is every mesh but the larger
+  // grounds: a software renderer keeps the index buffers in main memory.
+  GLenum indexType = GL_UNSIGNED_INT;
+  // Where index `first` of the buffer starts, for a draw of part of it.
+  const void* IndexOffset(std::uint32_t first) const {
+    const std::uintptr_t size = indexType == GL_UNSIGNED_SHORT ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * size);
+  }
   std::uint64_t version = 0;
   std::weak_ptr<Mesh> source;
 };

@@ -137,7 +137,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
   glBindVertexArray(gpu->vao);
   if (entry.chunks.empty()) {
     use(lit.pointCount());
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     ++stats.drawCalls;
     stats.triangles += gpu->indexCount / 3;
     return;
@@ -169,8 +169,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
     int level = 0;
     while (level + 1 < TerrainChunk::kLevels && d.chunk->error[level + 1] * scale <= allowed) ++level;
     const TerrainChunk::Range& range = d.chunk->lod[level];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), gpu->indexType, gpu->IndexOffset(range.first));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(range.count / 3);
   }
