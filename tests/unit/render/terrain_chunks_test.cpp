@@ -158,5 +158,41 @@ TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
   EXPECT_EQ(m.indices.size(), 3u);
 }
 
+// A ground of more than 65536 vertices keeps 16-bit indices by counting each piece's from a
+// band's first vertex: every range must still name the same triangles, once its base is added.
+// A piece too wide for 16 bits from any band leaves the mesh as it was.
+TEST(TerrainChunks, ShortenedIndicesNameTheSameTrianglesFromEachBase) {
+  struct Case {
+    int chunkCells;
+    bool fits;
+  };
+  for (const Case& c : {Case{16, true}, Case{299, false}}) {
+    Mesh m = Grid(300, 1.0f);  // 90 000 grid vertices
+    for (int j = 0; j + 1 < 300; ++j)
+      for (int i = 0; i + 1 < 300; ++i) {
+        std::uint32_t a = j * 300 + i, b = a + 1, d = a + 300, e = d + 1;
+        m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
+      }
+    std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, c.chunkCells, 2.0f);
+    const std::vector<std::uint32_t> before = m.indices;
+    ASSERT_EQ(ShortenChunkIndices(m, chunks), c.fits) << c.chunkCells;
+    if (!c.fits) {
+      EXPECT_EQ(m.indices, before);
+      continue;
+    }
+    std::uint32_t topBase = 0;
+    for (const TerrainChunk& chunk : chunks)
+      for (const TerrainChunk::Range& r : chunk.lod) {
+        EXPECT_EQ(r.base % kTerrainBandVertices, 0u);
+        topBase = std::max(topBase, r.base);
+        for (std::uint32_t k = r.first; k < r.first + r.count; ++k) {
+          ASSERT_LE(m.indices[k], 65535u);
+          ASSERT_EQ(m.indices[k] + r.base, before[k]) << "index " << k;
+        }
+      }
+    EXPECT_GT(topBase, 0u);  // the ground needed more than one band
+  }
+}
+
 }  // namespace
 }  // namespace ml::render
