@@ -250,13 +250,20 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
 
 bool ShortenChunkIndices(Mesh& mesh, std::vector<TerrainChunk>& chunks) {
   constexpr std::uint32_t kShortIndex = 65535;  // the largest index a 16-bit list holds
-  // The range's base, or nothing when its vertices lie too far apart for 16 bits from it.
+  // A ground that fits as it is needs no bases: it is drawn through one vertex layout.
+  if (std::all_of(mesh.indices.begin(), mesh.indices.end(), [](std::uint32_t i) { return i <= kShortIndex; }))
+    return true;
+  // The range's base, or nothing when its vertices lie too far apart for 16 bits from any. The
+  // lowest band that reaches its last vertex, so that neighbouring pieces share a band and the
+  // renderer seldom switches layouts between them.
   auto baseOf = [&](const TerrainChunk::Range& r) -> std::optional<std::uint32_t> {
     if (r.count == 0) return 0u;
     auto begin = mesh.indices.begin() + r.first;
     auto [lo, hi] = std::minmax_element(begin, begin + r.count);
-    const std::uint32_t base = *lo / kTerrainBandVertices * kTerrainBandVertices;
-    if (*hi - base > kShortIndex) return std::nullopt;
+    const std::uint32_t bands =
+        *hi <= kShortIndex ? 0 : (*hi - kShortIndex + kTerrainBandVertices - 1) / kTerrainBandVertices;
+    const std::uint32_t base = bands * kTerrainBandVertices;
+    if (base > *lo) return std::nullopt;
     return base;
   };
   for (const TerrainChunk& chunk : chunks)

@@ -49,8 +49,8 @@ inline constexpr std::uint32_t kTerrainBandVertices = 32768;
 
 // Makes each range's indices count from a base (a whole number of bands, kept as the range's
 // `base`) when every range then fits in 16 bits: a ground of more than 65536 vertices then takes
-// half the index memory. The index list is then only meaningful range by range, with each base
-// added. False, with nothing changed, when some range spans too many vertices.
+// half the index memory. A ground that fits already keeps every base at 0. The index list is then only meaningful range
+// by range, with each base added. False, with nothing changed, when some range spans too many vertices.
 bool ShortenChunkIndices(Mesh& mesh, std::vector<TerrainChunk>& chunks);
 
 // Metres from `eye` to the nearest point of the piece's box in the world (0 inside it), which

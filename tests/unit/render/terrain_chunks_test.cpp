@@ -160,22 +160,24 @@ TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
 
 // A ground of more than 65536 vertices keeps 16-bit indices by counting each piece's from a
 // band's first vertex: every range must still name the same triangles, once its base is added.
-// A piece too wide for 16 bits from any band leaves the mesh as it was.
+// A piece too wide for 16 bits from any band leaves the mesh as it was, and a ground that fits
+// already keeps its indices and needs no band but the first.
 TEST(TerrainChunks, ShortenedIndicesNameTheSameTrianglesFromEachBase) {
   struct Case {
-    int chunkCells;
-    bool fits;
+    int side, chunkCells;
+    bool fits, banded;
   };
-  for (const Case& c : {Case{16, true}, Case{299, false}}) {
-    Mesh m = Grid(300, 1.0f);  // 90 000 grid vertices
-    for (int j = 0; j + 1 < 300; ++j)
-      for (int i = 0; i + 1 < 300; ++i) {
-        std::uint32_t a = j * 300 + i, b = a + 1, d = a + 300, e = d + 1;
+  for (const Case& c : {Case{300, 16, true, true}, Case{300, 299, false, false}, Case{129, 16, true, false}}) {
+    Mesh m = Grid(c.side, 1.0f);  // 300: 90 000 grid vertices; 129: 16 641
+    const auto side = static_cast<std::uint32_t>(c.side);
+    for (std::uint32_t j = 0; j + 1 < side; ++j)
+      for (std::uint32_t i = 0; i + 1 < side; ++i) {
+        std::uint32_t a = j * side + i, b = a + 1, d = a + side, e = d + 1;
         m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
       }
     std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, c.chunkCells, 2.0f);
     const std::vector<std::uint32_t> before = m.indices;
-    ASSERT_EQ(ShortenChunkIndices(m, chunks), c.fits) << c.chunkCells;
+    ASSERT_EQ(ShortenChunkIndices(m, chunks), c.fits) << c.side << " / " << c.chunkCells;
     if (!c.fits) {
       EXPECT_EQ(m.indices, before);
       continue;
@@ -190,7 +192,7 @@ TEST(TerrainChunks, ShortenedIndicesNameTheSameTrianglesFromEachBase) {
           ASSERT_EQ(m.indices[k] + r.base, before[k]) << "index " << k;
         }
       }
-    EXPECT_GT(topBase, 0u);  // the ground needed more than one band
+    EXPECT_EQ(topBase > 0, c.banded) << c.side;
   }
 }
 
