@@ -170,7 +170,12 @@ TEST(DesktopNotifier, WithoutANotificationDaemonWarnsOnceAndGoesOn) {
   else
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   ASSERT_EQ(log.at(LogLevel::Warning).size(), 1u);
-  EXPECT_NE(log.at(LogLevel::Warning)[0].find("cannot show desktop notifications"), std::string::npos);
+  const std::string warning = log.at(LogLevel::Warning)[0];
+  EXPECT_NE(warning.find("cannot show desktop notifications"), std::string::npos);
+  // The library itself was opened (on the first reminder) and tried the bus: the failure is the
+  // daemon's, not a missing library or function.
+  EXPECT_EQ(warning.find("cannot load"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("is missing from"), std::string::npos) << warning;
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ std::uint32_t PackNormal(const glm::vec3& n) {
   return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
 }
 
+// The largest index a 16-bit index list holds.
+constexpr std::uint32_t kShortIndex = 65535;
+
 std::uint8_t PackUnit(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -81,8 +84,16 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(PackedVertex)), data.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  const bool fits = mesh.indices.empty() || *std::max_element(mesh.indices.begin(), mesh.indices.end()) <= kShortIndex;
+  gpu.indexType = fits ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (fits) {
+    const std::vector<std::uint16_t> shortIndices(mesh.indices.begin(), mesh.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+  }
   BindMeshLayout(gpu);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -90,14 +101,15 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   ++uploads_;
 }
 
-void BindMeshLayout(const GpuMesh& gpu) {
+void BindMeshLayout(const GpuMesh& gpu, std::uint32_t firstVertex) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   const GLsizei stride = sizeof(PackedVertex);
+  const std::uintptr_t start = static_cast<std::uintptr_t>(firstVertex) * stride;
   auto attrib = [&](GLuint slot, int count, GLenum type, bool normalised, std::size_t offset) {
     glEnableVertexAttribArray(slot);
     glVertexAttribPointer(slot, count, type, normalised ? GL_TRUE : GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+                          reinterpret_cast<const void*>(start + static_cast<std::uintptr_t>(offset)));
   };
   attrib(kPosition, 3, GL_FLOAT, false, offsetof(PackedVertex, position));
   attrib(kNormal, 4, GL_INT_2_10_10_10_REV, true, offsetof(PackedVertex, normal));

@@ -15,6 +15,14 @@ namespace ml::render {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  // 16-bit indices when every index fits: a mesh of at most 65536 vertices, or a ground whose
+  // pieces count from a base vertex each. A software renderer keeps index buffers in main memory.
+  GLenum indexType = GL_UNSIGNED_INT;
+  // Where index `first` of the buffer starts, for a draw of part of it.
+  const void* IndexOffset(std::uint32_t first) const {
+    const std::uintptr_t size = indexType == GL_UNSIGNED_SHORT ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * size);
+  }
   std::uint64_t version = 0;
   std::weak_ptr<Mesh> source;
 };
@@ -44,7 +52,8 @@ class GpuMeshCache {
 enum VertexSlot : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUv = 3, kLayers = 4, kPlace = 5, kTurn = 6 };
 
 // Points the bound vertex array's mesh slots at `gpu`'s buffers, as the cache's own arrays do
-// (for a vertex array that adds more, such as the placed copies).
-void BindMeshLayout(const GpuMesh& gpu);
+// (for a vertex array that adds more, such as the placed copies), with index 0 naming vertex
+// `firstVertex` (a ground's band, whose indices count from there).
+void BindMeshLayout(const GpuMesh& gpu, std::uint32_t firstVertex = 0);
 
 }  // namespace ml::render

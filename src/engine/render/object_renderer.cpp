@@ -131,7 +131,7 @@ void ObjectRenderer::Draw(const MeshRenderer& renderer, const GpuMesh& gpu, cons
   bool twoSided = mat && mat->doubleSided;
   if (twoSided) glDisable(GL_CULL_FACE);
   glBindVertexArray(gpu.vao);
-  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
   if (twoSided) glEnable(GL_CULL_FACE);
   if (tex) lit.RestoreTexture();
   ++stats.drawCalls;

@@ -17,7 +17,7 @@ void WarmUpPrograms(const GpuMesh& probe, LitShading& lit, WaterRenderer& water,
       // Only the ground, which is opaque, has the grain.
       if (!lit.built(f) || (seeThrough && (f & LitShading::kDetail))) continue;
       lit.Apply(f);
-      glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, 3, probe.indexType, nullptr);
     }
   };
   drawLit(false);
@@ -27,7 +27,7 @@ void WarmUpPrograms(const GpuMesh& probe, LitShading& lit, WaterRenderer& water,
   drawLit(true);
   glDisable(GL_CULL_FACE);
   water.UseProgram();
-  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, 3, probe.indexType, nullptr);
   // Particles and glows, blended and added.
   sprites.WarmUp(stats);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -90,7 +90,7 @@ void ShadowMap::Render(const RenderWorld& world, const CameraView& view, SceneSt
     if (!MeshInPlanes(lightPlanes, *m->mesh, model)) continue;
     program_.Set("uModel", model);
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

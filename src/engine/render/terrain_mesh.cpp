@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -130,6 +133,35 @@ float ChunkDistance(const TerrainChunk& chunk, const glm::mat4& model, const glm
   return glm::length(glm::max(lo - eye, glm::vec3(0.0f)) + glm::max(eye - hi, glm::vec3(0.0f)));
 }
 
+namespace {
+// Renumbers the vertices in the order the index list first names them (the pieces' order), and
+// drops any it never names.
+void NumberByFirstUse(Mesh& mesh) {
+  constexpr std::uint32_t kUnset = ~0u;
+  std::vector<std::uint32_t> renamed(mesh.positions.size(), kUnset), order;
+  order.reserve(mesh.positions.size());
+  for (std::uint32_t& i : mesh.indices) {
+    if (renamed[i] == kUnset) {
+      renamed[i] = static_cast<std::uint32_t>(order.size());
+      order.push_back(i);
+    }
+    i = renamed[i];
+  }
+  auto gather = [&order](auto& values) {
+    if (values.empty()) return;
+    std::remove_reference_t<decltype(values)> sorted;
+    sorted.reserve(order.size());
+    for (std::uint32_t i : order) sorted.push_back(values[i]);
+    values = std::move(sorted);
+  };
+  gather(mesh.positions);
+  gather(mesh.normals);
+  gather(mesh.colours);
+  gather(mesh.uvs);
+  gather(mesh.layerWeights);
+}
+}  // namespace
+
 std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth) {
   std::vector<TerrainChunk> chunks;
   const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(mesh.positions.size()))));
@@ -211,8 +243,39 @@ std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, flo
     }
   }
   mesh.indices = std::move(indices);
+  NumberByFirstUse(mesh);
   mesh.MarkChanged();
   return chunks;
+}
+
+bool ShortenChunkIndices(Mesh& mesh, std::vector<TerrainChunk>& chunks) {
+  constexpr std::uint32_t kShortIndex = 65535;  // the largest index a 16-bit list holds
+  // A ground that fits as it is needs no bases: it is drawn through one vertex layout.
+  if (std::all_of(mesh.indices.begin(), mesh.indices.end(), [](std::uint32_t i) { return i <= kShortIndex; }))
+    return true;
+  // The range's base, or nothing when its vertices lie too far apart for 16 bits from any. The
+  // lowest band that reaches its last vertex, so that neighbouring pieces share a band and the
+  // renderer seldom switches layouts between them.
+  auto baseOf = [&](const TerrainChunk::Range& r) -> std::optional<std::uint32_t> {
+    if (r.count == 0) return 0u;
+    auto begin = mesh.indices.begin() + r.first;
+    auto [lo, hi] = std::minmax_element(begin, begin + r.count);
+    const std::uint32_t bands =
+        *hi <= kShortIndex ? 0 : (*hi - kShortIndex + kTerrainBandVertices - 1) / kTerrainBandVertices;
+    const std::uint32_t base = bands * kTerrainBandVertices;
+    if (base > *lo) return std::nullopt;
+    return base;
+  };
+  for (const TerrainChunk& chunk : chunks)
+    for (const TerrainChunk::Range& r : chunk.lod)
+      if (r.base != 0 || !baseOf(r)) return false;  // already shortened, or too wide
+  for (TerrainChunk& chunk : chunks)
+    for (TerrainChunk::Range& r : chunk.lod) {
+      r.base = *baseOf(r);
+      for (std::uint32_t k = r.first; k < r.first + r.count; ++k) mesh.indices[k] -= r.base;
+    }
+  mesh.MarkChanged();
+  return true;
 }
 
 }  // namespace ml::render

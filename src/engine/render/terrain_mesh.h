@@ -27,6 +27,7 @@ struct TerrainChunk {
   glm::vec3 min{0.0f}, max{0.0f};  // bounds in the terrain's local space, skirts excluded
   struct Range {
     std::uint32_t first = 0, count = 0;
+    std::uint32_t base = 0;  // vertex added to each of the range's indices (ShortenChunkIndices)
   };
   static constexpr int kLevels = 4;  // every sample, every 2nd, every 4th, every 8th
   Range lod[kLevels];
@@ -38,7 +39,19 @@ struct TerrainChunk {
 // Replaces the indices of a square grid mesh made by BuildTerrainMesh with per-chunk lists of
 // `chunkCells` x `chunkCells` cells at each level of detail, adding the skirt vertices
 // `skirtDepth` metres below the edges. Returns the chunks row by row.
+// The vertices are numbered in the order the pieces first use them, so each piece's lie close
+// together.
 std::vector<TerrainChunk> SplitTerrainIntoChunks(Mesh& mesh, int chunkCells, float skirtDepth);
+
+// Vertices per band of a shortened ground: every range's base is a whole number of bands, so a
+// renderer needs one vertex layout per band (OpenGL ES 3.0 has no base vertex for a draw).
+inline constexpr std::uint32_t kTerrainBandVertices = 32768;
+
+// Makes each range's indices count from a base (a whole number of bands, kept as the range's
+// `base`) when every range then fits in 16 bits: a ground of more than 65536 vertices then takes
+// half the index memory. A ground that fits already keeps every base at 0. The index list is then only meaningful range
+// by range, with each base added. False, with nothing changed, when some range spans too many vertices.
+bool ShortenChunkIndices(Mesh& mesh, std::vector<TerrainChunk>& chunks);
 
 // Metres from `eye` to the nearest point of the piece's box in the world (0 inside it), which
 // orders the pieces nearest first. Their bounding spheres would not: the camera is inside those

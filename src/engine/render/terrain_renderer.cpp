@@ -51,6 +51,27 @@ std::vector<std::uint8_t> DetailNoise(int size) {
 
 }  // namespace
 
+TerrainRenderer::BandArrays::~BandArrays() {
+  if (!vaos.empty()) glDeleteVertexArrays(static_cast<GLsizei>(vaos.size()), vaos.data());
+}
+
+std::shared_ptr<TerrainRenderer::BandArrays> TerrainRenderer::MakeBandArrays(const GpuMesh& gpu,
+                                                                             const std::vector<TerrainChunk>& chunks) {
+  std::uint32_t top = 0;
+  for (const TerrainChunk& chunk : chunks)
+    for (const TerrainChunk::Range& range : chunk.lod) top = std::max(top, range.base);
+  auto bands = std::make_shared<BandArrays>();
+  for (std::uint32_t base = kTerrainBandVertices; base <= top; base += kTerrainBandVertices) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    BindMeshLayout(gpu, base);
+    bands->vaos.push_back(vao);
+  }
+  glBindVertexArray(0);
+  return bands;
+}
+
 TerrainRenderer::~TerrainRenderer() {
   if (grain_) glDeleteTextures(1, &grain_);
 }
@@ -89,9 +110,11 @@ TerrainRenderer::Entry& TerrainRenderer::EntryFor(const Terrain& terrain) {
     const HeightfieldData& d = *terrain.terrainData;
     float cell = d.cellSizeX() * static_cast<float>(step);
     e.chunks = SplitTerrainIntoChunks(*e.mesh, 16, std::max(1.0f, cell * 2.0f));
+    ShortenChunkIndices(*e.mesh, e.chunks);
     // The ground is big and never edited: keep it on the GPU only.
     // (Swapped with empty vectors: assigning an empty list would keep their memory.)
-    if (meshes_.Get(e.mesh)) {
+    if (const GpuMesh* gpu = meshes_.Get(e.mesh)) {
+      e.bands = MakeBandArrays(*gpu, e.chunks);
       std::vector<glm::vec3>().swap(e.mesh->positions);
       std::vector<glm::vec3>().swap(e.mesh->normals);
       std::vector<glm::vec4>().swap(e.mesh->colours);
@@ -137,7 +160,7 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
   glBindVertexArray(gpu->vao);
   if (entry.chunks.empty()) {
     use(lit.pointCount());
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     ++stats.drawCalls;
     stats.triangles += gpu->indexCount / 3;
     return;
@@ -163,14 +186,16 @@ void TerrainRenderer::DrawOne(Terrain& terrain, const CameraView& view, LitShadi
   // The coarsest level whose height error, seen from the piece's nearest point, stays within
   // this many pixels (more at lower quality).
   const float tolerance = 1.0f / std::max(QualitySettings::current().terrainDetail, 0.1f);
+  GLuint bound = gpu->vao;
   for (const ChunkDraw& d : chunkDraws_) {
     use(lit.PointLightsFor(d.centre, d.radius));
     float allowed = tolerance * std::max(d.distance, 1.0f) / view.pixelsPerRadian;
     int level = 0;
     while (level + 1 < TerrainChunk::kLevels && d.chunk->error[level + 1] * scale <= allowed) ++level;
     const TerrainChunk::Range& range = d.chunk->lod[level];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
+    const GLuint vao = range.base == 0 ? gpu->vao : entry.bands->vaos[range.base / kTerrainBandVertices - 1];
+    if (vao != bound) glBindVertexArray(bound = vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), gpu->indexType, gpu->IndexOffset(range.first));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(range.count / 3);
   }

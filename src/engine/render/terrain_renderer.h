@@ -39,6 +39,12 @@ class TerrainRenderer {
 
  private:
   // A terrain's mesh, rebuilt when its data, its colours or the detail level changes.
+  // Vertex layouts of a ground's bands past the first (kTerrainBandVertices), freed with the
+  // last entry that shares them.
+  struct BandArrays {
+    std::vector<GLuint> vaos;  // band 1, 2, ...
+    ~BandArrays();
+  };
   struct Entry {
     const HeightfieldData* data = nullptr;
     int step = 0;
@@ -46,6 +52,7 @@ class TerrainRenderer {
     const GroundPaint* paint = nullptr;
     std::shared_ptr<Mesh> mesh;
     std::vector<TerrainChunk> chunks;
+    std::shared_ptr<BandArrays> bands;
   };
   struct ChunkDraw {
     float distance;  // metres from the camera to the piece's bounding sphere (its level of detail)
@@ -55,6 +62,7 @@ class TerrainRenderer {
     float radius;
   };
   Entry& EntryFor(const Terrain& terrain);
+  static std::shared_ptr<BandArrays> MakeBandArrays(const GpuMesh& gpu, const std::vector<TerrainChunk>& chunks);
   void DrawOne(Terrain& terrain, const CameraView& view, LitShading& lit, SceneStats& stats);
 
   GpuMeshCache& meshes_;

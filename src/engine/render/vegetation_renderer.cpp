@@ -188,7 +188,7 @@ void VegetationRenderer::Draw(const std::vector<ScatteredMeshes*>& scatters, con
       glVertexAttribPointer(kPlace, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedCopy), reinterpret_cast<const void*>(offset));
       glVertexAttribPointer(kTurn, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedCopy),
                             reinterpret_cast<const void*>(offset + offsetof(PlacedCopy, turn)));
-      glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, form.indexCount, form.indexType, nullptr, count);
       ++stats.drawCalls;
       stats.triangles += form.indexCount / 3 * count;
     }

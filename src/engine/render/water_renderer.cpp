@@ -216,7 +216,7 @@ void WaterRenderer::Draw(const RenderWorld& world, const CameraView& view, float
     program.Set("uColour", s.colour);
     program.Set("uShallow", s.shallow);
     program.Set("uWave", s.wave);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr);
     ++stats.drawCalls;
     stats.triangles += gpu->indexCount / 3;
   }

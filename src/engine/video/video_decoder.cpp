@@ -1,16 +1,9 @@
 #include "engine/video/video_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
+#include "engine/video/ffmpeg_library.h"
 #include "platform/video.h"
 
 namespace ml {
@@ -21,9 +14,9 @@ namespace {
 constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
 constexpr double kFallbackFrameRate = 30.0;
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibrary* ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-  av_strerror(code, text, sizeof text);
+  ff->av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -39,16 +32,10 @@ bool VideoDescribed(const AVFormatContext* format) {
   }
   return false;
 }
-
-// FFmpeg's own messages (a misdetected format, a damaged slice) would go to stderr; what a
-// player needs to know, the player logs itself.
-void QuietLibraryLog() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 }  // namespace
 
 struct VideoDecoder::Impl {
+  const FfmpegLibrary* ff = nullptr;  // set by Open once FFmpeg's libraries are loaded
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVPacket* packet = nullptr;
@@ -62,11 +49,12 @@ struct VideoDecoder::Impl {
   VideoInfo info;
 
   ~Impl() {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    if (!ff) return;  // nothing was made
+    ff->sws_freeContext(scaler);
+    ff->av_frame_free(&frame);
+    ff->av_packet_free(&packet);
+    ff->avcodec_free_context(&codec);
+    ff->avformat_close_input(&format);
   }
 
   bool Fail(std::string& error, const std::string& what) {
@@ -75,40 +63,41 @@ struct VideoDecoder::Impl {
   }
 
   bool Open(const std::string& path, std::string& error) {
-    format = avformat_alloc_context();
+    if (!(ff = Ffmpeg(error))) return false;
+    format = ff->avformat_alloc_context();
     if (!format) return Fail(error, "out of memory");
-    format->format_whitelist = av_strdup(kContainers);
-    format->protocol_whitelist = av_strdup("file");
+    format->format_whitelist = ff->av_strdup(kContainers);
+    format->protocol_whitelist = ff->av_strdup("file");
     // Opening a file already reads it: a bad file is refused here, before any decoder exists.
-    int rc = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    int rc = ff->avformat_open_input(&format, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
       format = nullptr;  // freed by the failed open
-      return Fail(error, "cannot open " + path + ": " + AvError(rc));
+      return Fail(error, "cannot open " + path + ": " + AvError(ff, rc));
     }
     // An MP4's header already describes its streams; probing them (which runs a decoder of its
     // own over the first pictures, megabytes that stay with the process) only when it does not.
-    if (!VideoDescribed(format) && (rc = avformat_find_stream_info(format, nullptr)) < 0)
-      return Fail(error, "not a video: " + AvError(rc));
+    if (!VideoDescribed(format) && (rc = ff->avformat_find_stream_info(format, nullptr)) < 0)
+      return Fail(error, "not a video: " + AvError(ff, rc));
     const AVCodec* decoder = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    stream = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) return Fail(error, "no video stream in " + path);
     AVStream* s = format->streams[stream];
     if (!SideOk(s->codecpar->width) || !SideOk(s->codecpar->height))
       return Fail(error, "video size " + std::to_string(s->codecpar->width) + "x" +
                              std::to_string(s->codecpar->height) + " out of range");
-    codec = avcodec_alloc_context3(decoder);
-    if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0)
+    codec = ff->avcodec_alloc_context3(decoder);
+    if (!codec || ff->avcodec_parameters_to_context(codec, s->codecpar) < 0)
       return Fail(error, "cannot set up the decoder");
     codec->thread_count = 1;  // a picture takes well under a millisecond; more threads, more memory
-    if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0)
-      return Fail(error, "cannot start the decoder: " + AvError(rc));
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    if ((rc = ff->avcodec_open2(codec, decoder, nullptr)) < 0)
+      return Fail(error, "cannot start the decoder: " + AvError(ff, rc));
+    packet = ff->av_packet_alloc();
+    frame = ff->av_frame_alloc();
     if (!packet || !frame) return Fail(error, "out of memory");
 
     timeBase = av_q2d(s->time_base);
     startPts = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
-    AVRational rate = av_guess_frame_rate(format, s, nullptr);
+    AVRational rate = ff->av_guess_frame_rate(format, s, nullptr);
     info.width = s->codecpar->width;
     info.height = s->codecpar->height;
     info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : kFallbackFrameRate;
@@ -126,33 +115,33 @@ struct VideoDecoder::Impl {
   // The next decoded picture into `frame`; false at the end or on an error.
   bool Receive(std::string& error) {
     for (;;) {
-      int rc = avcodec_receive_frame(codec, frame);
+      int rc = ff->avcodec_receive_frame(codec, frame);
       if (rc == 0) return true;
       if (rc == AVERROR_EOF) return false;
-      if (rc != AVERROR(EAGAIN)) return Fail(error, "damaged video: " + AvError(rc));
+      if (rc != AVERROR(EAGAIN)) return Fail(error, "damaged video: " + AvError(ff, rc));
       if (flushing) return false;
-      rc = av_read_frame(format, packet);
+      rc = ff->av_read_frame(format, packet);
       if (rc == AVERROR_EOF) {
         flushing = true;
-        avcodec_send_packet(codec, nullptr);
+        ff->avcodec_send_packet(codec, nullptr);
         continue;
       }
-      if (rc < 0) return Fail(error, "cannot read the video: " + AvError(rc));
-      if (packet->stream_index == stream) rc = avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
-      if (rc < 0 && rc != AVERROR(EAGAIN)) return Fail(error, "damaged video: " + AvError(rc));
+      if (rc < 0) return Fail(error, "cannot read the video: " + AvError(ff, rc));
+      if (packet->stream_index == stream) rc = ff->avcodec_send_packet(codec, packet);
+      ff->av_packet_unref(packet);
+      if (rc < 0 && rc != AVERROR(EAGAIN)) return Fail(error, "damaged video: " + AvError(ff, rc));
     }
   }
 
   bool Scale(int width, int height, std::vector<std::uint8_t>& rgba, std::string& error) {
     if (!SideOk(frame->width) || !SideOk(frame->height)) return Fail(error, "video picture size out of range");
-    scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-                                  height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = ff->sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                      width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return Fail(error, "cannot convert the video's pictures");
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    ff->sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
     return true;
   }
 
@@ -163,7 +152,7 @@ struct VideoDecoder::Impl {
   }
 };
 
-VideoDecoder::VideoDecoder() : impl_(std::make_unique<Impl>()) { QuietLibraryLog(); }
+VideoDecoder::VideoDecoder() : impl_(std::make_unique<Impl>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
@@ -181,15 +170,15 @@ bool VideoDecoder::Next(int width, int height, std::vector<std::uint8_t>& rgba, 
   ++impl_->number;
   seconds = impl_->Seconds();
   bool ok = impl_->Scale(width, height, rgba, error);
-  av_frame_unref(impl_->frame);
+  impl_->ff->av_frame_unref(impl_->frame);
   return ok;
 }
 
 bool VideoDecoder::Rewind(std::string& error) {
   if (!impl_->codec) return impl_->Fail(error, "no video open");
-  int rc = av_seek_frame(impl_->format, impl_->stream, impl_->startPts, AVSEEK_FLAG_BACKWARD);
-  if (rc < 0) return impl_->Fail(error, "cannot go back to the start: " + AvError(rc));
-  avcodec_flush_buffers(impl_->codec);
+  int rc = impl_->ff->av_seek_frame(impl_->format, impl_->stream, impl_->startPts, AVSEEK_FLAG_BACKWARD);
+  if (rc < 0) return impl_->Fail(error, "cannot go back to the start: " + AvError(impl_->ff, rc));
+  impl_->ff->avcodec_flush_buffers(impl_->codec);
   impl_->flushing = false;
   impl_->number = 0;
   return true;

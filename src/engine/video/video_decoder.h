@@ -1,6 +1,6 @@
-// One video file opened with FFmpeg (libavformat, libavcodec, libswscale), read a picture at a
-// time and scaled to RGBA. Not thread-safe: one thread owns a decoder (the playback worker, or a
-// benchmark).
+// One video file opened with FFmpeg (libavformat, libavcodec, libswscale; loaded on the first
+// Open, see ffmpeg_library.h), read a picture at a time and scaled to RGBA. Not thread-safe: one thread owns a decoder
+// (the playback worker, or a benchmark).
 #pragma once
 
 #include <cstdint>

@@ -158,5 +158,43 @@ TEST(TerrainChunks, ANonSquareMeshIsLeftAlone) {
   EXPECT_EQ(m.indices.size(), 3u);
 }
 
+// A ground of more than 65536 vertices keeps 16-bit indices by counting each piece's from a
+// band's first vertex: every range must still name the same triangles, once its base is added.
+// A piece too wide for 16 bits from any band leaves the mesh as it was, and a ground that fits
+// already keeps its indices and needs no band but the first.
+TEST(TerrainChunks, ShortenedIndicesNameTheSameTrianglesFromEachBase) {
+  struct Case {
+    int side, chunkCells;
+    bool fits, banded;
+  };
+  for (const Case& c : {Case{300, 16, true, true}, Case{300, 299, false, false}, Case{129, 16, true, false}}) {
+    Mesh m = Grid(c.side, 1.0f);  // 300: 90 000 grid vertices; 129: 16 641
+    const auto side = static_cast<std::uint32_t>(c.side);
+    for (std::uint32_t j = 0; j + 1 < side; ++j)
+      for (std::uint32_t i = 0; i + 1 < side; ++i) {
+        std::uint32_t a = j * side + i, b = a + 1, d = a + side, e = d + 1;
+        m.indices.insert(m.indices.end(), {a, d, e, a, e, b});
+      }
+    std::vector<TerrainChunk> chunks = SplitTerrainIntoChunks(m, c.chunkCells, 2.0f);
+    const std::vector<std::uint32_t> before = m.indices;
+    ASSERT_EQ(ShortenChunkIndices(m, chunks), c.fits) << c.side << " / " << c.chunkCells;
+    if (!c.fits) {
+      EXPECT_EQ(m.indices, before);
+      continue;
+    }
+    std::uint32_t topBase = 0;
+    for (const TerrainChunk& chunk : chunks)
+      for (const TerrainChunk::Range& r : chunk.lod) {
+        EXPECT_EQ(r.base % kTerrainBandVertices, 0u);
+        topBase = std::max(topBase, r.base);
+        for (std::uint32_t k = r.first; k < r.first + r.count; ++k) {
+          ASSERT_LE(m.indices[k], 65535u);
+          ASSERT_EQ(m.indices[k] + r.base, before[k]) << "index " << k;
+        }
+      }
+    EXPECT_EQ(topBase > 0, c.banded) << c.side;
+  }
+}
+
 }  // namespace
 }  // namespace ml::render
