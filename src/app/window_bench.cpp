@@ -42,6 +42,15 @@ double ProcessCpuMillis() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Milliseconds of CPU used by this thread alone: the game's and the driver's work that cannot
+// spread over cores (a software renderer shades vertices and sets up triangles here), and the
+// figure that moves least with the load of a shared machine.
+double ThreadCpuMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
@@ -57,8 +66,9 @@ double Percentile99(std::vector<double> v) {
 struct LevelReport {
   std::string name;
   double fps = 0, p99 = 0, worst = 0;
-  double cpuPerFrame = 0;  // ms of CPU, all threads
-  double loadMs = 0;       // building the scene and drawing its first frame
+  double cpuPerFrame = 0;   // ms of CPU, all threads
+  double mainPerFrame = 0;  // ms of CPU, the thread that runs the game and issues the drawing
+  double loadMs = 0;        // building the scene and drawing its first frame
   double scene3d = 0, ui = 0, panels = 0, present = 0;
   std::array<double, static_cast<int>(render::ScenePass::Count)> passes{};      // medians, ms
   std::array<double, static_cast<int>(render::ScenePass::Count)> passesCpu{};   // medians, CPU ms
@@ -105,7 +115,7 @@ class WindowBench {
   // Frame rate, worst frame, CPU and the most drawn, with the frames overlapping as in play.
   void MeasureAsPlayed(LevelReport& r) {
     std::vector<double> total, present;
-    double cpuStart = ProcessCpuMillis();
+    double cpuStart = ProcessCpuMillis(), mainStart = ThreadCpuMillis();
     for (int i = 0; i < options_.benchFrames; ++i) {
       auto t0 = Clock::now();
       Frame();
@@ -116,6 +126,7 @@ class WindowBench {
       r.uiDrawCalls = std::max(r.uiDrawCalls, window_.lastFrameTimes().uiDrawCalls);
     }
     r.cpuPerFrame = (ProcessCpuMillis() - cpuStart) / options_.benchFrames;
+    r.mainPerFrame = (ThreadCpuMillis() - mainStart) / options_.benchFrames;
     double median = Median(total);
     r.fps = median > 0 ? 1000.0 / median : 0;
     r.p99 = Percentile99(total);
@@ -190,11 +201,11 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
   std::printf(
       "quality  fps(median)  p99 ms  worst ms  CPU ms  swap ms | 3D ms  UI ms  panels ms | draws  triangles  UI draws "
       "| "
-      "RSS MB\n");
+      "RSS MB | main ms\n");
   for (const LevelReport& r : reports)
-    std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f  %7.2f | %5.2f  %5.2f  %9.2f | %5d  %9d  %8d | %6.0f\n",
+    std::printf("%-7s  %11.1f  %6.1f  %8.1f  %6.1f  %7.2f | %5.2f  %5.2f  %9.2f | %5d  %9d  %8d | %6.0f | %7.2f\n",
                 r.name.c_str(), r.fps, r.p99, r.worst, r.cpuPerFrame, r.present, r.scene3d, r.ui, r.panels, r.drawCalls,
-                r.triangles, r.uiDrawCalls, r.rss);
+                r.triangles, r.uiDrawCalls, r.rss, r.mainPerFrame);
   // Where the 3D time goes, pass by pass (medians, so they need not add up to the 3D column):
   // wall ms / CPU ms of all threads / thousands of triangles / millions of pixels shaded.
   std::printf("3D passes, wall ms / CPU ms / k triangles / M pixels shaded:\n%-11s", "pass");
@@ -213,7 +224,8 @@ int RunWindowBench(EngineHost& host, Window& window, Options options, Clock::tim
   for (const LevelReport& r : reports)
     std::printf("%s: level built and first frame drawn in %.0f ms\n", r.name.c_str(), r.loadMs);
   std::printf(
-      "CPU ms: CPU time of all threads per frame (the renderer's workers included); swap ms: the buffer\n"
+      "CPU ms: CPU time of all threads per frame (the renderer's workers included); main ms: of the game's\n"
+      "own thread alone, where a software renderer also shades vertices and sets up triangles; swap ms: the buffer\n"
       "swap as played (it waits for the frame's drawing); 3D / UI / panels: with the GPU waited for after each\n"
       "part; draws, triangles and UI draws: the most in one frame\n");
   return 0;

@@ -163,7 +163,7 @@ void SceneRenderer::RenderCamera(const RenderWorld& world, const Camera& camera,
   if (shadows) shadow_.Render(world, view, stats_);
   lit_.SetShadowMap(shadows ? shadow_.texture() : 0, shadow_.lightViewProjection());
   EndPass(ScenePass::Shadows);
-  ClearViewport(world, camera, width, height, view);
+  ClearViewport(world, camera, width, height, view, drawable);
   EndPass(ScenePass::Clear);
   if (!drawable) {
     EndPass(ScenePass::Count, false);
@@ -209,7 +209,7 @@ void SceneRenderer::EndPass(ScenePass pass, bool another) {
 }
 
 void SceneRenderer::ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height,
-                                  CameraView& view) {
+                                  CameraView& view, bool skyDrawn) {
   int x = static_cast<int>(std::lround(camera.rect.x * width));
   int y = static_cast<int>(std::lround(camera.rect.y * height));
   int w = std::max(1, static_cast<int>(std::lround(camera.rect.z * width)));
@@ -221,6 +221,13 @@ void SceneRenderer::ClearViewport(const RenderWorld& world, const Camera& camera
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
     case Camera::ClearFlags::Skybox:
+      // The sky is drawn at the far plane after the world, so it fills every pixel the world left
+      // and a colour clear would only be painted over (a full-screen write for a software
+      // renderer); without the 3D programs the sky's colour shows instead.
+      if (skyDrawn) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
       glClearColor(world.sky.horizon.r, world.sky.horizon.g, world.sky.horizon.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;

@@ -61,7 +61,9 @@ class SceneRenderer {
   bool ShadowsReady(bool wanted);
   void RenderCamera(const RenderWorld& world, const Camera& camera, int width, int height, float time);
   // Sets the camera's viewport and scissor and clears it as the camera asks.
-  void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view);
+  // `skyDrawn`: the sky will cover every pixel the world leaves, so only depth needs clearing.
+  void ClearViewport(const RenderWorld& world, const Camera& camera, int width, int height, CameraView& view,
+                     bool skyDrawn);
   void DrawOpaque(const RenderWorld& world, const CameraView& view, float time);
   void DrawBlended(const RenderWorld& world, const CameraView& view, float time);
   // Ends the pass that began at the last mark (profiling only) and starts the next unless

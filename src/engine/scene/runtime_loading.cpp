@@ -142,9 +142,15 @@ void Runtime::SetHeapPolicy() {
   // stayed low and the software rasteriser's large per-frame blocks were mapped and faulted in
   // anew every frame (High: 55 -> 37 frames a second). A fixed threshold keeps them in the heap,
   // which the trim after each switch-over hands back.
+  // A fixed threshold also stops glibc raising the trim threshold with it, so free() shrank the
+  // heap whenever its free top passed 128 kB: the rasteriser's per-frame blocks (more than 4 MB
+  // at 720p) were handed back and faulted in again every frame, about 5 of the main thread's
+  // 16 ms at Medium and 9 of its 25 at High. The free top may keep that much; the trim after
+  // each switch-over still returns the rest.
   static const bool set = [] {
     constexpr int kLargeBlockBytes = 32 * 1024 * 1024;
-    return mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1;
+    constexpr int kKeptTopBytes = 16 * 1024 * 1024;
+    return mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1 && mallopt(M_TRIM_THRESHOLD, kKeptTopBytes) == 1;
   }();
   (void)set;
 #endif
