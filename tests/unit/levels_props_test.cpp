@@ -37,6 +37,18 @@ class Props : public ::testing::Test {
     return g;
   }
   void Ground() { Box("Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain"); }
+  // Rolling ground of 2.5 m cells around the origin, as a level's: animals' boxes take their
+  // contacts from it.
+  std::shared_ptr<HeightfieldData> RollingGround() {
+    auto data = std::make_shared<HeightfieldData>(HeightfieldData::Flat(81, 200, 200, 10));
+    for (int r = 0; r < 81; ++r)
+      for (int c = 0; c < 81; ++c) data->heights[r * 81 + c] = 0.04f * std::sin(c * 0.3f) * std::cos(r * 0.2f);
+    GameObject* ground = CreateGameObject("Ground");
+    ground->tag = "Terrain";
+    ground->transform().SetPosition({-100, 0, -100});
+    ground->AddComponent<TerrainCollider>()->SetTerrainData(data);
+    return data;
+  }
   // An animal at the origin facing +z that has been told to cross (as the mission triggers do).
   GameObject* CrossingAnimal() {
     GameObject* root = CreateGameObject("Level");
@@ -106,14 +118,7 @@ TEST_F(Props, AnimalHitByTheVehicleGoesLooseAndDisappears) {
 }
 
 TEST_F(Props, AnimalHitOnAHeightfieldGoesLooseAndItsPartsRestOnTheGround) {
-  // Rolling ground of 2.5 m cells, as a level's: the animal's boxes take their contacts from it.
-  auto data = std::make_shared<HeightfieldData>(HeightfieldData::Flat(81, 200, 200, 10));
-  for (int r = 0; r < 81; ++r)
-    for (int c = 0; c < 81; ++c) data->heights[r * 81 + c] = 0.04f * std::sin(c * 0.3f) * std::cos(r * 0.2f);
-  GameObject* ground = CreateGameObject("Ground");
-  ground->tag = "Terrain";
-  ground->transform().SetPosition({-100, 0, -100});
-  ground->AddComponent<TerrainCollider>()->SetTerrainData(data);
+  auto data = RollingGround();
   auto groundAt = [&](glm::vec3 p) { return data->SampleHeight(p.x + 100, p.z + 100); };
   GameObject* animal = CrossingAnimal();
   Seconds(0.3);
@@ -157,6 +162,19 @@ TEST_F(Props, WaitingAnimalIsOneAnimatedBody) {
   EXPECT_FALSE(head->gameObject().GetComponent<BoxCollider>()->enabled());
   EXPECT_TRUE(head->gameObject().GetComponent<Rigidbody>()->isKinematic);
   EXPECT_NEAR(animal->transform().position().x, 0.0f, 0.05f) << "it waits where it was put";
+}
+
+TEST_F(Props, WaitingAnimalOnAHeightfieldFallsAsleepAndStaysAsleep) {
+  RollingGround();
+  GameObject* root = CreateGameObject("Level");
+  GameObject* animal = BuildAnimal(CurrentScene(), root, "cow", {3, 0, -2}, 90.0f, 12.0f, {40, 20});
+  const auto* rb = animal->GetComponent<Rigidbody>();
+  Seconds(3.0);  // Bullet puts a body to sleep after 2 s at rest
+  ASSERT_TRUE(rb->IsSleeping()) << "nothing to do until its crossing starts it";
+  for (int i = 0; i < 200; ++i) {
+    rt.Frame(0.02);
+    ASSERT_TRUE(rb->IsSleeping()) << "woken at frame " << i;
+  }
 }
 
 TEST_F(Props, RockFallClearsAfterTenRealSecondsEvenWhilePaused) {

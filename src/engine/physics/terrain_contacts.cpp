@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 
 #include "engine/physics/terrain_cull.h"
 
@@ -104,7 +105,8 @@ bool TakesTerrainBoxContacts(const btCollisionObject& terrain, const TerrainHeig
 }
 
 bool HoldsTerrainBoxContacts(const btBroadphasePair& pair) {
-  return dynamic_cast<const TerrainBoxAlgorithm*>(pair.m_algorithm) != nullptr;
+  // The class is final, so its exact type says it (and costs less than a cast).
+  return pair.m_algorithm && typeid(*pair.m_algorithm) == typeid(TerrainBoxAlgorithm);
 }
 
 void ProcessTerrainBoxPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

@@ -112,7 +112,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   if (!clear) {
     const bool boxes = (b0 && TakesTerrainBoxContacts(*o0, *b0, *o1)) || (b1 && TakesTerrainBoxContacts(*o1, *b1, *o0));
     // A body whose shape changed kind since the last step starts afresh with the right algorithm.
-    if (pair.m_algorithm && boxes != HoldsTerrainBoxContacts(pair)) {
+    if ((b0 || b1) && pair.m_algorithm && boxes != HoldsTerrainBoxContacts(pair)) {
       pair.m_algorithm->~btCollisionAlgorithm();
       dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
       pair.m_algorithm = nullptr;
