@@ -46,6 +46,9 @@ class TerrainBoxAlgorithm final : public btCollisionAlgorithm {
     const auto& compound = static_cast<const btCompoundShape&>(*boxes->getCollisionShape());
     const int count = std::min(compound.getNumChildShapes(), kMostBoxes);
     for (int i = 0; i < count; ++i) BoxOnField(*boxes, *field, blocks, corner, compound, i);
+    // Boxes the body no longer has leave no points behind for the solver.
+    for (int i = count; i < kMostBoxes; ++i)
+      if (manifolds_[i]) manifolds_[i]->clearManifold();
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
