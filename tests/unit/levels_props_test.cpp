@@ -1,6 +1,8 @@
 // Animals, rock falls, water contacts and the ground probe on the real physics world.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "gameplay/props_water.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
+#include "platform/terrain.h"
 
 namespace ml {
 namespace {
@@ -34,6 +37,18 @@ class Props : public ::testing::Test {
     return g;
   }
   void Ground() { Box("Ground", {0, -0.5f, 0}, {200, 1, 200}, "Terrain"); }
+  // Rolling ground of 2.5 m cells around the origin, as a level's: animals' boxes take their
+  // contacts from it.
+  std::shared_ptr<HeightfieldData> RollingGround() {
+    auto data = std::make_shared<HeightfieldData>(HeightfieldData::Flat(81, 200, 200, 10));
+    for (int r = 0; r < 81; ++r)
+      for (int c = 0; c < 81; ++c) data->heights[r * 81 + c] = 0.04f * std::sin(c * 0.3f) * std::cos(r * 0.2f);
+    GameObject* ground = CreateGameObject("Ground");
+    ground->tag = "Terrain";
+    ground->transform().SetPosition({-100, 0, -100});
+    ground->AddComponent<TerrainCollider>()->SetTerrainData(data);
+    return data;
+  }
   // An animal at the origin facing +z that has been told to cross (as the mission triggers do).
   GameObject* CrossingAnimal() {
     GameObject* root = CreateGameObject("Level");
@@ -102,6 +117,37 @@ TEST_F(Props, AnimalHitByTheVehicleGoesLooseAndDisappears) {
   EXPECT_FALSE(animal->activeSelf());
 }
 
+TEST_F(Props, AnimalHitOnAHeightfieldGoesLooseAndItsPartsRestOnTheGround) {
+  auto data = RollingGround();
+  auto groundAt = [&](glm::vec3 p) { return data->SampleHeight(p.x + 100, p.z + 100); };
+  GameObject* animal = CrossingAnimal();
+  Seconds(0.3);
+  EXPECT_NEAR(animal->transform().position().y, groundAt(animal->transform().position()), 0.05f) << "walks on it";
+  GameObject* car = CreateGameObject("Car");
+  car->tag = "Player";
+  const glm::vec3 at = animal->transform().position();
+  car->transform().SetPosition({at.x, groundAt(at) + 1.0f, at.z + 6.0f});
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->mass = 1500;
+  rb->useGravity = false;  // a battering ram at the animal's height, not a car on this ground
+  GameObject* shell = CreateGameObject("BodyCollider", car);
+  shell->AddComponent<BoxCollider>()->size = {2, 1.2f, 4};
+  rb->SetVelocity({0, 0, -12});
+  Seconds(0.6);
+  ASSERT_TRUE(animal->GetComponent<AnimalMove>()->isDown());
+  car->SetActive(false);
+  Seconds(3.0);
+  EXPECT_LT(animal->transform().position().z, at.z - 1.0f) << "thrown back";
+  EXPECT_NEAR(animal->transform().position().y, groundAt(animal->transform().position()), 0.3f) << "lies on the ground";
+  // Every loose part comes to rest on the ground (or on the animal), none sinks through it.
+  for (Rigidbody* part : animal->GetComponentsInChildren<Rigidbody>(true)) {
+    const glm::vec3 p = part->gameObject().transform().position();
+    EXPECT_GT(p.y, groundAt(p) - 0.05f) << part->gameObject().name;
+    EXPECT_LT(p.y, groundAt(p) + 2.0f) << part->gameObject().name;
+    EXPECT_LT(glm::length(part->velocity()), 0.2f) << part->gameObject().name;
+  }
+}
+
 TEST_F(Props, WaitingAnimalIsOneAnimatedBody) {
   Ground();
   GameObject* root = CreateGameObject("Level");
@@ -116,6 +162,19 @@ TEST_F(Props, WaitingAnimalIsOneAnimatedBody) {
   EXPECT_FALSE(head->gameObject().GetComponent<BoxCollider>()->enabled());
   EXPECT_TRUE(head->gameObject().GetComponent<Rigidbody>()->isKinematic);
   EXPECT_NEAR(animal->transform().position().x, 0.0f, 0.05f) << "it waits where it was put";
+}
+
+TEST_F(Props, WaitingAnimalOnAHeightfieldFallsAsleepAndStaysAsleep) {
+  RollingGround();
+  GameObject* root = CreateGameObject("Level");
+  GameObject* animal = BuildAnimal(CurrentScene(), root, "cow", {3, 0, -2}, 90.0f, 12.0f, {40, 20});
+  const auto* rb = animal->GetComponent<Rigidbody>();
+  Seconds(3.0);  // Bullet puts a body to sleep after 2 s at rest
+  ASSERT_TRUE(rb->IsSleeping()) << "nothing to do until its crossing starts it";
+  for (int i = 0; i < 200; ++i) {
+    rt.Frame(0.02);
+    ASSERT_TRUE(rb->IsSleeping()) << "woken at frame " << i;
+  }
 }
 
 TEST_F(Props, RockFallClearsAfterTenRealSecondsEvenWhilePaused) {

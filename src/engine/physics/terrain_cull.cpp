@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/terrain_contacts.h"
+
 namespace ml {
 
 TerrainHeightBlocks::TerrainHeightBlocks(const std::vector<float>& heights, int n, float cellX, float cellZ,
@@ -53,28 +55,49 @@ float TerrainHeightBlocks::BlockMax(int c0, int r0, int c1, int r1) const {
   return best;
 }
 
-namespace {
+bool TerrainHeightBlocks::SurfaceAt(float x, float z, float& height, btVector3& normal) const {
+  const float fx = x / cellX_, fz = z / cellZ_;
+  if (!(fx >= 0 && fz >= 0 && fx <= float(n_ - 1) && fz <= float(n_ - 1))) return false;
+  const int c = std::min(int(fx), n_ - 2), r = std::min(int(fz), n_ - 2);
+  const float tx = fx - float(c), tz = fz - float(r);
+  auto at = [&](int col, int row) { return heights_[std::size_t(row) * n_ + col] * scaleY_; };
+  float sx = 0, sz = 0;  // rise per metre along x and z on this triangle
+  if (tx + tz <= 1.0f) {
+    const float h00 = at(c, r);
+    sx = (at(c + 1, r) - h00) / cellX_;
+    sz = (at(c, r + 1) - h00) / cellZ_;
+    height = h00 + sx * tx * cellX_ + sz * tz * cellZ_;
+  } else {
+    const float h11 = at(c + 1, r + 1);
+    sx = (h11 - at(c, r + 1)) / cellX_;
+    sz = (h11 - at(c + 1, r)) / cellZ_;
+    height = h11 - sx * (1.0f - tx) * cellX_ - sz * (1.0f - tz) * cellZ_;
+  }
+  normal = btVector3(-sx, 1.0f, -sz).normalized();
+  return true;
+}
 
-const TerrainHeightBlocks* BlocksOf(const btCollisionObject* o) {
+const TerrainHeightBlocks* TerrainBlocksOf(const btCollisionObject* o) {
   const btCollisionShape* s = o->getCollisionShape();
   if (s->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return nullptr;
   return static_cast<const TerrainHeightBlocks*>(s->getUserPointer());
 }
 
-// The field's corner in world space, or false when the field is turned (left to Bullet).
-bool Corner(const btCollisionObject* terrain, const TerrainHeightBlocks& blocks, btVector3& corner) {
-  const btTransform& t = terrain->getWorldTransform();
+bool TerrainCorner(const btCollisionObject& terrain, const TerrainHeightBlocks& blocks, btVector3& corner) {
+  const btTransform& t = terrain.getWorldTransform();
   const btQuaternion q = t.getRotation();
   if (std::fabs(q.x()) + std::fabs(q.y()) + std::fabs(q.z()) > 1e-5f) return false;
   corner = t.getOrigin() - blocks.centre();
   return true;
 }
 
+namespace {
+
 // True when the other object's box is clear above the ground under it.
 bool ClearAbove(const btCollisionObject* terrain, const TerrainHeightBlocks& blocks, const btBroadphaseProxy* other) {
   constexpr float kClearance = 0.1f;  // beyond Bullet's margins, which the proxy box already has
   btVector3 corner;
-  if (!Corner(terrain, blocks, corner)) return false;
+  if (!TerrainCorner(*terrain, blocks, corner)) return false;
   const btVector3 lo = other->m_aabbMin - corner, hi = other->m_aabbMax - corner;
   const float ground = blocks.MaxOver(float(lo.x()), float(lo.z()), float(hi.x()), float(hi.z()));
   return float(lo.y()) > ground + kClearance;
@@ -83,11 +106,21 @@ bool ClearAbove(const btCollisionObject* terrain, const TerrainHeightBlocks& blo
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  const TerrainHeightBlocks* b0 = BlocksOf(o0);
-  const TerrainHeightBlocks* b1 = b0 ? nullptr : BlocksOf(o1);
+  const TerrainHeightBlocks* b0 = TerrainBlocksOf(o0);
+  const TerrainHeightBlocks* b1 = b0 ? nullptr : TerrainBlocksOf(o1);
   const bool clear = (b0 && ClearAbove(o0, *b0, pair.m_pProxy1)) || (b1 && ClearAbove(o1, *b1, pair.m_pProxy0));
   if (!clear) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    const bool boxes = (b0 && TakesTerrainBoxContacts(*o0, *b0, *o1)) || (b1 && TakesTerrainBoxContacts(*o1, *b1, *o0));
+    // A body whose shape changed kind since the last step starts afresh with the right algorithm.
+    if ((b0 || b1) && pair.m_algorithm && boxes != HoldsTerrainBoxContacts(pair)) {
+      pair.m_algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+      pair.m_algorithm = nullptr;
+    }
+    if (boxes)
+      ProcessTerrainBoxPair(pair, dispatcher, info);
+    else
+      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
   // Nothing touches: drop what the last step found, or the solver would push on stale points.
@@ -101,9 +134,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }  // namespace
 
 int BoxReachesGround(const btCollisionObject* terrain, const btVector3& lo, const btVector3& hi) {
-  const TerrainHeightBlocks* blocks = BlocksOf(terrain);
+  const TerrainHeightBlocks* blocks = TerrainBlocksOf(terrain);
   btVector3 corner;
-  if (!blocks || !Corner(terrain, *blocks, corner)) return -1;
+  if (!blocks || !TerrainCorner(*terrain, *blocks, corner)) return -1;
   const btVector3 a = lo - corner, b = hi - corner;
   if (b.x() < 0 || b.z() < 0 || a.x() > blocks->sizeX() || a.z() > blocks->sizeZ()) return 0;  // off the field
   return float(a.y()) <= blocks->MaxOver(float(a.x()), float(a.z()), float(b.x()), float(b.z())) ? 1 : 0;

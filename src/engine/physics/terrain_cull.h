@@ -25,6 +25,12 @@ class TerrainHeightBlocks {
   const btVector3& centre() const { return centre_; }
   float sizeX() const { return cellX_ * float(n_ - 1); }
   float sizeZ() const { return cellZ_ * float(n_ - 1); }
+  float cellX() const { return cellX_; }
+  float cellZ() const { return cellZ_; }
+  // The ground at (x, z) (metres from the corner) on the triangle Bullet makes there (each cell
+  // is cut from its (+x, 0) corner to its (0, +z) corner) and that triangle's upward unit normal;
+  // false off the field.
+  bool SurfaceAt(float x, float z, float& height, btVector3& normal) const;
 
  private:
   static constexpr int kBlock = 8;         // cells per block side
@@ -38,6 +44,12 @@ class TerrainHeightBlocks {
   std::vector<float> max_;  // blocks_ × blocks_
 };
 
+// The TerrainHeightBlocks of a heightfield collision object, or null for any other object.
+const TerrainHeightBlocks* TerrainBlocksOf(const btCollisionObject* o);
+
+// The field's corner in world space, or false when the field is turned (left to Bullet).
+bool TerrainCorner(const btCollisionObject& terrain, const TerrainHeightBlocks& blocks, btVector3& corner);
+
 // Whether a box (world bounds) reaches down into the ground of `terrain` (a heightfield
 // collision object with TerrainHeightBlocks): -1 when `terrain` is not such an object (or is
 // tilted), else 0 or 1. Judged on the samples under the box (or, for a large box, blocks of
@@ -46,7 +58,8 @@ class TerrainHeightBlocks {
 int BoxReachesGround(const btCollisionObject* terrain, const btVector3& lo, const btVector3& hi);
 
 // Makes the dispatcher run the height test before narrow-phase work on pairs with a heightfield
-// whose shape's user pointer is a TerrainHeightBlocks.
+// whose shape's user pointer is a TerrainHeightBlocks, and hand small boxes touching it to
+// TerrainBoxContacts.
 void InstallTerrainCulling(btCollisionDispatcher& dispatcher);
 
 }  // namespace ml
