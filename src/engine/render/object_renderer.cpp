@@ -31,11 +31,11 @@ void ObjectRenderer::DrawOpaque(const RenderWorld& world, const CameraView& view
     if (const GpuMesh* gpu = meshes_.Get(o.renderer->mesh)) Draw(*o.renderer, *gpu, o.model, lit, stats);
 }
 
-void ObjectRenderer::DrawSolidDecals(const RenderWorld& world, const CameraView& view, LitShading& lit,
-                                     SceneStats& stats) {
+bool ObjectRenderer::DrawMarked(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats,
+                                bool Material::*mark, const std::function<void()>& begin) {
   bool begun = false;
   for (MeshRenderer* m : world.meshes) {
-    if (!m->material || !m->material->solidDecal) continue;
+    if (!m->material || !((*m->material).*mark)) continue;
     glm::mat4 model = m->transform().localToWorldMatrix();
     if (!MeshInPlanes(view.planes, *m->mesh, model)) {
       ++stats.culled;
@@ -44,39 +44,34 @@ void ObjectRenderer::DrawSolidDecals(const RenderWorld& world, const CameraView&
     const GpuMesh* gpu = meshes_.Get(m->mesh);
     if (!gpu) continue;
     if (!begun) {
-      // The same pull as the blended decals', so the ground drawn next meets the same depth.
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
+      begin();
       begun = true;
     }
     Draw(*m, *gpu, model, lit, stats);
   }
-  if (begun) glDisable(GL_POLYGON_OFFSET_FILL);
+  return begun;
+}
+
+void ObjectRenderer::DrawSolidDecals(const RenderWorld& world, const CameraView& view, LitShading& lit,
+                                     SceneStats& stats) {
+  const bool drawn = DrawMarked(world, view, lit, stats, &Material::solidDecal, [] {
+    // The same pull as the blended decals', so the ground drawn next meets the same depth.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
+  });
+  if (drawn) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ObjectRenderer::DrawDecals(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats) {
-  bool begun = false;
-  for (MeshRenderer* m : world.meshes) {
-    if (!m->material || !m->material->decal) continue;
-    glm::mat4 model = m->transform().localToWorldMatrix();
-    if (!MeshInPlanes(view.planes, *m->mesh, model)) {
-      ++stats.culled;
-      continue;
-    }
-    const GpuMesh* gpu = meshes_.Get(m->mesh);
-    if (!gpu) continue;
-    if (!begun) {
-      lit.Begin(world, view);
-      glDepthMask(GL_FALSE);
-      // Pulled a little towards the camera: a decal lies a few centimetres over its surface, and
-      // the far ground's coarser levels of detail may rise to meet it.
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
-      begun = true;
-    }
-    Draw(*m, *gpu, model, lit, stats);
-  }
-  if (!begun) return;
+  const bool drawn = DrawMarked(world, view, lit, stats, &Material::decal, [&] {
+    lit.Begin(world, view);
+    glDepthMask(GL_FALSE);
+    // Pulled a little towards the camera: a decal lies a few centimetres over its surface, and
+    // the far ground's coarser levels of detail may rise to meet it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
+  });
+  if (!drawn) return;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
 }

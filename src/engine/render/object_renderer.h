@@ -3,6 +3,7 @@
 // see-through ones farthest first over everything else; decals lie over the ground before them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -33,6 +34,10 @@ class ObjectRenderer {
  private:
   void Draw(const MeshRenderer& renderer, const GpuMesh& gpu, const glm::mat4& model, LitShading& lit,
             SceneStats& stats);
+  // Draws the visible meshes whose material has `mark` set, calling `begin` before the first
+  // one; true when anything was drawn (the caller then undoes what `begin` set).
+  bool DrawMarked(const RenderWorld& world, const CameraView& view, LitShading& lit, SceneStats& stats,
+                  bool Material::*mark, const std::function<void()>& begin);
 
   GpuMeshCache& meshes_;
   GpuTextures& textures_;
