@@ -25,6 +25,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene_loading.h"
+#include "unit/render/screenshot_dir.h"
 
 namespace ml {
 namespace {
@@ -67,13 +68,6 @@ class Picture {
   SDL_Surface* surface_;
 };
 
-std::string OutputDir() {
-  const char* dir = std::getenv("MUDLARK_SCREENSHOT_DIR");
-  std::string out = dir && *dir ? dir : (std::filesystem::temp_directory_path() / "mudlark-render-test").string();
-  std::filesystem::create_directories(out);
-  return out;
-}
-
 class WindowRender : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +89,7 @@ class WindowRender : public ::testing::Test {
 };
 
 TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   for (int level = 0; level < 3; ++level) {
     QualitySettings::SetQualityLevel(level);
     Frames(20);
@@ -117,7 +111,7 @@ TEST_F(WindowRender, EachQualityLevelShowsSkyGroundAndVehicle) {
 // water's ripples, the edge smoothing's copy of the view); coming back builds them again, and the
 // picture is the one High drew before. The scene's clock stands still between the pictures.
 TEST_F(WindowRender, HighDrawsTheSamePictureAfterARoundTripThroughLow) {
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   auto still = [&](int level, const std::string& name) {
     QualitySettings::SetQualityLevel(level);
     for (int i = 0; i < 3; ++i) window_->Render(runtime_);
@@ -150,7 +144,7 @@ TEST_F(WindowRender, BrokenGlassShowsWhileItsObjectIsActive) {
   glass->AddComponent<ScreenOverlay>()->lines = GlassCracks(7);
   glass->SetActive(false);
   Frames(3);
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   ASSERT_TRUE(window_->SaveScreenshot(dir + "/glass_off.png"));
   glass->SetActive(true);
   Frames(3);
@@ -184,7 +178,7 @@ TEST_F(WindowRender, AFullScreenColourHidesWhatIsUnderItAndNothingElse) {
   pictureRect->anchorMax = {0.5f, 1.0f};
   pictureRect->sizeDelta = {0, 0};
   picture->AddComponent<RawImage>()->texture = SolidTexture(4, 4, {1, 0, 0, 1});
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   Frames(3);
   ASSERT_TRUE(window_->SaveScreenshot(dir + "/cover_whole.png"));
   blackRect->sizeDelta = {0, -80};  // 40 units of the 3D view free at the top and the bottom
@@ -216,7 +210,7 @@ class TuningPanel : public Component, public GuiDrawer {
 
 TEST_F(WindowRender, PanelsAndTheInspectorDrawOverTheGame) {
   Frames(3);
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   ASSERT_TRUE(window_->SaveScreenshot(dir + "/no_panels.png"));
   auto* panel = CreateGameObject("Tuner")->AddComponent<TuningPanel>();
   window_->SetInspectorOpen(true);
@@ -255,7 +249,7 @@ TEST_F(WindowRender, FullscreenFillsTheDisplayAndLeavesItAgain) {
   EXPECT_EQ(window_->drawableSize(), glm::ivec2(display.w, display.h));
   // The X server and the GL drawable follow in their own time on a loaded machine: look again
   // for up to about 5 s of wall time before calling the picture cropped.
-  const std::string path = OutputDir() + "/fullscreen.png";
+  const std::string path = testing::ScreenshotDir() + "/fullscreen.png";
   Rgb sky{}, ground{};
   for (int attempt = 0; attempt < 100; ++attempt) {
     Frames(2);
@@ -284,7 +278,7 @@ TEST_F(WindowRender, AWindowDrawsTheNextGameAfterTheFirstHasGone) {
     window_->Render(first);
   }
   Frames(2);
-  const std::string path = OutputDir() + "/next_game.png";
+  const std::string path = testing::ScreenshotDir() + "/next_game.png";
   ASSERT_TRUE(window_->SaveScreenshot(path));
   EXPECT_TRUE(Picture(path).ok());
 }
@@ -316,7 +310,7 @@ TEST(WindowGameplay, LevelOneAtEachQualityLevel) {
   };
   frames(60);
   ASSERT_EQ(SceneManager::ActiveSceneName(), "GamePlay");
-  std::string dir = OutputDir();
+  std::string dir = testing::ScreenshotDir();
   ASSERT_TRUE(window->SaveScreenshot(dir + "/gameplay_objective.png"));
   ASSERT_TRUE(ui::Click("GameManager.ObjectiveOk").ok);
   for (int level = 0; level < 3; ++level) {

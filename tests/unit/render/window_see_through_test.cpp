@@ -16,16 +16,10 @@
 #include "platform/camera.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
+#include "unit/render/screenshot_dir.h"
 
 namespace ml {
 namespace {
-
-std::string OutputDir() {
-  const char* dir = std::getenv("MUDLARK_SCREENSHOT_DIR");
-  std::string out = dir && *dir ? dir : (std::filesystem::temp_directory_path() / "mudlark-render-test").string();
-  std::filesystem::create_directories(out);
-  return out;
-}
 
 // The red channel at the picture's centre.
 int RedAtCentre(const std::string& path) {
@@ -96,7 +90,7 @@ TEST(WindowSeeThrough, AMeshThatWritesItsDepthHidesItsFacesBehindTheOnesDrawnFir
       rt.Frame(0.02, [] { GetInputSystem().BeginFrame(0.02f); });
       window->Render(rt);
     }
-    const std::string path = OutputDir() + "/see_through_" + std::to_string(&c - cases) + ".png";
+    const std::string path = testing::ScreenshotDir() + "/see_through_" + std::to_string(&c - cases) + ".png";
     ASSERT_TRUE(window->SaveScreenshot(path));
     EXPECT_NEAR(RedAtCentre(path), c.expectedRed, 4) << c.name;
   }

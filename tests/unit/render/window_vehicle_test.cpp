@@ -25,16 +25,10 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/terrain.h"
+#include "unit/render/screenshot_dir.h"
 
 namespace ml {
 namespace {
-
-std::string OutputDir() {
-  const char* dir = std::getenv("MUDLARK_SCREENSHOT_DIR");
-  std::string out = dir && *dir ? dir : (std::filesystem::temp_directory_path() / "mudlark-render-test").string();
-  std::filesystem::create_directories(out);
-  return out;
-}
 
 // How many pixels of a picture differ clearly from another's.
 int Differing(const std::string& a, const std::string& b) {
@@ -120,7 +114,7 @@ TEST(WindowVehicles, AWheelOnARockSeenFromLowBeside) {
   EXPECT_GT(rig->Wheels[0].wheelCollider->compression(), rig->Wheels[1].wheelCollider->compression() + 0.05f)
       << "the wheel on the rock is pressed up";
 
-  const std::string dir = OutputDir();
+  const std::string dir = testing::ScreenshotDir();
   const std::string withBody = dir + "/suspension_on_rock.png", withoutBody = dir + "/suspension_on_rock_no_body.png";
   ASSERT_TRUE(window->SaveScreenshot(withBody));
   rig->CarBody->SetActive(false);
