@@ -34,20 +34,14 @@ double Millis(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Milliseconds of CPU used by every thread of the process (the software renderer's workers
-// included): steadier than wall time on a shared machine, and what a frame costs in battery.
-double ProcessCpuMillis() {
+// Milliseconds of CPU a clock has counted. CLOCK_PROCESS_CPUTIME_ID counts every thread of the
+// process (the software renderer's workers included): steadier than wall time on a shared machine,
+// and what a frame costs in battery. CLOCK_THREAD_CPUTIME_ID counts this thread alone: the game's
+// and the driver's work that cannot spread over cores (a software renderer shades vertices and
+// sets up triangles here), and the figure that moves least with the load of a shared machine.
+double CpuMillis(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Milliseconds of CPU used by this thread alone: the game's and the driver's work that cannot
-// spread over cores (a software renderer shades vertices and sets up triangles here), and the
-// figure that moves least with the load of a shared machine.
-double ThreadCpuMillis() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -115,7 +109,7 @@ class WindowBench {
   // Frame rate, worst frame, CPU and the most drawn, with the frames overlapping as in play.
   void MeasureAsPlayed(LevelReport& r) {
     std::vector<double> total, present;
-    double cpuStart = ProcessCpuMillis(), mainStart = ThreadCpuMillis();
+    double cpuStart = CpuMillis(CLOCK_PROCESS_CPUTIME_ID), mainStart = CpuMillis(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < options_.benchFrames; ++i) {
       auto t0 = Clock::now();
       Frame();
@@ -125,8 +119,8 @@ class WindowBench {
       r.triangles = std::max(r.triangles, window_.lastFrameTimes().triangles);
       r.uiDrawCalls = std::max(r.uiDrawCalls, window_.lastFrameTimes().uiDrawCalls);
     }
-    r.cpuPerFrame = (ProcessCpuMillis() - cpuStart) / options_.benchFrames;
-    r.mainPerFrame = (ThreadCpuMillis() - mainStart) / options_.benchFrames;
+    r.cpuPerFrame = (CpuMillis(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / options_.benchFrames;
+    r.mainPerFrame = (CpuMillis(CLOCK_THREAD_CPUTIME_ID) - mainStart) / options_.benchFrames;
     double median = Median(total);
     r.fps = median > 0 ? 1000.0 / median : 0;
     r.p99 = Percentile99(total);
